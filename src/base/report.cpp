@@ -1,0 +1,105 @@
+// LogMessage, ReportWarning and ReportError over the sinks the app installs; one lock keeps
+// lines of the main and the sound thread apart, and message boxes are shown outside it.
+#include "base/report.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace brio {
+namespace {
+
+std::mutex g_log_mutex;
+ReportSinks g_sinks;
+bool g_create_log = false;
+bool g_dev_mode = false;
+thread_local int g_log_depth = 0;  // a sink that reports while logging must not recurse
+
+std::string CutText(std::string text) {
+  if (text.size() > static_cast<size_t>(kReportTextLimit)) text.resize(kReportTextLimit);
+  return text;
+}
+
+void WriteLogLine(std::string text) {
+  if (!g_create_log) return;
+  text = CutText(std::move(text));
+  if (!text.empty() && text.back() != '\n') text.push_back('\n');
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  if (g_log_depth > 0) return;
+  ++g_log_depth;
+  if (g_sinks.log_file) g_sinks.log_file(text);
+  WriteDebugOutput(text);
+  if (g_sinks.console) g_sinks.console(text);
+  --g_log_depth;
+}
+
+void ShowReportBox(const char* title, const std::string& text, bool is_error) {
+  if (!g_dev_mode || !g_sinks.message_box) return;
+  g_sinks.message_box(title, text, is_error);
+}
+
+}  // namespace
+
+void SetReportSinks(ReportSinks sinks) {
+  std::lock_guard<std::mutex> lock(g_log_mutex);
+  g_sinks = std::move(sinks);
+}
+
+ReportSinks& GetReportSinks() { return g_sinks; }
+
+void SetReportFlags(bool create_log, bool dev_mode) {
+  g_create_log = create_log;
+  g_dev_mode = dev_mode;
+}
+
+bool IsLogEnabled() { return g_create_log; }
+bool IsDevMode() { return g_dev_mode; }
+
+std::string FormatReportText(const char* format, va_list args) {
+  char buffer[kReportTextLimit + 1];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  return buffer;
+}
+
+void LogMessageV(const char* format, va_list args) {
+  if (!g_create_log) return;
+  WriteLogLine(FormatReportText(format, args));
+}
+
+void LogMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  LogMessageV(format, args);
+  va_end(args);
+}
+
+void ReportWarning(const char* source, int line, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = FormatReportText(format, args);
+  va_end(args);
+  std::string report = CutText("WARNING AT " + std::string(source) + " LINE " +
+                               std::to_string(line) + ":\n" + message);
+  WriteLogLine(report);
+  ShowReportBox("WARNING", report, false);
+}
+
+void ReportError(const char* source, int line, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = FormatReportText(format, args);
+  va_end(args);
+  std::string_view tag(source);
+  size_t cut = tag.find_last_of("/\\");
+  if (cut != std::string_view::npos) tag.remove_prefix(cut + 1);
+  std::string report = CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) +
+                               ":\n" + message);
+  WriteLogLine("\n----------");
+  WriteLogLine(report);
+  ShowReportBox("ERROR", report, true);
+  throw ErrorException{};
+}
+
+}  // namespace brio

@@ -1,0 +1,2 @@
+// The process entry of the brio executable.
+int main(int argc, char** argv) { return 0; }

@@ -1,0 +1,134 @@
+// The platform interface: everything the engine needs from the operating system (clock, window,
+// events, OpenGL context, message boxes, dialogs, per-user place, single instance, processes).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brio {
+
+// What the window layer reports. Positions are window client pixels.
+enum class PlatformEventType {
+  kResize,        // width, height: new client size; minimized: the window was minimised
+  kActivate,      // active: the application gained (true) or lost (false) activation
+  kCloseRequest,  // close_cause: why the window is asked to close
+  kKeyDown,       // key: engine key code (Windows virtual-key numbering); repeat: auto-repeat
+  kKeyUp,         // key
+  kCharacter,     // character: 8-bit character code
+  kMouseMove,     // x, y
+  kButtonDown,    // button: 1 left, 2 right, 3 middle; x, y
+  kButtonUp,      // button; x, y
+  kWheel,         // wheel_delta: positive forward, negative backward
+};
+
+enum class CloseCause {
+  kSystemClose,  // title-bar close button, Alt+F4, the window menu
+  kLogOff,       // the session ends (log-off, shutdown, termination signal)
+};
+
+struct PlatformEvent {
+  PlatformEventType type = PlatformEventType::kMouseMove;
+  int key = 0;
+  bool repeat = false;
+  int character = 0;
+  int x = 0, y = 0;
+  int button = 0;
+  int wheel_delta = 0;
+  int width = 0, height = 0;
+  bool minimized = false;
+  bool active = false;
+  CloseCause close_cause = CloseCause::kSystemClose;
+};
+
+struct WindowSettings {
+  std::string title;
+  int client_width = 1024;   // ignored in full screen
+  int client_height = 768;
+  bool full_screen = false;  // covers the primary screen, no decoration
+  std::string icon_file;     // empty: no icon
+  bool hardware_cursor = true;
+  int depth_bits = 0;        // depth buffer of the OpenGL context; 0 for none
+  bool bit16 = false;        // 16-bit colour format
+};
+
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+enum class MessageBoxIcon { kInformation, kError };
+enum class AbortRetryIgnore { kAbort, kRetry, kIgnore };
+
+struct FileDialogRequest {
+  std::string title;
+  std::string initial_path;
+  std::vector<std::string> patterns;  // e.g. "*.sav"; empty: any file
+  bool save = false;                  // a save dialog (may name a new file)
+};
+
+// The operating system as the engine sees it. One instance is current at a time (SetPlatform);
+// the SDL platform in a real run, the deterministic test platform in tests and headless runs.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Clock: a 32-bit millisecond counter that only counts upwards, and sleeping.
+  virtual uint32_t GetTicks() = 0;
+  virtual void Sleep(uint32_t milliseconds) = 0;
+
+  // The one main window. Create returns false (and leaves no window) on failure.
+  virtual bool CreateMainWindow(const WindowSettings& settings) = 0;
+  virtual bool DestroyMainWindow() = 0;
+  virtual bool HasMainWindow() const = 0;
+  virtual void GetClientSize(int* width, int* height) = 0;
+  virtual ScreenRect GetScreenRect() = 0;  // the primary screen
+  virtual ScreenRect GetWorkArea() = 0;    // the desktop's work area (screen less panels)
+  // Borderless: a popup window over the work area; back: a centred window of this client size.
+  virtual void SetBorderless(bool borderless, int client_width, int client_height) = 0;
+  virtual void SetHardwareCursor(bool arrow) = 0;  // false: an invisible pointer over the window
+  virtual void MovePointer(int x, int y) = 0;      // window client coordinates
+  virtual bool IsPointerInClientArea() = 0;        // edges included
+
+  // Events: takes the next waiting event without blocking; false when none is waiting.
+  virtual bool PollEvent(PlatformEvent* event) = 0;
+
+  // OpenGL context of the main window (double-buffered RGBA, depth bits from the window settings).
+  virtual bool CreateGLContext() = 0;
+  virtual void DestroyGLContext() = 0;
+  virtual void* GetGLProcAddress(const char* name) = 0;
+  virtual bool SetSwapInterval(int interval) = 0;  // false when refused (not an error)
+  virtual void SwapBuffers() = 0;
+
+  // Modal boxes and dialogs. The engine waits for them; the test platform answers from a script.
+  virtual void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) = 0;
+  virtual AbortRetryIgnore ShowAbortRetryIgnore(std::string_view title, std::string_view text) = 0;
+  virtual std::optional<std::string> InputText(std::string_view title, std::string_view prompt,
+                                               std::string_view initial) = 0;
+  virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+
+  // Processes and the desktop: opening a URL, starting a program (never through a shell).
+  virtual bool OpenUrl(std::string_view url) = 0;
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+Platform& GetPlatform();
+// Makes `platform` current (not owned); nullptr restores the fallback, a platform with no window
+// whose clock is the real one and whose boxes only print to standard error.
+void SetPlatform(Platform* platform);
+
+// Free operations that are the same for every platform implementation on this operating system.
+
+// The debugger output: standard error on Linux.
+void WriteDebugOutput(std::string_view text);
+// The per-user writable place: $XDG_DATA_HOME, or ~/.local/share; empty when neither is known.
+std::string GetUserDataDirectory();
+// Takes an exclusive lock named after `name` for the rest of the process; false when another
+// process holds it.
+bool AcquireSingleInstanceLock(std::string_view name);
+// "linux" on this build ("win32" on a Windows build).
+const char* GetPlatformName();
+
+}  // namespace brio

@@ -1,0 +1,62 @@
+// Storage: the ordered chain of containers every read goes through, the writable container and
+// the working-directory container, and the start-up mount order.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/container.h"
+
+namespace brio {
+
+class FileSystemContainer;
+
+// What the start-up mount order needs from the configuration.
+struct MountSettings {
+  bool portable = false;
+  std::string portable_directory = "user";
+  std::string writable_directory = "Fennel Games/Brio Engine";
+  std::string language_directory = "lang";
+  std::string language = "en";
+  std::vector<std::string> custom_data_sources;
+};
+
+class Storage {
+ public:
+  Storage();
+  ~Storage();
+
+  bool AddDirectoryStorage(const std::string& path, bool writable, bool at_front);
+  bool AddWritableStorage(const std::string& subdirectory);
+  bool AddPackStorage(const std::string& path, const std::string& prefix, bool at_front);
+  bool AddZipStorage(const std::string& path, const std::string& prefix);
+
+  // The first container that holds `path`; fatal "Storage: LoadFile - file not found: %s" when none.
+  char* LoadFile(const std::string& path, int* size);
+  char* TryLoadFile(const std::string& path, int* size);  // null when none holds it
+  bool GetFileInfo(const std::string& path, FileInfo* out);
+  int Search(const std::string& pattern, FileInfoMap* out, bool files, bool dirs);
+  std::FILE* OpenFileDirectly(const std::string& path);  // directory containers only; fatal when absent
+
+  std::string GetWritablePath(const std::string& relative) const;
+  FileSystemContainer* GetWritableContainer() const;
+  FileSystemContainer* GetWorkingDirectoryContainer() const;
+  const std::string& GetWorkingDirectory() const;
+  const std::string& GetWritablePlace() const;
+
+  // The default mounts of start-up, after the configuration has been read.
+  void MountDefaultData(const MountSettings& settings);
+
+  const std::vector<std::unique_ptr<StorageContainer>>& Chain() const;
+};
+
+// InitStorage creates the process-wide storage (working directory, writable place,
+// working-directory container); ShutdownStorage deletes every container, last at shutdown.
+void InitStorage();
+void ShutdownStorage();
+Storage& GetStorage();
+bool HasStorage();
+
+}  // namespace brio

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package the engine's build, tests, benchmarks and examples need.
+# Idempotent: packages already present are left alone. Run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev llvm
+  # engine libraries
+  libsdl2-dev libgl-dev libgl1-mesa-dri mesa-utils libopenal-dev libfreetype-dev
+  libluajit-5.1-dev liblua5.1-0-dev libzip-dev zlib1g-dev libstb-dev
+  libtheora-dev libvorbis-dev libogg-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils
+  zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
+  # platform dialogs offered to scripts
+  zenity
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the engine with AddressSanitizer + UndefinedBehaviorSanitizer,
+# builds the fuzz targets with clang, and runs the whole test suite (under its own Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash tools/install-deps.sh
+
+cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/asan -j "$jobs"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DBRIO_FUZZ=ON -DBRIO_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/fuzz -j "$jobs"
+
+# One X server for the tests that need a real display; a free display number is picked by Xvfb.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+read -r -t 30 display <&3
+export DISPLAY=":$display"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
