@@ -59,4 +59,9 @@ void ShutdownStorage();
 Storage& GetStorage();
 bool HasStorage();
 
+// The pack and zip containers, opened over an already resolved path; null when the file cannot
+// be mounted (the container has logged why). Defined by the pack and zip container sources.
+std::unique_ptr<StorageContainer> OpenPackContainer(const std::string& path, const std::string& prefix);
+std::unique_ptr<StorageContainer> OpenZipContainer(const std::string& path, const std::string& prefix);
+
 }  // namespace brio
