@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "storage/file_system_container.h"
+#include "storage/path.h"
 #include "test_support.h"
 
 namespace brio {
@@ -130,9 +131,10 @@ TEST_F(StorageTest, MountPathsResolveAgainstTheWorkingDirectoryUnlessAbsolute) {
   TempDir elsewhere;
   CapturedReports captured;
   EXPECT_TRUE(GetStorage().AddDirectoryStorage("data/", false, false));
-  EXPECT_TRUE(GetStorage().AddDirectoryStorage(elsewhere.path(), false, false));
+  std::string absolute = elsewhere.path() + "/../" + GetFilenameFromPath(elsewhere.path());
+  EXPECT_TRUE(GetStorage().AddDirectoryStorage(absolute, false, false));  // kept exactly as given
   EXPECT_FALSE(GetStorage().AddDirectoryStorage("missing", false, false));
-  EXPECT_EQ(Roots(), (std::vector<std::string>{Work("data/"), elsewhere.path() + "/"}));
+  EXPECT_EQ(Roots(), (std::vector<std::string>{Work("data/"), absolute + "/"}));
   EXPECT_EQ(captured.lines.at(0), "Adding directory storage with path:data/\n");
   EXPECT_EQ(captured.lines.at(1), "Storage: Adding FILE container " + Work("data/") + "\n");
   EXPECT_TRUE(captured.Contains("Storage: Can't find directory " + Work("missing") + ", skipping FILE container."));
@@ -254,6 +256,15 @@ TEST_F(MountOrderTest, PresenceChecksAskTheChainMountedSoFar) {
   EXPECT_NE(log.find("Adding zip storage with path:data_2.pak with prefix:\n"), std::string::npos);
   EXPECT_EQ(log.find("data_3.pak"), std::string::npos);
   EXPECT_EQ(log.find("data_1.pak"), std::string::npos);
+}
+
+TEST_F(MountOrderTest, LanguagePackFallsBackToEnglishWhenTheChainLacksIt) {
+  work.WriteFile("lang_de.pck", "");  // beside the game, but the chain cannot see it
+  MountSettings settings;
+  settings.language = "de";
+  std::string log = Mount(settings);
+  EXPECT_NE(log.find("Adding pack storage with path:lang_en.pck with prefix:\n"), std::string::npos);
+  EXPECT_EQ(log.find("lang_de.pck"), std::string::npos);
 }
 
 TEST_F(MountOrderTest, MissingLanguageFallsBackToEnglish) {
