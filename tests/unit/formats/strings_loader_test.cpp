@@ -48,6 +48,7 @@ TEST(LoadStrings, ReadsEntriesAsTheFormatDescribes) {
       {"later entry wins", "k = 1\nk = 2", {{"k", "2"}}},
       {"windows line ends", "a = one\r\nb = two \r\n\r\nc\r\nm = @@x\r\ny@@\r\n",
        {{"a", "one"}, {"b", "two"}, {"m", "x\ny"}}},
+      {"a carriage return ends a single-line value", "a = one\rtwo", {{"a", "one"}}},
       {"zero bytes end the line", std::string("a = x\0y\nname\0 junk!\nb = z", 25),
        {{"a", "x"}, {"b", "z"}}},
       {"bytes pass through", "t = h\xC3\xA9llo", {{"t", "h\xC3\xA9llo"}}},
