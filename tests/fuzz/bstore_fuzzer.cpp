@@ -2,20 +2,28 @@
 // parse error (ErrorException) is an expected outcome of malformed input.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/report.h"
 #include "formats/bstore.h"
 
 namespace {
 
-void ReadEverything(const brio::BStore& store) {
+// Every typed read on every scalar of the tree; walked with a work list because fuzzed input
+// nests deeply.
+void ReadEverything(const brio::BStore& root) {
+  std::vector<const brio::BStore*> pending{&root};
   bool flag = false;
-  for (const auto& [key, value] : store.Values()) {
-    store.GetBool(key, flag);
-    store.GetFloat(key, 0.0f);
-    store.GetInt(key, 0);
+  while (!pending.empty()) {
+    const brio::BStore* store = pending.back();
+    pending.pop_back();
+    for (const auto& [key, value] : store->Values()) {
+      store->GetBool(key, flag);
+      store->GetFloat(key, 0.0f);
+      store->GetInt(key, 0);
+    }
+    for (const auto& [key, group] : store->Groups()) pending.push_back(group.get());
   }
-  for (const auto& [key, group] : store.Groups()) ReadEverything(*group);
 }
 
 }  // namespace
