@@ -41,10 +41,7 @@ T TakeAnswer(std::deque<T>& answers, T when_none) {
 }  // namespace
 
 TestPlatform::TestPlatform(TestPlatformOptions options)
-    : options_(options), ticks_(options.start_ticks) {
-  // Tests stop on Ctrl+C; SDL's handlers would turn it into an event nobody reads.
-  if (options_.real_gl_window) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
+    : options_(options), ticks_(options.start_ticks) {}
 
 TestPlatform::~TestPlatform() = default;
 
@@ -161,7 +158,10 @@ void TestPlatform::Sleep(uint32_t milliseconds) {
 bool TestPlatform::CreateMainWindow(const WindowSettings& settings) {
   if (has_window_ || options_.fail_window_creation) return false;
   if (options_.real_gl_window) {
+    // Tests stop on Ctrl+C: SDL's signal handlers would turn it into an event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     real_window_ = SdlWindow::Create(settings, /*hidden=*/true);
+    SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     if (!real_window_) return false;
   }
   has_window_ = true;
