@@ -132,7 +132,7 @@ AbortRetryIgnore SdlPlatform::ShowAbortRetryIgnore(std::string_view title, std::
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(AbortRetryIgnore::kIgnore), "Ignore"},
   };
   std::string title_text(title), body_text(text);
-  SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, window_ ? window_->handle() : nullptr,
+  SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, window_ ? window_->handle() : nullptr,
                          title_text.c_str(), body_text.c_str(), SDL_arraysize(buttons), buttons,
                          nullptr};
   int chosen = int(AbortRetryIgnore::kIgnore);

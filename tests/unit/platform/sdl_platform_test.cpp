@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/test/test_platform.h"
+#include "test_support.h"
 #include "x11_close_message.h"
 
 namespace brio {
@@ -131,11 +132,17 @@ TEST_F(OffscreenTest, BorderlessCoversTheWorkAreaAndComesBack) {
   EXPECT_EQ(height, 300);
 }
 
-TEST_F(OffscreenTest, AMissingIconFileIsNotFatal) {
-  SdlPlatform platform;
-  WindowSettings settings = SmallWindow();
-  settings.icon_file = "/nonexistent/icon.png";
-  EXPECT_TRUE(platform.CreateMainWindow(settings));
+TEST_F(OffscreenTest, IconFilesThatCannotBeReadLeaveTheWindowWithoutIcon) {
+  testing::TempDir dir;
+  dir.WriteFile("garbage.png", "not an image");
+  std::string made = "/usr/bin/convert -size 32x32 xc:red " + (dir / "icon.png");
+  ASSERT_EQ(std::system(made.c_str()), 0);
+  for (std::string icon : {dir / "icon.png", dir / "garbage.png", dir / "missing.png"}) {
+    SdlPlatform platform;
+    WindowSettings settings = SmallWindow();
+    settings.icon_file = icon;
+    EXPECT_TRUE(platform.CreateMainWindow(settings)) << icon;
+  }
 }
 
 TEST_F(OffscreenTest, EventsFromSdlsQueueAreTranslatedInOrder) {
