@@ -79,9 +79,9 @@ const std::array<KeyName, 61>& SortedKeyNames() {
 // Window pixels to a logical coordinate, truncated. A degenerate geometry (zero scale while the
 // window is minimised, say) must not turn into an out-of-range integer conversion.
 int ToLogical(int window, float offset, float scale) {
-  double logical = (double(window) - offset) / scale;
+  float logical = (float(window) - offset) / scale;
   if (!std::isfinite(logical)) return 0;
-  return int(std::clamp(std::trunc(logical), double(INT_MIN), double(INT_MAX)));
+  return int(std::clamp(double(std::trunc(logical)), double(INT_MIN), double(INT_MAX)));
 }
 
 bool CarriesPosition(InputEventType type) {
