@@ -1,6 +1,5 @@
-// SDL events to platform events, mirroring what the Windows window messages give the engine:
-// key codes in the virtual-key numbering, control characters for Backspace/Tab/Enter/Escape, the
-// mouse captured while a button is held.
+// SDL events to platform events as Windows' window messages give them: virtual-key codes, control
+// characters for Backspace/Tab/Enter/Escape, the mouse captured while a button is held.
 #include "platform/sdl/sdl_event_translator.h"
 
 #include "platform/sdl/sdl_key_map.h"

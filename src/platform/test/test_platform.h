@@ -1,6 +1,5 @@
-// TestPlatform: the deterministic platform of tests and headless runs. A virtual clock, scripted
-// input events, boxes and dialogs answered from a script and recorded, and no real window unless
-// asked for a hidden one with a real OpenGL context.
+// TestPlatform: the deterministic platform of tests and headless runs: virtual clock, scripted events,
+// scripted and recorded boxes and dialogs, no real window unless a hidden one with real GL is asked for.
 #pragma once
 
 #include <deque>

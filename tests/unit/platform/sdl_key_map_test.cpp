@@ -1,4 +1,5 @@
-// Tests of the SDL key symbol to engine key code table.
+// Tests of the SDL key symbol to engine key code table: letters, digits, named keys, function
+// keys and keys the engine has no code for.
 #include "platform/sdl/sdl_key_map.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-// Tests of the SDL platform and of the test platform's hidden GL window on real SDL: windows and
-// OpenGL contexts under the offscreen driver, events through SDL's queue, termination signals,
-// and, on an X display, the pointer against the client area.
+// Tests of the SDL platform and the test platform's hidden GL window on real SDL: windows and GL under
+// the offscreen driver, SDL's queue, termination signals; on an X display, pointer and close button.
 #include "platform/sdl/sdl_platform.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,5 @@
-// The WM_DELETE_WINDOW client message, sent with Xlib to the window SDL created.
+// The WM_DELETE_WINDOW client message, sent with Xlib to the window SDL created, as a window
+// manager does when the title bar's close button is pressed.
 #include "x11_close_message.h"
 
 #include <SDL_syswm.h>
