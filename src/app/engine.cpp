@@ -103,16 +103,14 @@ void Engine::CreateWindowOrFail() {
 }
 
 void Engine::RunMainLoop() {
+  while (TakeWaitingEvents()) RunFrame();
+}
+
+bool Engine::TakeWaitingEvents() {
   Platform& platform = GetPlatform();
-  while (!quit_requested_) {
-    PlatformEvent event;
-    if (platform.PollEvent(&event)) {
-      HandleWindowEvent(event);
-      if (quit_posted_) break;
-      continue;
-    }
-    RunFrame();
-  }
+  PlatformEvent event;
+  while (!quit_requested_ && !quit_posted_ && platform.PollEvent(&event)) HandleWindowEvent(event);
+  return !quit_requested_ && !quit_posted_;
 }
 
 void Engine::RunFrame() {

@@ -17,6 +17,8 @@ class Engine {
   bool BrioInit();
   // Takes waiting window events and runs frames until quit is requested or the quit event came.
   void RunMainLoop();
+  // Hands every waiting window event to HandleWindowEvent; false once the loop is to end.
+  bool TakeWaitingEvents();
   // One pass of the loop when no window event is waiting.
   void RunFrame();
   void ShutdownEngine();
