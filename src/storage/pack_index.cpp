@@ -42,23 +42,25 @@ std::string NameFromBytes(const std::vector<char>& bytes) {
 
 bool ReadEntry(IndexReader& reader, uint32_t number, uint64_t file_size, PackEntry* entry,
                std::string* reason) {
+  const std::string which = "index entry " + std::to_string(number);
   uint32_t name_length = 0;
-  unsigned char flag = 0;
   if (!reader.ReadWord(&name_length) || !reader.ReadWord(&entry->stored_length) ||
       !reader.ReadWord(&entry->data_offset)) {
-    *reason = "index entry " + std::to_string(number) + " cut off by the end of the file";
+    *reason = which + " cut off by the end of the file";
+    return false;
+  }
+  if (name_length > reader.BytesLeft()) {
+    *reason = "name of " + which + " longer than the file";
     return false;
   }
   std::vector<char> name(name_length);
-  if (name_length > reader.BytesLeft() || !reader.ReadBytes(name.data(), name_length)) {
-    *reason = "name of index entry " + std::to_string(number) + " longer than the file";
+  unsigned char flag = 0;
+  if (!reader.ReadBytes(name.data(), name_length) || !reader.ReadByte(&flag) ||
+      !reader.ReadWord(&entry->size)) {
+    *reason = which + " cut off by the end of the file";
     return false;
   }
   entry->name = NameFromBytes(name);
-  if (!reader.ReadByte(&flag) || !reader.ReadWord(&entry->size)) {
-    *reason = "index entry " + std::to_string(number) + " cut off by the end of the file";
-    return false;
-  }
   entry->scrambled = flag != 0;
   if (uint64_t{entry->data_offset} + entry->stored_length > file_size) {
     *reason = "data of entry '" + entry->name + "' beyond the end of the file";
