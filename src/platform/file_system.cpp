@@ -30,6 +30,14 @@ std::string EscapeForFnmatch(const std::string& name_pattern) {
   return escaped;
 }
 
+// Both separators are accepted in engine paths; this system knows only '/'.
+std::string UnifySeparators(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -120,19 +128,15 @@ bool DeleteOsFile(const std::string& path) {
 // Every '/' or '\' after the first character, and not right after a ':', ends a prefix that is
 // created on the way; failures there are ignored, the last creation gives the answer.
 bool CreateDirectoryTree(const std::string& path) {
-  for (size_t i = 1; i < path.size(); ++i) {
-    if ((path[i] == '/' || path[i] == '\\') && path[i - 1] != ':') {
-      mkdir(path.substr(0, i).c_str(), 0777);
-    }
+  std::string unified = UnifySeparators(path);
+  for (size_t i = 1; i < unified.size(); ++i) {
+    if (unified[i] == '/' && unified[i - 1] != ':') mkdir(unified.substr(0, i).c_str(), 0777);
   }
-  return !path.empty() && mkdir(path.c_str(), 0777) == 0;
+  return !unified.empty() && mkdir(unified.c_str(), 0777) == 0;
 }
 
 std::string GetFullPath(const std::string& path) {
-  std::string unified = path;
-  for (char& c : unified) {
-    if (c == '\\') c = '/';
-  }
+  std::string unified = UnifySeparators(path);
   if (unified.empty() || unified[0] != '/') unified = CurrentDirectory() + "/" + unified;
   return FoldComponents(unified);
 }
