@@ -272,7 +272,8 @@ TEST_F(ZipContainerTest, ACorruptEntryIsAFatalReadError) {
     EXPECT_THROW(zip.LoadFile(entry, nullptr), ErrorException) << archive;
     EXPECT_TRUE(reports.Contains(std::string("Storage:Zip: Can't read from file ") + entry))
         << reports.Log();
-    EXPECT_EQ(zip.LoadFile("a.lua", nullptr) != nullptr, true) << archive;  // others still load
+    std::unique_ptr<char[]> other(zip.LoadFile("a.lua", nullptr));
+    EXPECT_TRUE(other) << archive;  // the other entries still load
   }
 }
 
