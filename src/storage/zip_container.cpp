@@ -32,6 +32,16 @@ bool InsertListed(FileInfoMap* out, const std::string& key, int32_t size) {
   return true;
 }
 
+// Whether libzip can decode the entry. It is asked before opening because libzip leaks memory
+// when it refuses an entry for an unsupported method.
+bool IsOpenable(const zip_stat_t& stat) {
+  bool compression_known = (stat.valid & ZIP_STAT_COMP_METHOD) &&
+                           zip_compression_method_supported(stat.comp_method, 0);
+  bool encryption_known = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                          zip_encryption_method_supported(stat.encryption_method, 0);
+  return compression_known && encryption_known;
+}
+
 }  // namespace
 
 ZipContainer::~ZipContainer() {
@@ -81,7 +91,8 @@ bool ZipContainer::ReadDirectory(std::string* reason) {
       *reason = std::string("entry ") + stat.name + " larger than 2 GB";
       return false;
     }
-    entries_.push_back(Entry{stat.name, static_cast<uint64_t>(i), static_cast<int32_t>(stat.size)});
+    entries_.push_back(Entry{stat.name, static_cast<uint64_t>(i), static_cast<int32_t>(stat.size),
+                             IsOpenable(stat)});
     first_entry_named_.emplace(stat.name, entries_.size() - 1);
   }
   return true;
@@ -119,8 +130,9 @@ char* ZipContainer::LoadFile(const std::string& path, int* size) {
 // Reads past the end as well: libzip checks the entry's CRC only once the data is exhausted.
 char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
   std::lock_guard<std::mutex> lock(archive_mutex_);
-  zip_file_t* file = zip_fopen_index_encrypted(archive_, entry.index, 0,
-                                               password_.empty() ? nullptr : password_.c_str());
+  const char* password = password_.empty() ? nullptr : password_.c_str();
+  zip_file_t* file =
+      entry.openable ? zip_fopen_index_encrypted(archive_, entry.index, 0, password) : nullptr;
   if (!file) ReportError("storage", __LINE__, "Storage:Zip: Can't open file %s", key.c_str());
   char* data = new (std::nothrow) char[entry.size];
   if (!data) {

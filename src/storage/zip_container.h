@@ -35,6 +35,7 @@ class ZipContainer : public StorageContainer {
     std::string name;  // as stored in the archive
     uint64_t index;    // position in the central directory
     int32_t size;      // uncompressed
+    bool openable;     // compression and encryption methods that libzip can read
   };
 
   bool ReadDirectory(std::string* reason);

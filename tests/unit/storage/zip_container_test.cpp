@@ -277,6 +277,19 @@ TEST_F(ZipContainerTest, ACorruptEntryIsAFatalReadError) {
   }
 }
 
+TEST_F(ZipContainerTest, AnEntryUnderAnUnknownEncryptionMethodCannotBeOpened) {
+  Zip("strong.zip", {"-0", "a.lua"});
+  std::string bytes = ReadFile(dir_ / "strong.zip");
+  // Mark the entry as protected with the strong encryption, in both of its headers.
+  bytes[6] |= 0x41;
+  bytes[bytes.find(std::string("PK\x01\x02", 4)) + 8] |= 0x41;
+  dir_.WriteFile("strong.zip", bytes);
+  CapturedReports reports;
+  ASSERT_TRUE(Mount("strong.zip", "", kPassword));
+  EXPECT_THROW(zip_.LoadFile("a.lua", nullptr), ErrorException);
+  EXPECT_TRUE(reports.Contains("Storage:Zip: Can't open file a.lua"));
+}
+
 TEST_F(ZipContainerTest, OpenZipContainerUsesTheConfiguredPassword) {
   Zip("enc.pak", {"-r", "-P", kPassword, "."});
   const std::string saved = GetEngineConfig().zip_password;
