@@ -26,13 +26,6 @@ std::string DirectoryPart(const std::string& name) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
-// Inserts `key` when it is not empty and not yet listed; true when it was inserted.
-bool InsertListed(FileInfoMap* out, const std::string& key, int32_t size) {
-  if (key.empty() || out->count(key) != 0) return false;
-  (*out)[key] = FileInfo{size, 0};
-  return true;
-}
-
 }  // namespace
 
 bool PackContainer::Init(const std::string& file_name, const std::string& prefix) {
@@ -101,19 +94,20 @@ char* PackContainer::ReadStoredBytes(const PackEntry& entry) {
   return data;
 }
 
+// A file is listed by its bare name; a directory only through the entries lying directly in it.
 int PackContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
   const std::string full_pattern = prefix_ + pattern;
   int count = 0;
+  auto insert = [&](const std::string& name, int32_t size) {
+    if (!name.empty() && out->emplace(name, FileInfo{size, 0}).second) ++count;
+  };
   for (const PackEntry& entry : entries_) {
-    if (files && MatchWildcard(full_pattern, entry.name) &&
-        InsertListed(out, GetFilenameFromPath(entry.name), static_cast<int32_t>(entry.size))) {
-      ++count;
+    if (files && MatchWildcard(full_pattern, entry.name)) {
+      insert(GetFilenameFromPath(entry.name), static_cast<int32_t>(entry.size));
     }
     if (!dirs) continue;
     const std::string directory = DirectoryPart(entry.name);
-    if (MatchWildcard(full_pattern, directory) && InsertListed(out, GetFilenameFromPath(directory), -1)) {
-      ++count;
-    }
+    if (MatchWildcard(full_pattern, directory)) insert(GetFilenameFromPath(directory), -1);
   }
   return count;
 }

@@ -25,13 +25,6 @@ std::string DescribeZipError(int code) {
 
 bool IsWildcardKey(const std::string& key) { return key.find_first_of("*?") != std::string::npos; }
 
-// Inserts `key` when it is not empty and not yet listed; true when it was inserted.
-bool InsertListed(FileInfoMap* out, const std::string& key, int32_t size) {
-  if (key.empty() || out->count(key) != 0) return false;
-  (*out)[key] = FileInfo{size, 0};
-  return true;
-}
-
 // Whether libzip can decode the entry. It is asked before opening because libzip leaks memory
 // when it refuses an entry for an unsupported method.
 bool IsOpenable(const zip_stat_t& stat) {
@@ -69,7 +62,6 @@ bool ZipContainer::Init(const std::string& path, const std::string& password,
     archive_ = nullptr;
     return false;
   }
-  path_ = path;
   password_ = password;
   prefix_ = prefix;
   LogMessage("Storage: Adding ZIP container %s [prefix = %s]", path.c_str(), prefix.c_str());
@@ -158,7 +150,8 @@ int ZipContainer::List(const std::string& pattern, FileInfoMap* out, bool files,
     bool is_directory = !entry.name.empty() && entry.name.back() == '/';
     if (is_directory ? !dirs : !files) continue;
     std::string name = is_directory ? entry.name.substr(0, entry.name.size() - 1) : entry.name;
-    if (InsertListed(out, GetFilenameFromPath(name), is_directory ? -1 : entry.size)) ++count;
+    std::string key = GetFilenameFromPath(name);
+    if (!key.empty() && out->emplace(key, FileInfo{is_directory ? -1 : entry.size, 0}).second) ++count;
   }
   return count;
 }

@@ -42,7 +42,6 @@ class ZipContainer : public StorageContainer {
   const Entry* Find(const std::string& path) const;
   char* ReadEntry(const Entry& entry, const std::string& key);
 
-  std::string path_;
   std::string password_;
   std::string prefix_;
   std::vector<Entry> entries_;                                 // central-directory order
