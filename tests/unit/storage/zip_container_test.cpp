@@ -228,6 +228,8 @@ TEST_F(ZipContainerTest, CorruptOrTruncatedArchivesAreRefused) {
   size_t central = bad_directory.find(std::string("PK\x01\x02", 4));
   ASSERT_NE(central, std::string::npos);
   bad_directory[central + 3] = 'X';  // the first central-directory signature
+  std::string bad_local = good;
+  bad_local[30] ^= 0x20;  // the first local header's name no longer matches the directory
   std::string bad_count = good;
   bad_count[bad_count.size() - 12] = '\x7f';  // total entries in the end record
   const std::pair<const char*, std::string> cases[] = {
@@ -236,6 +238,7 @@ TEST_F(ZipContainerTest, CorruptOrTruncatedArchivesAreRefused) {
       {"first half", good.substr(0, good.size() / 2)},
       {"without its last byte", good.substr(0, good.size() - 1)},
       {"broken central directory", bad_directory},
+      {"local header unlike the directory", bad_local},
       {"wrong entry count", bad_count},
   };
   for (const auto& [what, bytes] : cases) {
