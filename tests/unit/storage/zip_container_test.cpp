@@ -120,6 +120,14 @@ TEST_F(ZipContainerTest, EncryptedEntriesLoadLikePlainOnes) {
   }
 }
 
+TEST_F(ZipContainerTest, EntriesAreNeverUnscrambled) {
+  const std::string marked = std::string("\x00\x0F", 2) + "looks scrambled";
+  dir_.WriteFile("src/marked.bin", marked);
+  Zip("a.zip", {"marked.bin"});
+  ASSERT_TRUE(Mount("a.zip"));
+  EXPECT_EQ(Load("marked.bin"), marked);
+}
+
 TEST_F(ZipContainerTest, AWrongOrMissingPasswordIsFatal) {
   Zip("enc.zip", {"-r", "-P", kPassword, "."});
   for (const std::string password : {"", "wrong password"}) {
