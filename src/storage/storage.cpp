@@ -154,22 +154,23 @@ void Storage::MountDefaultSources(const std::string& language) {
   AddPackStorage(ChooseLanguagePack(language), "", false);
   AddPackStorage("data.pck", "", false);
   for (const char* name : {"data_3.pak", "data_2.pak", "data_1.pak"}) {
-    if (ChainHoldsArchive(name)) AddZipStorage(name, "");
+    if (IsArchivePresent(name)) AddZipStorage(name, "");
   }
   AddZipStorage("data.pak", "");  // logs and skips when the archive is absent
 }
 
-// The language's own pack when the chain mounted so far holds it, else the English one.
+// The language's own pack when it is present, else the English one.
 std::string Storage::ChooseLanguagePack(const std::string& language) {
   std::string pack = "lang_" + language + ".pck";
-  FileInfo info;
-  return GetFileInfo(pack, &info) ? pack : "lang_en.pck";
+  return IsArchivePresent(pack) ? pack : "lang_en.pck";
 }
 
-// Whether the chain mounted so far holds an optional archive.
-bool Storage::ChainHoldsArchive(const std::string& name) {
+// Whether an optional archive is there: the chain mounted so far holds the name, or the working
+// directory does, which is where the mount resolves and opens it.
+bool Storage::IsArchivePresent(const std::string& name) {
   FileInfo info;
-  return GetFileInfo(name, &info);
+  if (GetFileInfo(name, &info)) return true;
+  return working_directory_container_ && working_directory_container_->GetFileInfo(name, &info);
 }
 
 namespace {

@@ -65,7 +65,7 @@ class Storage {
   void MountLanguageDirectory(const MountSettings& settings);
   void MountDefaultSources(const std::string& language);
   std::string ChooseLanguagePack(const std::string& language);
-  bool ChainHoldsArchive(const std::string& name);
+  bool IsArchivePresent(const std::string& name);
 
   std::string working_directory_;
   std::string writable_place_;

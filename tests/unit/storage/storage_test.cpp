@@ -259,7 +259,7 @@ TEST_F(MountOrderTest, PresenceChecksAskTheChainMountedSoFar) {
 }
 
 TEST_F(MountOrderTest, LanguagePackFallsBackToEnglishWhenTheChainLacksIt) {
-  work.WriteFile("lang_de.pck", "");  // beside the game, but the chain cannot see it
+  work.WriteFile("packs/lang_de.pck", "");  // neither the chain nor the working directory holds it
   MountSettings settings;
   settings.language = "de";
   std::string log = Mount(settings);

@@ -1,0 +1,1 @@
+brio_fuzzer(pack_fuzzer pack_fuzzer.cpp brio_storage)

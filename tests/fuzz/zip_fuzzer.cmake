@@ -1,0 +1,1 @@
+brio_fuzzer(zip_fuzzer zip_fuzzer.cpp brio_storage)
