@@ -7,7 +7,6 @@
 
 #include "app/input.h"
 #include "app/key_codes.h"
-#include "app/report_sinks.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
@@ -57,7 +56,6 @@ bool Engine::BrioInit() {
   EngineConfig& config = GetEngineConfig();
   StartupFacts& facts = GetStartupFacts();
 
-  InstallReportSinks();
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/crash_guard.h"
+#include "app/report_sinks.h"
 #include "app/engine.h"
 #include "app/input.h"
 #include "app/startup_files.h"
@@ -181,6 +182,7 @@ int RunHeadless(const HeadlessOptions& options) {
   GetStartupFacts().config_file = command_line.config_file;
   int exit_code = 0;
   size_t printed_boxes = 0;
+  InstallReportSinks();
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
     if (engine.BrioInit()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/crash_guard.h"
+#include "app/report_sinks.h"
 #include "app/engine.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
@@ -23,6 +24,7 @@ int RunBrio(const std::vector<std::string_view>& args) {
     return 0;
   }
   GetStartupFacts().config_file = command_line.config_file;
+  InstallReportSinks();
   RunUnderCrashGuard([] {
     Engine& engine = GetEngine();
     if (engine.BrioInit()) engine.RunMainLoop();

@@ -13,6 +13,7 @@ namespace brio {
 namespace {
 
 void AppendToLogFile(std::string_view line) {
+  if (!HasStorage()) return;
   Storage& storage = GetStorage();
   if (!storage.GetWritableContainer()) return;
   std::string path = storage.GetWritablePath("log.txt");

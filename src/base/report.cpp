@@ -26,8 +26,8 @@ void WriteLogLine(std::string text) {
   if (!g_create_log) return;
   text = CutText(std::move(text));
   if (!text.empty() && text.back() != '\n') text.push_back('\n');
+  if (g_log_depth > 0) return;  // checked before locking: the lock is not re-entrant
   std::lock_guard<std::mutex> lock(g_log_mutex);
-  if (g_log_depth > 0) return;
   ++g_log_depth;
   if (g_sinks.log_file) g_sinks.log_file(text);
   WriteDebugOutput(text);

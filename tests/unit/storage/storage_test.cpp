@@ -15,37 +15,15 @@
 
 #include "storage/file_system_container.h"
 #include "storage/path.h"
+#include "scoped_env.h"
 #include "test_support.h"
 
 namespace brio {
 namespace {
 
 using testing::CapturedReports;
+using testing::ScopedEnv;
 using testing::TempDir;
-
-// Sets (or, with nullopt, unsets) an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 std::string CurrentDirectory() {
   char buffer[PATH_MAX];

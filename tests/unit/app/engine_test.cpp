@@ -1,0 +1,216 @@
+// The spine on the test platform: start-up order and its failures, the window size rules, focus
+// handling, the developer keys, rebuilds and closing, observed through the log and the platform.
+#include "app/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "app/input.h"
+#include "app/key_codes.h"
+#include "app/report_sinks.h"
+#include "base/engine_config.h"
+#include "platform/test/test_platform.h"
+#include "scoped_env.h"
+#include "test_support.h"
+
+namespace brio {
+namespace {
+
+using testing::CapturedReports;
+using testing::ScopedEnv;
+using testing::ScopedWorkingDirectory;
+using testing::TempDir;
+
+// A game folder and a per-user place of their own; each test's product name is unique so the
+// single-instance lock of one test never stops another.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() : xdg_("XDG_DATA_HOME", user.path()), cwd_(game.path()) {
+    SetPlatform(&platform);
+    GetEngineConfig() = EngineConfig{};
+    GetStartupFacts() = StartupFacts{};
+    InitInput();
+  }
+  ~EngineTest() override { SetPlatform(nullptr); }
+
+  void WriteConfig(const std::string& extra) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true\n" + extra);
+  }
+  bool Start(const std::string& extra = "") {
+    WriteConfig(extra);
+    return engine.BrioInit();
+  }
+  void RunFrames(int count, uint32_t step_ms = 16) {
+    for (int i = 0; i < count && engine.TakeWaitingEvents(); ++i) {
+      engine.RunFrame();
+      platform.AdvanceClock(step_ms);
+    }
+  }
+  void TearDown() override { engine.ShutdownEngine(); }
+
+  TempDir game, user;
+  TestPlatform platform;
+  CapturedReports reports;
+  Engine engine;
+
+ private:
+  ScopedEnv xdg_;
+  ScopedWorkingDirectory cwd_;
+};
+
+TEST_F(EngineTest, StartsInOrderAndLogsTheBuildFacts) {
+  game.WriteFile("language.txt", "de\n");
+  ASSERT_TRUE(Start());
+  std::string log = reports.Log();
+  const char* in_order[] = {"Brio engine version: 3.X (Nov 14 2014, $vcrevision)\n", "Platform: linux\n",
+                            "OpenGL: false\n", "Storage: Writable container at ", "lang/de",
+                            "CreateMainWindow begin\n", "CreateMainWindow done\n", "BrioInit done\n"};
+  size_t position = 0;
+  for (const char* line : in_order) {
+    size_t found = log.find(line, position);
+    ASSERT_NE(found, std::string::npos) << line << " missing after position " << position << " in\n" << log;
+    position = found;
+  }
+  EXPECT_EQ(GetStartupFacts().language, "de");
+}
+
+TEST_F(EngineTest, MissingConfigurationIsFatalAndShownEvenInARelease) {
+  EXPECT_THROW(engine.BrioInit(), ErrorException);
+  ASSERT_EQ(reports.boxes.size(), 1u);
+  EXPECT_TRUE(reports.boxes[0].starts_with("ERROR: ERROR AT brio_main, LINE ")) << reports.boxes[0];
+  EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (config.cfg).")) << reports.boxes[0];
+}
+
+TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
+  game.WriteFile("config.cfg", "width = 800\nx = { a = 1 ]\n");
+  EXPECT_THROW(engine.BrioInit(), ErrorException);
+  EXPECT_TRUE(reports.Contains("Error parsing <config.cfg>, line 2: expected '}', got ']'"));
+}
+
+TEST_F(EngineTest, SecondInstanceDoesNotStart) {
+  WriteConfig("");
+  ASSERT_TRUE(AcquireSingleInstanceLock("SecondInstanceDoesNotStart"));
+  EXPECT_FALSE(engine.BrioInit());
+  EXPECT_TRUE(platform.message_boxes().empty());
+}
+
+TEST_F(EngineTest, WindowSizeRules) {
+  struct Case {
+    std::string config;
+    int width, height;
+    bool full_screen;
+  };
+  const Case cases[] = {
+      {"", 1024, 768, false},
+      {"width = 640 height = 480", 640, 480, false},
+      {"window_width = 800", 1024, 768, false},  // both window sizes are needed
+      {"window_width = 800 window_height = 600", 800, 600, false},
+      {"full_screen = true", 1024, 768, true},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    std::string name = "WindowSizeRules" + std::to_string(index++);
+    ASSERT_TRUE(Start(c.config + " product_name = \"" + name + "\""));
+    EXPECT_EQ(platform.window_settings().client_width, c.width) << c.config;
+    EXPECT_EQ(platform.window_settings().client_height, c.height) << c.config;
+    EXPECT_EQ(platform.window_settings().full_screen, c.full_screen) << c.config;
+    EXPECT_EQ(platform.window_settings().title, name);
+    engine.ShutdownEngine();
+    GetEngineConfig() = EngineConfig{};
+    ASSERT_TRUE(platform.DestroyMainWindow());
+  }
+}
+
+TEST_F(EngineTest, UnfocusedWindowIsOnlyRedrawnAboutTwentyTimesASecond) {
+  ASSERT_TRUE(Start());
+  RunFrames(2);
+  EXPECT_TRUE(engine.focused());
+  EXPECT_EQ(platform.total_slept(), 0u);  // a focused engine never sleeps
+
+  platform.Activate(false);
+  RunFrames(3);
+  EXPECT_FALSE(engine.focused());
+  EXPECT_EQ(platform.total_slept(), 3 * 50u);
+
+  platform.Minimize();
+  platform.Activate(true);
+  RunFrames(1);
+  EXPECT_FALSE(engine.focused());  // active but minimised
+  platform.Restore();
+  RunFrames(1);
+  EXPECT_TRUE(engine.focused());
+  EXPECT_TRUE(reports.Contains("Window resized\n"));  // the restore is a resize after the first
+}
+
+TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {
+  ASSERT_TRUE(Start());
+  RunFrames(1);
+  platform.Activate(false);
+  RunFrames(1);
+  platform.AdvanceClock(5000);
+  platform.Activate(true);
+  RunFrames(1);
+  EXPECT_NEAR(engine.timer().delta(), 0.0, 0.001 + 1e-9);  // not the 5 s spent away
+}
+
+TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
+  ASSERT_TRUE(Start());
+  RunFrames(1);
+  platform.PressKey(kKeyF12);
+  platform.ReleaseKey(kKeyF12);
+  RunFrames(2);
+  EXPECT_TRUE(platform.borderless());
+  EXPECT_TRUE(reports.Contains("Window resized\n"));
+  platform.PressKey(kKeyF12);
+  RunFrames(1);
+  EXPECT_FALSE(platform.borderless());
+  EXPECT_EQ(platform.window_settings().client_width, 1024);
+}
+
+TEST_F(EngineTest, F12InFullScreenDoesNotToggleBorderless) {
+  ASSERT_TRUE(Start("full_screen = true"));
+  RunFrames(1);
+  platform.PressKey(kKeyF12);
+  RunFrames(2);
+  EXPECT_FALSE(platform.borderless());
+}
+
+TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
+  ASSERT_TRUE(Start());
+  RunFrames(1);
+  platform.PressKey(kKeyAlt);
+  platform.PressKey(kKeyEnter);
+  RunFrames(2);
+  EXPECT_TRUE(reports.Contains("Toggling full screen\n"));
+  EXPECT_TRUE(GetEngineConfig().full_screen);
+  EXPECT_TRUE(platform.window_settings().full_screen);
+}
+
+TEST_F(EngineTest, ResizeReadsTheNewClientSize) {
+  ASSERT_TRUE(Start());
+  RunFrames(1);
+  platform.ResizeWindow(800, 600);
+  RunFrames(1);
+  EXPECT_EQ(engine.back_width(), 800);
+  EXPECT_EQ(engine.back_height(), 600);
+  EXPECT_TRUE(reports.Contains("WM_SIZE"));
+}
+
+TEST_F(EngineTest, CloseRequestsEndTheLoopAndRecordTheReason) {
+  ASSERT_TRUE(Start("confirm_exit = true"));
+  RunFrames(1);
+  platform.RequestClose(CloseCause::kSystemClose);
+  EXPECT_FALSE(engine.TakeWaitingEvents());  // no script exit function: the engine closes
+  EXPECT_EQ(engine.close_reason(), CloseReason::kSystemClose);
+}
+
+TEST_F(EngineTest, AnUnwritableLogNeverBecomesAFatalError) {
+  // log.txt is a directory: neither deleting nor appending can work, and the run goes on.
+  user.WriteFile("Fennel Games/AnUnwritableLogNeverBecomesAFatalError/log.txt/keep", "");
+  InstallReportSinks();
+  ASSERT_TRUE(Start());
+  RunFrames(2);
+}
+
+}  // namespace
+}  // namespace brio
