@@ -76,7 +76,7 @@ TEST_F(LuaClassTest, ObjectArgumentsMustBeLiveEngineTablesOfTheRightClass) {
     parent:DeleteChildren()
     results = {}
     local bad = {nil, 1, 'text', {}, {[0] = 0}, {[0] = 'x'}, {[0] = newproxy and newproxy() or {}},
-                 {[0] = coroutine.create(print)}, dead, print}
+                 {[0] = coroutine.create(function() end)}, dead, print}
     for i = 1, 10 do
       local ok, message = pcall(parent.Adopt, parent, bad[i])
       results[#results + 1] = tostring(ok) .. ':' .. tostring(message)

@@ -25,7 +25,7 @@ TEST_F(NativeEntryDeathTest, FatalErrorEndsTheProcessThroughTheCrashGuard) {
       "pcall(fatal_error)",
       "pcall(function() pcall(fatal_error) end)",
       "xpcall(fatal_error, function() return 'caught' end)",
-      "local co = coroutine.create(fatal_error)\ncoroutine.resume(co)",
+      "local co = coroutine.create(function() fatal_error() end)\ncoroutine.resume(co)",
   };
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
