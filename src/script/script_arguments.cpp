@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "base/report.h"
 
@@ -21,6 +22,14 @@ void RaiseScriptError(lua_State* L, const char* format, ...) {
   __builtin_unreachable();
 }
 
+float ScriptNumberToFloat(lua_Number value) {
+  constexpr lua_Number kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (value > kLargest) return kInfinity;
+  if (value < -kLargest) return -kInfinity;
+  return static_cast<float>(value);
+}
+
 const char* CheckStringArgument(lua_State* L, int index) {
   if (!lua_isstring(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
   return lua_tostring(L, index);
@@ -28,11 +37,11 @@ const char* CheckStringArgument(lua_State* L, int index) {
 
 float CheckNumberArgument(lua_State* L, int index) {
   if (!lua_isnumber(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
-  return static_cast<float>(lua_tonumber(L, index));
+  return ScriptNumberToFloat(lua_tonumber(L, index));
 }
 
 float OptNumberArgument(lua_State* L, int index, float fallback) {
-  return lua_isnumber(L, index) ? static_cast<float>(lua_tonumber(L, index)) : fallback;
+  return lua_isnumber(L, index) ? ScriptNumberToFloat(lua_tonumber(L, index)) : fallback;
 }
 
 bool CheckBoolArgument(lua_State* L) {

@@ -15,6 +15,10 @@ inline constexpr const char* kWrongArgumentText = "Wrong argument for function";
 [[noreturn]] void RaiseScriptError(lua_State* L, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// A script number as the engine's single-precision float; beyond the float range it becomes an
+// infinity instead of an undefined conversion.
+float ScriptNumberToFloat(lua_Number value);
+
 // A string or number argument as text.
 const char* CheckStringArgument(lua_State* L, int index);
 // A number or numeric string argument.

@@ -1,6 +1,8 @@
 // The table-field readers, and the anchor that keeps number-converted texts alive.
 #include "script/script_fields.h"
 
+#include "script/script_arguments.h"
+
 namespace brio {
 namespace {
 
@@ -75,7 +77,7 @@ const char* GetStringField(lua_State* L, const char* name) {
 float GetNumberField(lua_State* L, const char* name) {
   if (!lua_istable(L, -1)) return 0;
   lua_getfield(L, -1, name);
-  float value = lua_isnumber(L, -1) ? static_cast<float>(lua_tonumber(L, -1)) : 0;
+  float value = lua_isnumber(L, -1) ? ScriptNumberToFloat(lua_tonumber(L, -1)) : 0;
   lua_pop(L, 1);
   return value;
 }

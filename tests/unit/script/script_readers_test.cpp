@@ -1,6 +1,8 @@
 // The table-field readers and the argument readers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "script/script_arguments.h"
 #include "script/script_fields.h"
 #include "test_classes.h"
@@ -98,6 +100,12 @@ TEST_F(FieldReadersTest, ArgumentReadersAcceptNumericTextAndRejectTheRest) {
 TEST_F(FieldReadersTest, ScriptErrorsCarryThePositionOfTheCallingScript) {
   RunLua("s = NewCppTestSprite()\nok, message = pcall(function()\n  s:SetX('abc')\nend)");
   EXPECT_EQ(EvalLua("message"), "[string \"test\"]:3: Wrong argument for function");
+}
+
+TEST(ScriptNumberTest, NumbersBeyondTheFloatRangeBecomeInfinities) {
+  EXPECT_EQ(ScriptNumberToFloat(1e308), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(ScriptNumberToFloat(-1e308), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(ScriptNumberToFloat(0.5), 0.5f);
 }
 
 TEST_F(FieldReadersTest, OptNumberArgumentFallsBack) {
