@@ -1,9 +1,7 @@
 // LuaClass and the object-table link: slots, binding, disowning, and engine-to-script calls.
 #include "script/lua_class.h"
 
-#include "base/report.h"
 #include "script/script_arguments.h"
-#include "script/script_class.h"
 #include "script/script_call.h"
 #include "script/script_state.h"
 
@@ -12,14 +10,6 @@ namespace {
 
 constexpr const char* kCallOrigin = "LuaClass::CallLuaFunction";
 constexpr const char* kCallSource = "src\\lua_bound";
-
-// The slot of the value at `index` when it is one of the engine's object userdata, else null.
-ScriptObjectSlot* SlotAt(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
-  if (lua_objlen(L, index) != sizeof(ScriptObjectSlot)) return nullptr;
-  auto* slot = static_cast<ScriptObjectSlot*>(lua_touserdata(L, index));
-  return slot->tag == ScriptObjectSlot::kTag ? slot : nullptr;
-}
 
 // Pushes t[0] of the table at `index` (an ordinary lookup, so tables that inherit an object
 // through __index work like the object's own).
@@ -50,6 +40,13 @@ void CallBoundFunction(LuaClass* object, const char* name, PushExtra push_extra)
 
 }  // namespace
 
+ScriptObjectSlot* SlotAt(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
+  if (lua_objlen(L, index) != sizeof(ScriptObjectSlot)) return nullptr;
+  auto* slot = static_cast<ScriptObjectSlot*>(lua_touserdata(L, index));
+  return slot->tag == ScriptObjectSlot::kTag ? slot : nullptr;
+}
+
 const ScriptClassInfo LuaClass::kScriptClass{"LuaClass", nullptr};
 
 LuaClass::~LuaClass() { Unbind(this); }
@@ -78,22 +75,6 @@ void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& s
   lua_setmetatable(L, -2);
   lua_rawseti(L, -2, 0);
   object->RegisterMethods(L);
-}
-
-int FinaliseScriptObject(lua_State* L) {
-  ScriptObjectSlot* slot = SlotAt(L, 1);
-  // A disowned userdata has no metatable: its object belongs to the engine.
-  if (!slot || !slot->object || !lua_getmetatable(L, 1)) return 0;
-  lua_pop(L, 1);
-  LuaClass* object = slot->object;
-  slot->object = nullptr;
-  delete object;
-  return 0;
-}
-
-void ReportDeletedObjectCall(const char* method_name, const char* class_name) {
-  ReportError("Luna", __LINE__, "Trying to call method '%s' from a deleted C++ object of %s type",
-              method_name, class_name);
 }
 
 LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind) {

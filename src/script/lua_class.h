@@ -50,6 +50,9 @@ struct ScriptObjectSlot {
   LuaClass* object;
 };
 
+// The slot of the value at `index` when it is one of the engine's object userdata, else null.
+ScriptObjectSlot* SlotAt(lua_State* L, int index);
+
 // The engine object of the table at `index` when it is a live object of class `kind` (or of a
 // class derived from it); null otherwise. Leaves the stack as it was.
 LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind);

@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <span>
 
-#include "base/report.h"
 #include "script/lua_class.h"
 #include "script/native_entry.h"
 
