@@ -14,15 +14,16 @@ namespace brio::testing {
 namespace {
 
 // Bad argument lists, built in the script so that tables and functions are real script values;
-// `light` is a light userdata the sweep provides.
+// `null_light` and `wild_light` are light userdata the sweep provides: null and an address no
+// object lives at.
 constexpr const char* kBadArgumentLists = R"lua(
-  local light = ...
+  local null_light, wild_light = ...
   local huge = string.rep("x", 5000)
   local fake = {[0] = 0}
-  local fake_light = {[0] = light}
+  local fake_light = {[0] = wild_light}
   local fake_string = {[0] = "object"}
   local values = {0, -1, 1.5, 1e308, -1e308, 0/0, 2^31, -2^31, 2^53, "", "abc", "12", huge,
-                  "%s%s%n", {}, {1, 2, 3}, fake, fake_light, fake_string, light, print,
+                  "%s%s%n", {}, {1, 2, 3}, fake, fake_light, fake_string, null_light, wild_light, print,
                   function() end, true, false}
   local lists = {{}, {nil}, {nil, nil, nil}}
   for _, value in ipairs(values) do
@@ -64,9 +65,9 @@ void CallWithEveryList(lua_State* L, int function, int lists, int self) {
 
 void PushBadArgumentLists(lua_State* L) {
   ASSERT_EQ(luaL_loadstring(L, kBadArgumentLists), 0);
-  static int anchor;
-  lua_pushlightuserdata(L, &anchor);
-  ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0) << lua_tostring(L, -1);
+  lua_pushlightuserdata(L, nullptr);
+  lua_pushlightuserdata(L, reinterpret_cast<void*>(0x10));
+  ASSERT_EQ(lua_pcall(L, 2, 1, 0), 0) << lua_tostring(L, -1);
 }
 
 std::vector<std::string> GlobalNames(lua_State* L, bool (*wanted)(lua_State*, const char*)) {

@@ -111,6 +111,16 @@ TEST_F(CallScriptTest, RunsScriptFiles) {
   EXPECT_TRUE(reports.lines.empty());
 }
 
+TEST_F(CallScriptTest, RunsPrecompiledScriptFiles) {
+  ASSERT_EQ(luaL_dostring(L(), "return string.dump(function() dumped = 7 end)"), 0);
+  size_t size = 0;
+  const char* bytes = lua_tolstring(L(), -1, &size);
+  files.WriteFile("compiled.luac", std::string(bytes, size));
+  lua_pop(L(), 1);
+  EXPECT_TRUE(RunScriptFile("compiled.luac"));
+  EXPECT_EQ(EvalLua("dumped"), "7");
+}
+
 TEST_F(CallScriptTest, ReportsFileFailuresWithStatusAndName) {
   struct Case {
     const char* content;
