@@ -2,6 +2,7 @@
 #include "script/script_state.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace brio {
 namespace {
@@ -41,6 +42,18 @@ void StartJitCompiler(lua_State* L) {
 #endif
 }
 
+// PUC-Rio's math.random draws from the process's generator, which start-up seeds; LuaJIT's has a
+// generator of its own with a fixed seed, so it is seeded from the process's one.
+void SeedJitRandom(lua_State* L) {
+#ifdef LUA_JITLIBNAME
+  lua_getglobal(L, LUA_MATHLIBNAME);
+  lua_getfield(L, -1, "randomseed");
+  lua_pushnumber(L, std::rand());
+  lua_call(L, 1, 0);
+  lua_pop(L, 1);
+#endif
+}
+
 }  // namespace
 
 void CreateScriptState() {
@@ -53,6 +66,7 @@ void CreateScriptState() {
   OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
   OpenLibrary(L, luaopen_debug, LUA_DBLIBNAME);
   StartJitCompiler(L);
+  SeedJitRandom(L);
   g_state = L;
 }
 

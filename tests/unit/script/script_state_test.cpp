@@ -1,6 +1,7 @@
 // The script state: which libraries scripts reach, closing, and the panic handler.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "script/script_state.h"
@@ -19,6 +20,17 @@ TEST(ScriptStateTest, OpensOnlyTheEngineLibraries) {
   }
   EXPECT_EQ(EvalLua("debug.getregistry()._LOADED.jit"), "nil");
   EXPECT_EQ(EvalLua("debug.getregistry()._PRELOAD"), "nil");
+}
+
+// Start-up seeds the process's generator; math.random must follow it with either runtime.
+TEST(ScriptStateTest, MathRandomFollowsTheProcessSeed) {
+  auto first_draws = [](unsigned seed) {
+    std::srand(seed);
+    ScopedScriptState state;
+    return EvalLua("math.random(1000000) .. ' ' .. math.random(1000000)");
+  };
+  EXPECT_EQ(first_draws(1), first_draws(1));
+  EXPECT_NE(first_draws(1), first_draws(2));
 }
 
 TEST(ScriptStateTest, CreatesOneStateAndForgetsItWhenClosed) {
