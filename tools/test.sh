@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the engine with AddressSanitizer + UndefinedBehaviorSanitizer,
-# builds the fuzz targets with clang, and runs the whole test suite (under its own Xvfb).
+# builds the fuzz targets with clang, and runs the whole test suite (under its own Xvfb); the
+# script tests also run over PUC-Rio Lua.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -9,6 +10,9 @@ bash tools/install-deps.sh
 
 cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/asan -j "$jobs"
+# The script tests once more over PUC-Rio Lua 5.1; only their own target is built there.
+cmake -S . -B build/asan-puc -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_LUA=puc
+cmake --build build/asan-puc -j "$jobs" --target script_tests
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DBRIO_FUZZ=ON -DBRIO_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/fuzz -j "$jobs"
@@ -23,4 +27,5 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan-puc --output-on-failure -j "$jobs" -L script
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs"

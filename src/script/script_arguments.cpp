@@ -1,0 +1,52 @@
+// RaiseScriptError and the argument readers.
+#include "script/script_arguments.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+
+#include "base/report.h"
+
+namespace brio {
+
+void RaiseScriptError(lua_State* L, const char* format, ...) {
+  char message[kReportTextLimit + 1];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  luaL_where(L, 1);
+  lua_pushstring(L, message);
+  lua_concat(L, 2);
+  lua_error(L);
+  __builtin_unreachable();
+}
+
+float ScriptNumberToFloat(lua_Number value) {
+  constexpr lua_Number kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (value > kLargest) return kInfinity;
+  if (value < -kLargest) return -kInfinity;
+  return static_cast<float>(value);
+}
+
+const char* CheckStringArgument(lua_State* L, int index) {
+  if (!lua_isstring(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  return lua_tostring(L, index);
+}
+
+float CheckNumberArgument(lua_State* L, int index) {
+  if (!lua_isnumber(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  return ScriptNumberToFloat(lua_tonumber(L, index));
+}
+
+float OptNumberArgument(lua_State* L, int index, float fallback) {
+  return lua_isnumber(L, index) ? ScriptNumberToFloat(lua_tonumber(L, index)) : fallback;
+}
+
+bool CheckBoolArgument(lua_State* L) {
+  if (!lua_isboolean(L, 2)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  return lua_toboolean(L, 2);
+}
+
+}  // namespace brio

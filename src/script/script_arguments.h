@@ -1,0 +1,31 @@
+// Script errors raised from engine functions, and the checked readers of script arguments that
+// every binding uses.
+#pragma once
+
+#include "script/lua_headers.h"
+
+namespace brio {
+
+// The text of every argument error.
+inline constexpr const char* kWrongArgumentText = "Wrong argument for function";
+
+// Formats the message (at most 1020 characters) and raises it as a script error of the calling
+// script, prefixed with the script's position like luaL_error. Does not return. It long-jumps in
+// the C build of Lua: the caller must hold no object with a destructor on its stack.
+[[noreturn]] void RaiseScriptError(lua_State* L, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// A script number as the engine's single-precision float; beyond the float range it becomes an
+// infinity instead of an undefined conversion.
+float ScriptNumberToFloat(lua_Number value);
+
+// A string or number argument as text.
+const char* CheckStringArgument(lua_State* L, int index);
+// A number or numeric string argument.
+float CheckNumberArgument(lua_State* L, int index);
+// A number or numeric string argument, or `fallback` for anything else and when missing.
+float OptNumberArgument(lua_State* L, int index, float fallback);
+// The second script argument (the first after self) must be a boolean; returns its truth.
+bool CheckBoolArgument(lua_State* L);
+
+}  // namespace brio

@@ -1,0 +1,143 @@
+// CallScript with its traceback handler and error reports, and the running of script files and
+// command strings.
+#include "script/script_call.h"
+
+#include <memory>
+
+#include "base/report.h"
+#include "script/native_entry.h"
+#include "script/script_file_loader.h"
+#include "script/script_state.h"
+
+namespace brio {
+namespace {
+
+// Returns debug.traceback(error, 2) when the global debug offers it, else the error itself.
+int TracebackHandler(lua_State* L) {
+  lua_getglobal(L, "debug");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "traceback");
+    if (lua_isfunction(L, -1)) {
+      lua_pushvalue(L, 1);
+      lua_pushinteger(L, 2);
+      lua_call(L, 2, 1);
+      lua_remove(L, -2);
+      return 1;
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  lua_pushvalue(L, 1);
+  return 1;
+}
+
+void PushTracebackHandler(lua_State* L) { lua_pushcfunction(L, &NativeEntry<&TracebackHandler>); }
+
+// The failed call's error value as report text, then popped.
+std::string TakeErrorText(lua_State* L) {
+  int type = lua_type(L, -1);
+  std::string text = (type == LUA_TSTRING || type == LUA_TNUMBER) ? lua_tostring(L, -1)
+                                                                  : "(error with no message)";
+  lua_pop(L, 1);
+  return text;
+}
+
+void ReportCallFailure(int status, const std::string& text, const char* origin, const char* source,
+                       int line) {
+  const char* name = ScriptStatusName(status);
+  bool dev_mode = IsDevMode();
+  if (!origin && !source) {
+    const char* format = "LUA ERROR [%d] = %s\n%s\n";
+    if (dev_mode) ReportWarning("lua_base", __LINE__, format, status, name, text.c_str());
+    else ReportError("lua_base", __LINE__, format, status, name, text.c_str());
+    return;
+  }
+  const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n";
+  origin = origin ? origin : "?";
+  source = source ? source : "?";
+  if (dev_mode) {
+    ReportWarning("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+  } else {
+    ReportError("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+  }
+}
+
+int GetFieldUnprotected(lua_State* L) {
+  lua_pushvalue(L, 2);
+  lua_gettable(L, 1);
+  return 1;
+}
+
+}  // namespace
+
+const char* ScriptStatusName(int status) {
+  switch (status) {
+    case LUA_YIELD: return "LUA_YIELD error";
+    case LUA_ERRRUN: return "Runtime error";
+    case LUA_ERRSYNTAX: return "Syntax error during pre-compilation";
+    case LUA_ERRMEM: return "Memory allocation error";
+    case LUA_ERRERR: return "Error while running the error handler function";
+    default: return "Unknown error";
+  }
+}
+
+int CallScript(int nargs, int nresults, const char* origin, const char* source, int line) {
+  lua_State* L = GetScriptState();
+  int handler = lua_gettop(L) - nargs;
+  PushTracebackHandler(L);
+  lua_insert(L, handler);
+  int status = lua_pcall(L, nargs, nresults, handler);
+  if (status == 0) {
+    lua_remove(L, handler);
+    return 0;
+  }
+  std::string text = TakeErrorText(L);
+  lua_remove(L, handler);
+  ReportCallFailure(status, text, origin, source, line);
+  return status;
+}
+
+bool RunScriptFile(const std::string& path) {
+  int size = 0;
+  std::unique_ptr<char[]> bytes(LoadScriptFile(path, &size));
+  lua_State* L = GetScriptState();
+  PushTracebackHandler(L);
+  int handler = lua_gettop(L);
+  int status = luaL_loadbuffer(L, bytes.get(), size, path.c_str());
+  if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, handler);
+  bytes.reset();
+  if (status != 0) {
+    std::string text = TakeErrorText(L);
+    ReportWarning("lua_base", __LINE__, "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n",
+                  status, ScriptStatusName(status), path.c_str(), text.c_str());
+  }
+  lua_settop(L, handler - 1);
+  return status == 0;
+}
+
+void RunScriptString(const std::string& text) {
+  lua_State* L = GetScriptState();
+  int status = luaL_loadbuffer(L, text.data(), text.size(), text.c_str());
+  if (status == 0) status = lua_pcall(L, 0, 0, 0);
+  if (status == 0) return;
+  lua_pop(L, 1);
+  ReportWarning("lua_base", __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
+}
+
+bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source,
+                        int line) {
+  lua_State* L = GetScriptState();
+  bool relative = table_index < 0 && table_index > LUA_REGISTRYINDEX;  // not a pseudo-index
+  int table = relative ? lua_gettop(L) + table_index + 1 : table_index;
+  lua_pushstring(L, name);
+  lua_rawget(L, table);
+  if (!lua_isnil(L, -1) || !lua_getmetatable(L, table)) return true;
+  // Only an absent key of a table with a metatable can run script code.
+  lua_pop(L, 2);
+  lua_pushcfunction(L, &NativeEntry<&GetFieldUnprotected>);
+  lua_pushvalue(L, table);
+  lua_pushstring(L, name);
+  return CallScript(2, 1, origin, source, line) == 0;
+}
+
+}  // namespace brio

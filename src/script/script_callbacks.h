@@ -1,0 +1,25 @@
+// The engine callbacks: the script's global functions the engine calls over a run (boot, init,
+// update, render, ...), each reported with its own origin from source lua_base.
+#pragma once
+
+#include <string_view>
+
+namespace brio {
+
+// Called whether or not the script defines them (an absent one reports the call error).
+void CallScriptBoot();
+void CallScriptInit();
+void CallScriptUpdate(float dt);
+void CallScriptRender();
+
+// Called only when the global is not nil.
+void CallScriptMusicStopped(std::string_view music_name);
+void CallScriptRecreate();
+void CallScriptOnLostFocus();
+void CallScriptOnRegainedFocus();
+// Returns whether `exit` was called (false: the script has none, and the engine closes).
+bool CallScriptExit();
+// Not called at all when there is no script state.
+void CallScriptDestroy();
+
+}  // namespace brio
