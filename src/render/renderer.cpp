@@ -81,6 +81,11 @@ void Renderer::CreateVertexBuffer() {
 
 void Renderer::ShutdownRenderer() {
   backend_->Shutdown();
+  if (backend_->Kind() == BackendKind::kDirect3D) {
+    int drawn = statistics_.drawn_quads, skipped = statistics_.skipped_quads;
+    float share = drawn + skipped > 0 ? float(skipped) * 100.0f / float(drawn + skipped) : 0.0f;
+    LogMessage("DrawImage - drawn: %d, skipped: %d (%4.1f%%)\n", drawn, skipped, share);
+  }
   scratch_.reset();
   scene_open_ = false;
   render_to_texture_ = false;
