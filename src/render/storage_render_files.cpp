@@ -1,4 +1,5 @@
-// StorageRenderFiles: each RenderFiles operation as the one storage call that answers it.
+// StorageRenderFiles: each RenderFiles operation as the one storage call that answers it (the
+// chain for reads and listings, the writable container and the OS flush for screenshots).
 #include "render/storage_render_files.h"
 
 #include "platform/file_system.h"

@@ -15,7 +15,10 @@ void UnpackColour(uint32_t colour, uint8_t rgba[4]) {
   rgba[3] = uint8_t(colour >> 24);
 }
 
-uint8_t ToByte(float c) { return uint8_t(std::clamp(c, 0.0f, 1.0f) * 255.001f); }
+uint8_t ToByte(float c) {
+  if (!(c > 0)) return 0;  // also NaN
+  return uint8_t(std::min(c, 1.0f) * 255.001f);
+}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Fuzz target: arbitrary text through the image database reader and the name hash.
+// Fuzz target: arbitrary text through the image database reader and the name hash of every
+// name it yields.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
