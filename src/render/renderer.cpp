@@ -35,8 +35,8 @@ bool InClampRange(float c) {
   return scaled > -1.0f && scaled < 4096.0f;
 }
 
-int64_t TruncateArea(double area) {
-  constexpr double kLimit = 9.0e18;
+int64_t TruncateArea(float area) {
+  constexpr float kLimit = 9.0e18f;
   if (!(area > -kLimit && area < kLimit)) return 0;
   return int64_t(area);
 }
@@ -215,7 +215,7 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
     clamp = clamp && InClampRange(v.u) && InClampRange(v.v);
   }
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
-  statistics_.drawn_pixel_area += TruncateArea(double(quad.width) * quad.height * scale_x * scale_y);
+  statistics_.drawn_pixel_area += TruncateArea(quad.width * quad.height * scale_x * scale_y);
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {
