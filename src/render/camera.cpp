@@ -1,0 +1,36 @@
+// The perspective off-center matrix and the camera view built from it: the offsets that centre
+// the logical screen and the projection that maps it onto the viewport.
+#include "render/camera.h"
+
+#include <utility>
+
+namespace brio {
+
+Matrix4 PerspectiveOffCenter(float l, float r, float b, float t, float n, float f) {
+  Matrix4 m{};
+  m[0 * 4 + 0] = 2 * n / (r - l);
+  m[1 * 4 + 1] = 2 * n / (t - b);
+  m[2 * 4 + 0] = (l + r) / (l - r);
+  m[2 * 4 + 1] = (t + b) / (b - t);
+  m[2 * 4 + 2] = f / (f - n);
+  m[2 * 4 + 3] = 1;
+  m[3 * 4 + 2] = n * f / (n - f);
+  return m;
+}
+
+CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
+                       bool render_target, bool flip_rows) {
+  if (render_target) zoom_x = zoom_y = 1;
+  float view_width = width / zoom_x, view_height = height / zoom_y;
+  CameraView view;
+  view.offset_x = centre_x / zoom_x - view_width * 0.5f;
+  view.offset_y = centre_y / zoom_y - view_height * 0.5f;
+  float k = kCameraNear / kCameraDistance;
+  float half_width = view_width * 0.5f * k, half_height = view_height * 0.5f * k;
+  float bottom = half_height, top = -half_height;  // y grows downward on screen
+  if (flip_rows) std::swap(bottom, top);
+  view.projection = PerspectiveOffCenter(-half_width, half_width, bottom, top, kCameraNear, kCameraFar);
+  return view;
+}
+
+}  // namespace brio

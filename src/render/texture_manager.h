@@ -1,0 +1,113 @@
+// TextureManager: turns image names into drawable images (a texture plus a rectangle in it) from
+// the image database and uncached image files; counts references, collects, rebuilds textures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/texture.h"
+
+namespace brio {
+
+class Surface;
+
+struct Image {
+  Texture* texture = nullptr;  // the texture holding the pixels
+  uint32_t id = 0;             // hash of the image name
+  uint32_t texture_id = 0;     // hash of the texture (atlas) name
+  int left = 0, top = 0, right = 0, bottom = 0;  // texture pixels
+  float size_factor = 1.0f;        // display scale of the rectangle (drawing components)
+  float source_file_scale = 1.0f;  // scale of the file the atlas was built from
+};
+
+// Holds one Image; while it exists it holds one reference on the image's texture.
+class ImageHandle {
+ public:
+  ImageHandle() = default;
+  explicit ImageHandle(std::shared_ptr<Image> image);
+  ImageHandle(const ImageHandle& other);
+  ImageHandle& operator=(const ImageHandle& other);
+  ImageHandle(ImageHandle&& other) noexcept;
+  ImageHandle& operator=(ImageHandle&& other) noexcept;
+  ~ImageHandle();
+
+  Image* get() const { return image_.get(); }
+  Image* operator->() const { return image_.get(); }
+  explicit operator bool() const { return image_ != nullptr; }
+  void Reset();
+
+ private:
+  void AddReference();
+  std::shared_ptr<Image> image_;
+};
+
+class TextureManager {
+ public:
+  TextureManager();
+  ~TextureManager();
+  TextureManager(const TextureManager&) = delete;
+  TextureManager& operator=(const TextureManager&) = delete;
+
+  // Rebuilds the image map from every "db/*" file of the storage chain, in name order.
+  void LoadImageDatabase();
+  // An empty handle (after a warning) when no image of that name can be found.
+  ImageHandle GetImage(std::string_view name);
+  std::string GetImageName(uint32_t image_id) const;
+  // The texture of `path`, loaded when needed, with one more reference for the caller; null when
+  // no texture has that path.
+  Texture* LoadTextureAtlas(const std::string& path);
+  // A blank texture or render target with one reference; null (after a warning) on failure.
+  Texture* CreateBlankTexture(int width, int height, bool alpha, bool depth, bool render_target, bool dynamic,
+                              bool keep_32bit);
+  // Drops one reference taken by LoadTextureAtlas or CreateBlankTexture.
+  void ReleaseReference(Texture* texture);
+
+  // Releases every loaded texture and every blank texture that nothing references.
+  void GarbageCollect();
+  void ReleaseAllHardware();  // every hardware texture, records kept
+  bool ReloadAll();
+  void MemoryInfo();
+  void CacheImage(const std::string& name);
+  void ClearAll();
+
+  int64_t TotalMemory() const { return total_memory_; }
+  const std::vector<Texture*>& LoadedTextures() const { return loaded_; }
+  size_t BlankTextureCount() const { return blank_textures_.size(); }
+  Texture* FindTexture(uint32_t id) const;
+  const Image* FindImage(uint32_t id) const;
+
+ private:
+  std::string FindImageFile(const std::string& base) const;
+  std::shared_ptr<Image> LoadUncachedTexture(const std::string& file);
+  void EnsureLoaded(Texture& texture, const char* failure_format);
+  bool ReloadTexture(Texture& texture);
+  void LoadSurfaceWithAlpha(const std::string& file, Surface* surface) const;
+  void CreateHardwareTexture(Texture& texture, Surface& surface);
+  bool CreateBlankHardware(Texture& texture);
+  void ReleaseCounted(Texture& texture);
+  void ReleaseHardware(Texture& texture);
+  void MarkLoaded(Texture& texture);
+
+  std::map<std::string, ImageHandle> cache_;
+  std::vector<std::unique_ptr<Texture>> blank_textures_;
+  std::map<uint32_t, std::shared_ptr<Image>> images_;
+  std::map<uint32_t, std::unique_ptr<Texture>> textures_;
+  std::vector<Texture*> loaded_;
+  std::map<uint32_t, std::string> names_;
+  int64_t total_memory_ = 0;
+};
+
+// The process-wide texture manager, made after the renderer and destroyed before it.
+void CreateTextureManager();
+void DestroyTextureManager();
+bool HasTextureManager();
+TextureManager& GetTextureManager();
+
+// Pads `surface` to power-of-two sides, repeating its last column and row once into the padding.
+void PadToPowerOfTwo(Surface* surface);
+
+}  // namespace brio
