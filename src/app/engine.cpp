@@ -7,9 +7,14 @@
 
 #include "app/input.h"
 #include "app/key_codes.h"
+#include "app/script_registration.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "script/script_api.h"
+#include "script/script_call.h"
+#include "script/script_callbacks.h"
+#include "script/script_state.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
 
@@ -77,8 +82,17 @@ bool Engine::BrioInit() {
   timer_.Start(GetPlatform().GetTicks());
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+  if (!HasScriptState()) {
+    CreateScriptState();
+    RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
+  }
+  RunScriptFile("init.lua");
+  CallScriptBoot();
+
   CreateMainWindow();
   ResetInput();
+
+  CallScriptInit();
 
   CatchUpTimer();
   LogMessage("BrioInit done");
@@ -152,8 +166,10 @@ void Engine::RunFrame() {
 void Engine::HandleFocusChange(bool focused) {
   if (focused) {
     ResetInput();
+    CallScriptOnRegainedFocus();
     CatchUpTimer();
   } else {
+    CallScriptOnLostFocus();
     ResetInput();
   }
 }
@@ -178,6 +194,7 @@ void Engine::RecreateDisplay() {
   }
   device_lost_ = false;
   window_resized_ = false;
+  CallScriptRecreate();
   CatchUpTimer();
 }
 
@@ -193,6 +210,8 @@ void Engine::UpdateFrame(double dt) {
     ToggleBorderless();
   }
 
+  CallScriptUpdate(static_cast<float>(dt));
+
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
     font_debug_mode_ = (font_debug_mode_ + 1) % 3;
@@ -207,7 +226,7 @@ void Engine::UpdateScreenGeometry() {
   SetInputScreenGeometry(geometry);
 }
 
-void Engine::RenderFrame() {}
+void Engine::RenderFrame() { CallScriptRender(); }
 
 void Engine::Present() {}
 
@@ -262,11 +281,17 @@ void Engine::HandleWindowEvent(const PlatformEvent& event) {
 }
 
 void Engine::HandleCloseRequest() {
-  // The quit message: the loop ends before it takes the next event.
+  // With confirm_exit the script's exit may intercept a system close; it confirms later with
+  // sys_exit. Otherwise this is the quit message: the loop ends before the next event.
+  if (GetEngineConfig().confirm_exit && close_reason_ == CloseReason::kSystemClose && CallScriptExit()) {
+    return;
+  }
   quit_posted_ = true;
 }
 
 void Engine::ShutdownEngine() {
+  CallScriptDestroy();
+  CloseScriptState();
   ShutdownStorage();
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/input.h"
 #include "app/key_codes.h"
 #include "app/report_sinks.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
+#include "script/script_state.h"
 #include "scoped_env.h"
 #include "test_support.h"
 
@@ -32,7 +35,12 @@ class EngineTest : public ::testing::Test {
   }
   ~EngineTest() override { SetPlatform(nullptr); }
 
+  // The game's scripts; every test gets callbacks that do nothing unless it writes its own.
+  void WriteScript(const std::string& text) { game.WriteFile("data/init.lua", text); }
   void WriteConfig(const std::string& extra) {
+    if (!std::filesystem::exists(game / "data/init.lua")) {
+      WriteScript("function boot() end function init() end function update(dt) end function render() end");
+    }
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true\n" + extra);
   }
@@ -47,6 +55,35 @@ class EngineTest : public ::testing::Test {
     }
   }
   void TearDown() override { engine.ShutdownEngine(); }
+
+  // Callbacks that append their names (and update's dt) to the global `calls`.
+  void WriteRecordingScript(const std::string& extra = "") {
+    WriteScript(R"(
+      calls = {}
+      local function note(text) calls[#calls + 1] = text end
+      function boot() note("boot") end
+      function init() note("init") end
+      function update(dt) note(string.format("update %.3f", dt)) end
+      function render() note("render") end
+      function on_lost_focus() note("lost") end
+      function on_regained_focus() note("regained") end
+      function recreate() note("recreate") end
+      function destroy() note("destroy") end
+    )" + extra);
+  }
+  // What the recording script noted since the last call, comma-separated.
+  std::string TakeCalls() {
+    lua_State* L = GetScriptState();
+    lua_getglobal(L, "table");
+    lua_getfield(L, -1, "concat");
+    lua_getglobal(L, "calls");
+    lua_pushstring(L, ",");
+    lua_call(L, 2, 1);
+    std::string calls = lua_tostring(L, -1);
+    lua_pop(L, 2);
+    luaL_dostring(L, "calls = {}");
+    return calls;
+  }
 
   TempDir game, user;
   TestPlatform platform;
@@ -210,6 +247,58 @@ TEST_F(EngineTest, AnUnwritableLogNeverBecomesAFatalError) {
   InstallReportSinks();
   ASSERT_TRUE(Start());
   RunFrames(2);
+}
+
+TEST_F(EngineTest, CallbacksRunAtTheirPointsOfTheRun) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(TakeCalls(), "boot,init");
+  RunFrames(2, 20);
+  // The first pass regains focus (the last seen focus starts false) and catches the clock up,
+  // so no time has passed for it: only the second pass updates.
+  EXPECT_EQ(TakeCalls(), "regained,update 0.020,render");
+
+  platform.AdvanceClock(3000);
+  RunFrames(1);
+  EXPECT_EQ(TakeCalls(), "update 0.500,render");  // a 3-s frame is passed on as 0.5
+
+  platform.Activate(false);
+  RunFrames(2);
+  EXPECT_EQ(TakeCalls(), "lost,render,render");  // unfocused: drawn, not updated
+
+  platform.ResizeWindow(640, 480);
+  platform.Activate(true);
+  RunFrames(1);
+  EXPECT_EQ(TakeCalls(), "regained,recreate");
+}
+
+TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {
+  WriteScript("function boot() assert(false, 'boot ran') end");
+  WriteConfig("dev_mode = true");
+  ASSERT_TRUE(engine.BrioInit());
+  EXPECT_TRUE(reports.Contains("boot ran"));
+  // The warning of boot comes before the window is made.
+  EXPECT_LT(reports.Log().find("boot ran"), reports.Log().find("CreateMainWindow begin"));
+}
+
+TEST_F(EngineTest, ConfirmExitLetsTheScriptInterceptASystemClose) {
+  WriteRecordingScript("function exit() note('exit') end");
+  ASSERT_TRUE(Start("confirm_exit = true"));
+  RunFrames(1);
+  TakeCalls();
+  platform.RequestClose(CloseCause::kSystemClose);
+  EXPECT_TRUE(engine.TakeWaitingEvents());  // the window stays
+  EXPECT_EQ(TakeCalls(), "exit");
+  platform.RequestClose(CloseCause::kLogOff);
+  EXPECT_FALSE(engine.TakeWaitingEvents());  // a log-off closes without asking
+  EXPECT_EQ(TakeCalls(), "");
+}
+
+TEST_F(EngineTest, ShutdownCallsDestroy) {
+  WriteRecordingScript("function destroy() error('destroy ran') end");
+  ASSERT_TRUE(Start("dev_mode = true"));
+  engine.ShutdownEngine();
+  EXPECT_TRUE(reports.Contains("destroy ran"));
 }
 
 }  // namespace
