@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs one game folder end to end and checks its log.
+#   run_game.sh ENGINE GAME_DIR [MODE]
+# MODE "headless" (default) runs ENGINE as brio-headless with the folder's input.txt and args.txt;
+# MODE "window" runs ENGINE as the real brio on SDL's offscreen driver and closes it with SIGTERM
+# once start-up is done. The folder is copied to a temporary place first; the log must contain
+# the lines of expect.txt in that order, and none of forbid.txt.
+set -euo pipefail
+engine=$1 game=$2 mode=${3:-headless}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$game"/. "$work/game"
+export XDG_DATA_HOME="$work/user"
+product=$(sed -n 's/^product_name *= *"\(.*\)"/\1/p' "$work/game/config.cfg")
+log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
+cd "$work/game"
+
+if [ "$mode" = window ]; then
+  SDL_VIDEODRIVER=offscreen "$engine" > "$work/stderr" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -qs "BrioInit done" "$log" && break
+    sleep 0.1
+  done
+  kill -TERM "$pid"
+  wait "$pid" || { echo "the engine failed"; cat "$work/stderr"; exit 1; }
+else
+  args=()
+  [ -f args.txt ] && read -r -a args < args.txt
+  [ -f input.txt ] && args+=("--input=input.txt")
+  "$engine" "${args[@]}" > "$work/stderr" 2>&1 || { echo "the engine failed"; cat "$work/stderr"; exit 1; }
+fi
+
+[ -f "$log" ] || { echo "no log at $log"; cat "$work/stderr"; exit 1; }
+status=0
+if [ -f expect.txt ]; then
+  # Each expected line must be found after the previous one.
+  remaining=$(cat "$log")
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    rest=${remaining#*"$line"}
+    if [ "$rest" = "$remaining" ]; then
+      echo "expected (in order): $line"
+      status=1
+      break
+    fi
+    remaining=$rest
+  done < expect.txt
+fi
+if [ -f forbid.txt ]; then
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    if grep -qF -- "$line" "$log"; then echo "not expected: $line"; status=1; fi
+  done < forbid.txt
+fi
+[ $status -eq 0 ] || { echo "--- log"; cat "$log"; echo "--- stderr"; cat "$work/stderr"; }
+exit $status
