@@ -42,6 +42,7 @@ class Engine {
   int back_height() const { return back_height_; }
   bool borderless() const { return borderless_; }
   bool frame_rate_overlay_shown() const { return frame_rate_overlay_shown_; }
+  bool rendered_once() const { return rendered_once_; }
 
  private:
   void CreateMainWindow();
