@@ -40,16 +40,38 @@ class Storage {
   int Search(const std::string& pattern, FileInfoMap* out, bool files, bool dirs);
   std::FILE* OpenFileDirectly(const std::string& path);  // directory containers only; fatal when absent
 
+  // Writers must cope with no writable container (the per-user place could be neither found nor
+  // created): GetWritableContainer is then null and GetWritablePath gives the path unchanged,
+  // so check the container before writing and skip the write when there is none.
   std::string GetWritablePath(const std::string& relative) const;
   FileSystemContainer* GetWritableContainer() const;
   FileSystemContainer* GetWorkingDirectoryContainer() const;
   const std::string& GetWorkingDirectory() const;
   const std::string& GetWritablePlace() const;
 
-  // The default mounts of start-up, after the configuration has been read.
+  // The default mounts of start-up, after the configuration has been read: MountWritable, the
+  // "Storage: Writable container at %s" line (LogWritableContainer), then MountData. Start-up
+  // calls the three itself, because it logs other lines between the first two.
   void MountDefaultData(const MountSettings& settings);
+  bool MountWritable(const MountSettings& settings);  // false (logged) when none could be mounted
+  void LogWritableContainer() const;
+  void MountData(const MountSettings& settings);  // language directory, then the data sources
 
   const std::vector<std::unique_ptr<StorageContainer>>& Chain() const;
+
+ private:
+  void Insert(std::unique_ptr<StorageContainer> container, bool at_front);
+  bool AddArchive(std::unique_ptr<StorageContainer> container, bool at_front);
+  void MountLanguageDirectory(const MountSettings& settings);
+  void MountDefaultSources(const std::string& language);
+  std::string ChooseLanguagePack(const std::string& language);
+  bool ChainHoldsArchive(const std::string& name);
+
+  std::string working_directory_;
+  std::string writable_place_;
+  std::vector<std::unique_ptr<StorageContainer>> chain_;
+  FileSystemContainer* writable_container_ = nullptr;  // one of chain_, or none
+  std::unique_ptr<FileSystemContainer> working_directory_container_;
 };
 
 // InitStorage creates the process-wide storage (working directory, writable place,
@@ -58,5 +80,10 @@ void InitStorage();
 void ShutdownStorage();
 Storage& GetStorage();
 bool HasStorage();
+
+// The pack and zip containers, opened over an already resolved path; null when the file cannot
+// be mounted (the container has logged why). Defined by the pack and zip container sources.
+std::unique_ptr<StorageContainer> OpenPackContainer(const std::string& path, const std::string& prefix);
+std::unique_ptr<StorageContainer> OpenZipContainer(const std::string& path, const std::string& prefix);
 
 }  // namespace brio

@@ -1,0 +1,277 @@
+// The spine: start-up in its binding order, the frame loop, focus changes, display rebuilds,
+// closing and the shutdown order. Everything here runs on the main thread.
+#include "app/engine.h"
+
+#include <ctime>
+#include <cstdlib>
+
+#include "app/input.h"
+#include "app/key_codes.h"
+#include "app/report_sinks.h"
+#include "app/startup_files.h"
+#include "base/engine_config.h"
+#include "base/report.h"
+#include "storage/file_system_container.h"
+#include "storage/storage.h"
+
+namespace brio {
+namespace {
+
+MountSettings MountSettingsFrom(const EngineConfig& config, const StartupFacts& facts) {
+  MountSettings settings;
+  settings.portable = config.portable;
+  settings.portable_directory = config.portable_directory;
+  settings.writable_directory = config.writable_directory;
+  settings.language_directory = config.language_directory;
+  settings.language = facts.language;
+  settings.custom_data_sources = config.custom_data_sources;
+  return settings;
+}
+
+WindowSettings WindowSettingsFrom(const EngineConfig& config) {
+  WindowSettings settings;
+  settings.title = config.product_name;
+  settings.full_screen = config.full_screen;
+  bool window_size_given = config.window_width > 0 && config.window_height > 0;
+  settings.client_width = window_size_given ? config.window_width : config.width;
+  settings.client_height = window_size_given ? config.window_height : config.height;
+  settings.icon_file = config.icon_file;
+  settings.hardware_cursor = IsHardwareCursor();
+  settings.depth_bits = config.zbuffer ? 24 : 0;
+  settings.bit16 = config.bit16;
+  return settings;
+}
+
+}  // namespace
+
+Engine& GetEngine() {
+  static Engine engine;
+  return engine;
+}
+
+double Engine::SecondsSinceStart() const { return timer_.Elapsed(GetPlatform().GetTicks()); }
+
+void Engine::CatchUpTimer() { timer_.CatchUp(GetPlatform().GetTicks()); }
+
+bool Engine::BrioInit() {
+  EngineConfig& config = GetEngineConfig();
+  StartupFacts& facts = GetStartupFacts();
+
+  InstallReportSinks();
+  InitStorage();
+  ReadStartupFiles(&facts, &config);
+  SetReportFlags(config.create_log, config.dev_mode);
+
+  if (!AcquireSingleInstanceLock(config.product_name)) return false;
+
+  Storage& storage = GetStorage();
+  MountSettings mounts = MountSettingsFrom(config, facts);
+  storage.MountWritable(mounts);
+  if (config.create_log) {
+    if (FileSystemContainer* writable = storage.GetWritableContainer()) writable->RemoveFile("log.txt");
+  }
+  LogMessage("Brio engine version: %s (%s, %s)", kBuildVersion, kBuildDate, kRevisionId);
+  LogMessage("Platform: %s", GetPlatformName());
+  LogMessage("OpenGL: %s", config.opengl ? "true" : "false");
+  storage.LogWritableContainer();
+  storage.MountData(mounts);
+
+  timer_.Start(GetPlatform().GetTicks());
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+  CreateMainWindow();
+  ResetInput();
+
+  CatchUpTimer();
+  LogMessage("BrioInit done");
+  return true;
+}
+
+void Engine::CreateMainWindow() {
+  LogMessage("CreateMainWindow begin");
+  CreateWindowOrFail();
+  LogMessage("CreateMainWindow done");
+}
+
+void Engine::CreateWindowOrFail() {
+  Platform& platform = GetPlatform();
+  size_event_count_ = 0;
+  if (!platform.CreateMainWindow(WindowSettingsFrom(GetEngineConfig()))) {
+    ReportError("win32\\brio_main_win32", __LINE__, "Cannot create application's window");
+  }
+  platform.GetClientSize(&back_width_, &back_height_);
+}
+
+void Engine::RunMainLoop() {
+  Platform& platform = GetPlatform();
+  while (!quit_requested_) {
+    PlatformEvent event;
+    if (platform.PollEvent(&event)) {
+      HandleWindowEvent(event);
+      if (quit_posted_) break;
+      continue;
+    }
+    RunFrame();
+  }
+}
+
+void Engine::RunFrame() {
+  Platform& platform = GetPlatform();
+  const EngineConfig& config = GetEngineConfig();
+
+  bool focused = app_active_ && !minimized_;
+  if (focused != focused_) {
+    focused_ = focused;
+    HandleFocusChange(focused);
+  }
+  if (!focused_ && rendered_once_ && !config.update_when_not_focused) {
+    // An unfocused window is redrawn about 20 times a second with its last state.
+    platform.Sleep(50);
+    if (!device_lost_) {
+      RenderFrame();
+      Present();
+    }
+    return;
+  }
+  RecreateDisplay();
+  UpdateScreenGeometry();
+  if (device_lost_) {
+    platform.Sleep(200);
+    return;
+  }
+
+  timer_.BeginFrame(platform.GetTicks());
+  double dt = limiter_.Step(timer_.delta(), config.fps_limit);
+  if (dt <= 0) return;
+
+  UpdateFrame(dt);
+  if (quit_requested_) return;
+  if (!device_lost_) {
+    RenderFrame();
+    Present();
+  }
+  rendered_once_ = true;
+}
+
+void Engine::HandleFocusChange(bool focused) {
+  if (focused) {
+    ResetInput();
+    CatchUpTimer();
+  } else {
+    ResetInput();
+  }
+}
+
+void Engine::RecreateDisplay() {
+  if (!full_screen_toggle_requested_ && !device_lost_ && !window_resized_) return;
+  if (full_screen_toggle_requested_) LogMessage("Toggling full screen");
+  if (device_lost_) LogMessage("Recreating on activation");
+  if (window_resized_) LogMessage("Window resized");
+
+  Platform& platform = GetPlatform();
+  EngineConfig& config = GetEngineConfig();
+  if (full_screen_toggle_requested_ && !platform.DestroyMainWindow()) {
+    platform.ShowMessageBox("SHUTDOWN ERROR", "Could not destroy window.", MessageBoxIcon::kInformation);
+  }
+  if (window_resized_) platform.GetClientSize(&back_width_, &back_height_);
+  if (full_screen_toggle_requested_) {
+    full_screen_toggle_requested_ = false;
+    config.full_screen = !config.full_screen;
+    borderless_ = false;
+    CreateMainWindow();
+  }
+  device_lost_ = false;
+  window_resized_ = false;
+  CatchUpTimer();
+}
+
+void Engine::UpdateFrame(double dt) {
+  const EngineConfig& config = GetEngineConfig();
+  UpdateInput();
+
+  if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
+  if (IsKeyDown(kKeyAlt) && IsKeyStruck(kKeyEnter)) full_screen_toggle_requested_ = true;
+  if (IsKeyStruck(kKeyF12)) {
+    window_resized_ = true;
+    if (config.full_screen) return;
+    ToggleBorderless();
+  }
+
+  if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
+  if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
+    font_debug_mode_ = (font_debug_mode_ + 1) % 3;
+  }
+}
+
+void Engine::UpdateScreenGeometry() {
+  // Until the renderer owns the geometry, the logical screen is the back buffer itself.
+  ScreenGeometry geometry;
+  geometry.logical_width = back_width_;
+  geometry.logical_height = back_height_;
+  SetInputScreenGeometry(geometry);
+}
+
+void Engine::RenderFrame() {}
+
+void Engine::Present() {}
+
+void Engine::ToggleBorderless() {
+  const EngineConfig& config = GetEngineConfig();
+  borderless_ = !borderless_;
+  GetPlatform().SetBorderless(borderless_, config.width, config.height);
+}
+
+void Engine::HandleWindowEvent(const PlatformEvent& event) {
+  switch (event.type) {
+    case PlatformEventType::kResize:
+      LogMessage("%8d :: WM_SIZE L = %x || W = %x (min %x res %x)", size_event_count_,
+                 (event.height << 16) | (event.width & 0xFFFF), event.minimized ? 1 : 0, 1, 0);
+      minimized_ = event.minimized;
+      if (size_event_count_ != 0) window_resized_ = true;
+      ++size_event_count_;
+      break;
+    case PlatformEventType::kActivate:
+      app_active_ = event.active;
+      break;
+    case PlatformEventType::kCloseRequest:
+      close_reason_ = event.close_cause == CloseCause::kLogOff ? CloseReason::kLogOff
+                                                               : CloseReason::kSystemClose;
+      HandleCloseRequest();
+      break;
+    case PlatformEventType::kKeyDown:
+      QueueInputEvent(InputEventType::kKeyDown, event.key, 0, 0, event.repeat);
+      break;
+    case PlatformEventType::kKeyUp:
+      QueueInputEvent(InputEventType::kKeyUp, event.key, 0, 0, false);
+      break;
+    case PlatformEventType::kCharacter:
+      if (event.character <= 255) QueueInputEvent(InputEventType::kCharacter, event.character, 0, 0, false);
+      break;
+    case PlatformEventType::kMouseMove:
+      last_pointer_x_ = event.x;
+      last_pointer_y_ = event.y;
+      QueueInputEvent(InputEventType::kMouseMove, 0, event.x, event.y, false);
+      break;
+    case PlatformEventType::kButtonDown:
+      QueueInputEvent(InputEventType::kButtonDown, event.button, event.x, event.y, false);
+      break;
+    case PlatformEventType::kButtonUp:
+      QueueInputEvent(InputEventType::kButtonUp, event.button, event.x, event.y, false);
+      break;
+    case PlatformEventType::kWheel:
+      QueueInputEvent(event.wheel_delta > 0 ? InputEventType::kWheelUp : InputEventType::kWheelDown,
+                      0, last_pointer_x_, last_pointer_y_, false);
+      break;
+  }
+}
+
+void Engine::HandleCloseRequest() {
+  // The quit message: the loop ends before it takes the next event.
+  quit_posted_ = true;
+}
+
+void Engine::ShutdownEngine() {
+  ShutdownStorage();
+}
+
+}  // namespace brio

@@ -1,0 +1,82 @@
+// Engine: the spine of a run. The start-up order (BrioInit), the frame loop (RunFrame with its
+// focus handling, rebuilds, clock, limiter, update and render), closing, and the shutdown order.
+#pragma once
+
+#include <cstdint>
+
+#include "app/frame_timer.h"
+#include "platform/platform.h"
+
+namespace brio {
+
+enum class CloseReason { kNone, kLogOff, kSystemClose };
+
+class Engine {
+ public:
+  // The start-up sequence; false means the frame loop is not entered.
+  bool BrioInit();
+  // Takes waiting window events and runs frames until quit is requested or the quit event came.
+  void RunMainLoop();
+  // One pass of the loop when no window event is waiting.
+  void RunFrame();
+  void ShutdownEngine();
+
+  // The window procedure: what one platform event does to the engine's state.
+  void HandleWindowEvent(const PlatformEvent& event);
+
+  // Requests from scripts and subsystems, served at their points of the loop.
+  void RequestQuit() { quit_requested_ = true; }
+  void RequestFullScreenToggle() { full_screen_toggle_requested_ = true; }
+  void ReportDeviceLost() { device_lost_ = true; }
+  void CatchUpTimer();
+
+  bool quit_requested() const { return quit_requested_; }
+  bool app_active() const { return app_active_; }
+  bool focused() const { return focused_; }
+  CloseReason close_reason() const { return close_reason_; }
+  const FrameTimer& timer() const { return timer_; }
+  double SecondsSinceStart() const;
+  int back_width() const { return back_width_; }
+  int back_height() const { return back_height_; }
+  bool borderless() const { return borderless_; }
+  bool frame_rate_overlay_shown() const { return frame_rate_overlay_shown_; }
+
+ private:
+  void CreateMainWindow();
+  void CreateWindowOrFail();
+  void HandleFocusChange(bool focused);
+  void RecreateDisplay();
+  void UpdateScreenGeometry();
+  void UpdateFrame(double dt);
+  void RenderFrame();
+  void Present();
+  void ToggleBorderless();
+  void HandleCloseRequest();
+
+  // Run-time state of the spine.
+  bool app_active_ = true;
+  bool minimized_ = false;
+  bool focused_ = false;
+  bool rendered_once_ = false;
+  bool quit_requested_ = false;
+  bool quit_posted_ = false;
+  bool full_screen_toggle_requested_ = false;
+  bool device_lost_ = false;
+  bool window_resized_ = false;
+  bool borderless_ = false;
+  CloseReason close_reason_ = CloseReason::kNone;
+  int back_width_ = 0;
+  int back_height_ = 0;
+  int size_event_count_ = 0;
+  int last_pointer_x_ = 0;  // wheel events carry the position of the last move
+  int last_pointer_y_ = 0;
+  bool frame_rate_overlay_shown_ = false;
+  int font_debug_mode_ = 0;
+  FrameTimer timer_;
+  FrameLimiter limiter_;
+};
+
+// The one engine of the process.
+Engine& GetEngine();
+
+}  // namespace brio

@@ -1,0 +1,34 @@
+// The process entry: command line, version box, then the run under the crash guard.
+#include "app/main_entry.h"
+
+#include <cfenv>
+#include <cstdio>
+
+#include "app/crash_guard.h"
+#include "app/engine.h"
+#include "app/startup_files.h"
+#include "base/engine_config.h"
+#include "platform/platform.h"
+
+namespace brio {
+
+int RunBrio(const std::vector<std::string_view>& args) {
+  std::fesetenv(FE_DFL_ENV);
+  CommandLine command_line = ParseCommandLine(args);
+  if (command_line.show_version) {
+    char text[256];
+    std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s",
+                  kBuildVersion, kBuildDate, kRevisionId);
+    GetPlatform().ShowMessageBox("Version info", text, MessageBoxIcon::kInformation);
+    return 0;
+  }
+  GetStartupFacts().config_file = command_line.config_file;
+  RunUnderCrashGuard([] {
+    Engine& engine = GetEngine();
+    if (engine.BrioInit()) engine.RunMainLoop();
+    engine.ShutdownEngine();
+  });
+  return 0;
+}
+
+}  // namespace brio

@@ -1,0 +1,13 @@
+// The process entry of a run: the command line, the version box, then start-up, the frame loop
+// and shutdown under the crash guard.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace brio {
+
+// Runs the engine on the current platform; returns the process's exit code.
+int RunBrio(const std::vector<std::string_view>& args);
+
+}  // namespace brio

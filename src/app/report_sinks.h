@@ -1,0 +1,9 @@
+// Connects reporting to its outputs once they exist: log.txt in the writable container and the
+// platform's message boxes.
+#pragma once
+
+namespace brio {
+
+void InstallReportSinks();
+
+}  // namespace brio

@@ -1,0 +1,149 @@
+// The POSIX realisation of the storage file operations: stat, opendir with fnmatch, stdio,
+// rename, rmdir, unlink, mkdir, a lexical full path and fsync.
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <memory>
+
+namespace brio {
+namespace {
+
+OsFileInfo InfoFromStat(const struct stat& status) {
+  OsFileInfo info;
+  info.size = S_ISDIR(status.st_mode) ? -1 : static_cast<int32_t>(status.st_size);
+  info.time = static_cast<int64_t>(status.st_mtime);
+  return info;
+}
+
+// Only '*' and '?' are wildcards for the engine, so fnmatch must take '[', ']' and '\' literally.
+std::string EscapeForFnmatch(const std::string& name_pattern) {
+  std::string escaped;
+  for (char c : name_pattern) {
+    if (c == '[' || c == ']' || c == '\\') escaped.push_back('\\');
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+// Both separators are accepted in engine paths; this system knows only '/'.
+std::string UnifySeparators(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (!getcwd(buffer, sizeof buffer)) return "/";
+  return buffer;
+}
+
+// Folds "", "." and ".." components of an absolute path; ".." at the top stays at the top.
+std::string FoldComponents(const std::string& absolute) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= absolute.size()) {
+    size_t end = absolute.find('/', start);
+    if (end == std::string::npos) end = absolute.size();
+    std::string part = absolute.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
+
+}  // namespace
+
+bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out) {
+  struct stat status {};
+  if (path.empty() || stat(path.c_str(), &status) != 0) return false;
+  *out = InfoFromStat(status);
+  return true;
+}
+
+std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs) {
+  size_t separator = pattern_path.find_last_of("/\\");
+  std::string directory = separator == std::string::npos ? "." : pattern_path.substr(0, separator);
+  if (directory.empty()) directory = "/";
+  std::string name_pattern =
+      EscapeForFnmatch(separator == std::string::npos ? pattern_path : pattern_path.substr(separator + 1));
+  std::vector<OsDirectoryEntry> entries;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return entries;
+  while (dirent* entry = readdir(dir.get())) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || fnmatch(name_pattern.c_str(), name.c_str(), 0) != 0) continue;
+    std::string full = directory + "/" + name;
+    struct stat status {}, link_status {};
+    if (lstat(full.c_str(), &link_status) != 0) continue;
+    bool is_link = S_ISLNK(link_status.st_mode);
+    if (stat(full.c_str(), &status) != 0) status = link_status;  // a dangling link is a plain entry
+    OsFileInfo info = InfoFromStat(status);
+    if (info.size == -1 ? !dirs : !files) continue;
+    entries.push_back({name, info, is_link});
+  }
+  return entries;
+}
+
+std::FILE* OpenOsFile(const std::string& path, const char* mode) {
+  std::string posix_mode;
+  for (const char* c = mode; *c; ++c) {
+    if (*c != 't') posix_mode.push_back(*c);
+  }
+  return std::fopen(path.c_str(), posix_mode.c_str());
+}
+
+bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
+  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+}
+
+bool RemoveOsDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
+// Makes a read-only regular file writable first, the equivalent of "normal" attributes; links
+// are removed themselves and what they lead to is left alone.
+bool DeleteOsFile(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR)) {
+    chmod(path.c_str(), status.st_mode | S_IWUSR);
+  }
+  return unlink(path.c_str()) == 0;
+}
+
+// Every '/' or '\' after the first character, and not right after a ':', ends a prefix that is
+// created on the way; failures there are ignored, the last creation gives the answer.
+bool CreateDirectoryTree(const std::string& path) {
+  std::string unified = UnifySeparators(path);
+  for (size_t i = 1; i < unified.size(); ++i) {
+    if (unified[i] == '/' && unified[i - 1] != ':') mkdir(unified.substr(0, i).c_str(), 0777);
+  }
+  return !unified.empty() && mkdir(unified.c_str(), 0777) == 0;
+}
+
+std::string GetFullPath(const std::string& path) {
+  std::string unified = UnifySeparators(path);
+  if (unified.empty() || unified[0] != '/') unified = CurrentDirectory() + "/" + unified;
+  return FoldComponents(unified);
+}
+
+void FlushOsFile(std::FILE* file) {
+  std::fflush(file);
+  fsync(fileno(file));
+}
+
+}  // namespace brio

@@ -1,0 +1,41 @@
+// The file operations storage needs from the operating system: file facts, directory scans,
+// opening, renaming, removing, creating directory trees, full paths and flushing to disk.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace brio {
+
+// Paths here are UTF-8 with '/' as separator, as everywhere in the engine.
+struct OsFileInfo {
+  int32_t size = 0;  // -1 for a directory
+  int64_t time = 0;  // last write, seconds since 1970 UTC
+};
+
+struct OsDirectoryEntry {
+  std::string name;       // bare name, no directory part
+  OsFileInfo info;        // of what the name leads to
+  bool is_link = false;   // a symbolic link: removing it must not touch what it leads to
+};
+
+// False when nothing exists at `path`.
+bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out);
+// The entries of the directory part of `pattern_path` whose names match its last component
+// ('*' and '?' only); "." and ".." never come back.
+std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs);
+// Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system.
+std::FILE* OpenOsFile(const std::string& path, const char* mode);
+bool RenameOsFile(const std::string& old_path, const std::string& new_path);
+bool RemoveOsDirectory(const std::string& path);  // the directory must be empty
+bool DeleteOsFile(const std::string& path);       // read-only files are deleted too
+// Creates every missing directory along `path`; true only when the last one was created here.
+bool CreateDirectoryTree(const std::string& path);
+// `path` resolved against the working directory, "." and ".." folded; it need not exist.
+std::string GetFullPath(const std::string& path);
+// The stream's buffer, then the system's buffers of the file, out to the disk.
+void FlushOsFile(std::FILE* file);
+
+}  // namespace brio

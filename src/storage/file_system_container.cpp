@@ -1,0 +1,183 @@
+// The directory container: file facts, listing, loading (with unscrambling), saving (with
+// scrambling and flushing), opening, and creating and removing directories under its root.
+#include "storage/file_system_container.h"
+
+#include <memory>
+
+#include "base/report.h"
+#include "platform/file_system.h"
+#include "storage/path.h"
+#include "storage/scramble.h"
+
+namespace brio {
+namespace {
+
+FileInfo ToFileInfo(const OsFileInfo& os) { return {os.size, os.time}; }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsScrambled(const char* data, int size) { return size > 1 && data[0] == 0x00 && data[1] == 0x0F; }
+
+// Empties `directory`: subdirectories first (each removed once its own tree is gone), then the
+// files. Every entry is attempted even after a failure; true only if everything went.
+bool RemoveDirectoryTree(const std::string& directory) {
+  bool complete = true;
+  std::string pattern = directory + "/*";
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, false, true)) {
+    std::string subdirectory = directory + "/" + entry.name;
+    if (entry.is_link) {
+      // A link to a directory goes as a link; the tree it leads to is not ours to empty.
+      complete = DeleteOsFile(subdirectory) && complete;
+    } else if (RemoveDirectoryTree(subdirectory)) {
+      complete = RemoveOsDirectory(subdirectory) && complete;
+    } else {
+      complete = false;
+    }
+  }
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, true, false)) {
+    complete = DeleteOsFile(directory + "/" + entry.name) && complete;
+  }
+  return complete;
+}
+
+}  // namespace
+
+bool FileSystemContainer::Init(const std::string& path, bool create) {
+  if (create) CreateDirectoryTree(path);
+  OsFileInfo info;
+  if (!GetPlatformFileInfo(path, &info)) {
+    LogMessage("Storage: Can't find directory %s, skipping FILE container.", path.c_str());
+    return false;
+  }
+  if (info.size >= 0) {
+    LogMessage("Storage: %s is not a directory, skipping FILE container.", path.c_str());
+    return false;
+  }
+  root_ = path + "/";
+  LogMessage("Storage: Adding FILE container %s", root_.c_str());
+  return true;
+}
+
+bool FileSystemContainer::GetFileInfo(const std::string& path, FileInfo* out) {
+  OsFileInfo info;
+  if (!GetPlatformFileInfo(root_ + path, &info)) return false;
+  *out = ToFileInfo(info);
+  return true;
+}
+
+int FileSystemContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+  int inserted = 0;
+  for (const OsDirectoryEntry& entry : ScanDirectory(root_ + pattern, files, dirs)) {
+    if (out->emplace(entry.name, ToFileInfo(entry.info)).second) ++inserted;
+  }
+  return inserted;
+}
+
+char* FileSystemContainer::LoadFile(const std::string& path, int* size) {
+  std::string full_path = root_ + path;
+  OsFileInfo info;
+  // A directory has no content to load: it is "not here", and the chain goes on.
+  if (!GetPlatformFileInfo(full_path, &info) || info.size < 0) return nullptr;
+  FileHandle file(OpenOsFile(full_path, "rb"));
+  if (!file) ReportError("storage", __LINE__, "Storage:File: LoadFile - can't open %s", full_path.c_str());
+  std::unique_ptr<char[]> content(new (std::nothrow) char[info.size]);
+  if (!content) {
+    ReportError("storage", __LINE__, "Storage:File: LoadFile - can't allocate memory for %s",
+                full_path.c_str());
+  }
+  size_t received = std::fread(content.get(), 1, info.size, file.get());
+  if (received != static_cast<size_t>(info.size)) {
+    ReportError("storage", __LINE__, "Storage:File: Loading %s - received %d bytes, expected %d",
+                full_path.c_str(), static_cast<int>(received), info.size);
+  }
+  file.reset();
+  int content_size = info.size;
+  if (IsScrambled(content.get(), content_size)) {
+    size_t plain_size = 0;
+    content.reset(UnscrambleBuffer(content.get(), content_size, &plain_size));
+    content_size = static_cast<int>(plain_size);
+  }
+  if (size) *size = content_size;
+  return content.release();
+}
+
+bool FileSystemContainer::Query(const std::string& path, FileDescription* out) {
+  std::string full_path = root_ + path;
+  std::string real_path = GetFullPath(full_path);
+  LogMessage("Query Filesystem: '%s','%s' -> '%s' -> '%s'", root_.c_str(), path.c_str(), full_path.c_str(),
+             real_path.c_str());
+  OsFileInfo info;
+  if (!GetPlatformFileInfo(full_path, &info)) return false;
+  out->name = path;
+  out->file = real_path;
+  out->offset = 0;
+  out->length = info.size;
+  return true;
+}
+
+void FileSystemContainer::Save(const std::string& path, const char* data, int length, bool overwrite,
+                               bool binary, bool scramble, bool flush) {
+  CreateDirectory(GetDirectoryFromPath(path));
+  char mode[3] = {overwrite ? 'w' : 'a', binary ? 'b' : 't', '\0'};
+  std::string full_path = root_ + path;
+  FileHandle file(OpenOsFile(full_path, mode));
+  if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
+  std::unique_ptr<char[]> scrambled;
+  if (scramble) {
+    scrambled.reset(ScrambleBuffer(data, length));
+    data = scrambled.get();
+    length += 2;
+  }
+  size_t written = std::fwrite(data, 1, length, file.get());
+  if (written != static_cast<size_t>(length)) {
+    ReportError("storage", __LINE__, "Storage:File: Saving %s - %d bytes written, expected %d",
+                full_path.c_str(), static_cast<int>(written), length);
+  }
+  if (flush) FlushOsFile(file.get());
+}
+
+std::FILE* FileSystemContainer::OpenFile(const std::string& path, bool for_writing) {
+  std::string full_path = root_ + path;
+  if (for_writing) {
+    CreateDirectory(GetDirectoryFromPath(path));
+    return OpenOsFile(full_path, "wb");
+  }
+  OsFileInfo info;
+  if (!GetPlatformFileInfo(full_path, &info)) return nullptr;
+  return OpenOsFile(full_path, "rb");
+}
+
+bool FileSystemContainer::CreateDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  return CreateDirectoryTree(root_ + NormalizePath(path));
+}
+
+bool FileSystemContainer::RemoveDirectory(const std::string& path, bool recursive) {
+  if (path.empty()) return false;
+  std::string full_path = root_ + NormalizePath(path);
+  if (recursive && !RemoveDirectoryTree(full_path)) return false;
+  return RemoveOsDirectory(full_path);
+}
+
+bool FileSystemContainer::RemoveFile(const std::string& path) { return DeleteOsFile(root_ + path); }
+
+int FileSystemContainer::RemoveFiles(const std::string& pattern) {
+  std::string normalized = NormalizePath(pattern);
+  std::string directory = GetDirectoryFromPath(normalized);
+  FileInfoMap names;
+  List(normalized, &names, true, false);
+  int removed = 0;
+  for (const auto& [name, info] : names) {
+    if (RemoveFile(directory + "/" + name)) ++removed;
+  }
+  return removed;
+}
+
+bool FileSystemContainer::Rename(const std::string& old_path, const std::string& new_path) {
+  return RenameOsFile(root_ + old_path, root_ + new_path);
+}
+
+}  // namespace brio

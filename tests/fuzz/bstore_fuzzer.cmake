@@ -1,0 +1,1 @@
+brio_fuzzer(bstore_fuzzer bstore_fuzzer.cpp brio_formats)

@@ -1,0 +1,1 @@
+brio_fuzzer(strings_fuzzer strings_fuzzer.cpp brio_formats)

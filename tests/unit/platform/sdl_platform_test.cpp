@@ -1,0 +1,264 @@
+// Tests of the SDL platform and the test platform's hidden GL window on real SDL: windows and GL under
+// the offscreen driver, SDL's queue, termination signals; on an X display, pointer and close button.
+#include "platform/sdl/sdl_platform.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/test/test_platform.h"
+#include "test_support.h"
+#include "x11_close_message.h"
+
+namespace brio {
+namespace {
+
+// Chooses SDL's video driver for one test; the driver is picked again each time SDL's video
+// starts, which happens with the first platform or window of a test.
+class VideoDriver {
+ public:
+  explicit VideoDriver(const char* driver) {
+    const char* saved = std::getenv("SDL_VIDEODRIVER");
+    if (saved) saved_ = saved;
+    setenv("SDL_VIDEODRIVER", driver, 1);
+  }
+  ~VideoDriver() {
+    if (saved_) setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+class OffscreenTest : public ::testing::Test {
+ protected:
+  VideoDriver driver_{"offscreen"};
+};
+
+WindowSettings SmallWindow() {
+  WindowSettings settings;
+  settings.title = "Brio test";
+  settings.client_width = 320;
+  settings.client_height = 200;
+  settings.depth_bits = 16;
+  return settings;
+}
+
+// Clears the current context's back buffer to red and reads one pixel back through functions
+// found with the platform's GL lookup.
+bool ClearsToRed(Platform& platform) {
+  using ClearColor = void (*)(GLfloat, GLfloat, GLfloat, GLfloat);
+  using Clear = void (*)(GLbitfield);
+  using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+  auto clear_color = reinterpret_cast<ClearColor>(platform.GetGLProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<Clear>(platform.GetGLProcAddress("glClear"));
+  auto read_pixels = reinterpret_cast<ReadPixels>(platform.GetGLProcAddress("glReadPixels"));
+  if (!clear_color || !clear || !read_pixels) return false;
+  clear_color(1, 0, 0, 1);
+  clear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  read_pixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  return pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 255;
+}
+
+std::vector<PlatformEvent> DrainEvents(Platform& platform) {
+  std::vector<PlatformEvent> events;
+  PlatformEvent event;
+  while (platform.PollEvent(&event)) events.push_back(event);
+  return events;
+}
+
+TEST_F(OffscreenTest, WindowWithARealGLContext) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  EXPECT_TRUE(platform.HasMainWindow());
+  EXPECT_FALSE(platform.CreateMainWindow(SmallWindow()));
+  int width = 0, height = 0;
+  platform.GetClientSize(&width, &height);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+
+  std::vector<PlatformEvent> events = DrainEvents(platform);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].type, PlatformEventType::kResize);  // as Windows' size message on creation
+  EXPECT_EQ(events[0].width, 320);
+
+  EXPECT_EQ(platform.GetGLProcAddress("glClear"), nullptr);  // no context yet
+  ASSERT_TRUE(platform.CreateGLContext());
+  EXPECT_NE(platform.GetGLProcAddress("glClear"), nullptr);
+  EXPECT_TRUE(ClearsToRed(platform));
+  platform.SetSwapInterval(0);  // may be refused; not an error either way
+  platform.SwapBuffers();
+  platform.DestroyGLContext();
+  EXPECT_TRUE(platform.DestroyMainWindow());
+  EXPECT_FALSE(platform.HasMainWindow());
+}
+
+TEST_F(OffscreenTest, FullScreenWindowCoversTheScreen) {
+  SdlPlatform platform;
+  WindowSettings settings = SmallWindow();
+  settings.full_screen = true;
+  settings.bit16 = true;
+  ASSERT_TRUE(platform.CreateMainWindow(settings));
+  ScreenRect screen = platform.GetScreenRect();
+  ASSERT_GT(screen.width, 0);
+  int width = 0, height = 0;
+  platform.GetClientSize(&width, &height);
+  EXPECT_EQ(width, screen.width);
+  EXPECT_EQ(height, screen.height);
+  EXPECT_TRUE(platform.CreateGLContext());
+}
+
+TEST_F(OffscreenTest, BorderlessCoversTheWorkAreaAndComesBack) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  ScreenRect work_area = platform.GetWorkArea();
+  ASSERT_GT(work_area.width, 0);
+  platform.SetBorderless(true, 0, 0);
+  int width = 0, height = 0;
+  platform.GetClientSize(&width, &height);
+  EXPECT_EQ(width, work_area.width);
+  EXPECT_EQ(height, work_area.height);
+  platform.SetBorderless(false, 400, 300);
+  platform.GetClientSize(&width, &height);
+  EXPECT_EQ(width, 400);
+  EXPECT_EQ(height, 300);
+}
+
+TEST_F(OffscreenTest, IconFilesThatCannotBeReadLeaveTheWindowWithoutIcon) {
+  testing::TempDir dir;
+  dir.WriteFile("garbage.png", "not an image");
+  std::string made = "/usr/bin/convert -size 32x32 xc:red " + (dir / "icon.png");
+  ASSERT_EQ(std::system(made.c_str()), 0);
+  for (std::string icon : {dir / "icon.png", dir / "garbage.png", dir / "missing.png"}) {
+    SdlPlatform platform;
+    WindowSettings settings = SmallWindow();
+    settings.icon_file = icon;
+    EXPECT_TRUE(platform.CreateMainWindow(settings)) << icon;
+  }
+}
+
+TEST_F(OffscreenTest, EventsFromSdlsQueueAreTranslatedInOrder) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  DrainEvents(platform);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&key);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xc3\xa9", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  std::vector<PlatformEvent> events = DrainEvents(platform);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, PlatformEventType::kKeyDown);
+  EXPECT_EQ(events[0].key, 13);
+  EXPECT_EQ(events[1].character, 13);
+  EXPECT_EQ(events[2].character, 0xE9);
+}
+
+TEST_F(OffscreenTest, TerminationSignalBecomesALogOffCloseRequest) {
+  SdlPlatform platform;
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) GTEST_SKIP() << "SDL's signal handlers are not installed";
+  DrainEvents(platform);
+  raise(SIGTERM);
+  std::vector<PlatformEvent> events = DrainEvents(platform);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, PlatformEventType::kCloseRequest);
+  EXPECT_EQ(events[0].close_cause, CloseCause::kLogOff);
+}
+
+TEST_F(OffscreenTest, DialogsGiveNoResultWithoutDialogPrograms) {
+  const char* path = std::getenv("PATH");
+  std::string saved = path ? path : "";
+  setenv("PATH", "/nonexistent", 1);
+  SdlPlatform platform;
+  EXPECT_EQ(platform.InputText("T", "P", ""), std::nullopt);
+  EXPECT_EQ(platform.ChooseFile(FileDialogRequest{}), std::nullopt);
+  EXPECT_FALSE(platform.OpenUrl("https://example.org"));
+  setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(OffscreenTest, TestPlatformHiddenWindowDrawsWithRealGL) {
+  TestPlatform platform({.real_gl_window = true});
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  ASSERT_TRUE(platform.CreateGLContext());
+  EXPECT_TRUE(ClearsToRed(platform));
+  platform.SwapBuffers();
+  EXPECT_EQ(platform.swap_count(), 1);
+  // The test platform's script is all there is: nothing from SDL's own queue comes through.
+  std::vector<PlatformEvent> events = DrainEvents(platform);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, PlatformEventType::kResize);
+  EXPECT_TRUE(platform.DestroyMainWindow());
+}
+
+class X11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
+  }
+  VideoDriver driver_{"x11"};
+};
+
+// The one SDL window of the test.
+SDL_Window* MainSdlWindow() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  return window;
+}
+
+TEST_F(X11Test, PointerInClientAreaIncludesTheEdges) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  DrainEvents(platform);
+  platform.MovePointer(10, 10);
+  EXPECT_TRUE(platform.IsPointerInClientArea());
+
+  SDL_Window* window = MainSdlWindow();
+  ASSERT_NE(window, nullptr);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  struct Case {
+    int dx, dy;
+    bool inside;
+  };
+  for (Case c : {Case{320, 200, true}, Case{321, 100, false}, Case{100, 201, false},
+                 Case{0, 0, true}, Case{-1, 0, false}}) {
+    SDL_WarpMouseGlobal(x + c.dx, y + c.dy);
+    DrainEvents(platform);
+    EXPECT_EQ(platform.IsPointerInClientArea(), c.inside) << c.dx << "," << c.dy;
+  }
+}
+
+TEST_F(X11Test, ClosingTheWindowIsASystemCloseRequestOnly) {
+  SdlPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(SmallWindow()));
+  DrainEvents(platform);
+  ASSERT_TRUE(testing::SendWindowManagerClose(MainSdlWindow()));
+  std::vector<PlatformEvent> closes;
+  for (int attempt = 0; attempt < 500 && closes.empty(); ++attempt) {
+    for (const PlatformEvent& event : DrainEvents(platform)) {
+      if (event.type == PlatformEventType::kCloseRequest) closes.push_back(event);
+    }
+    if (closes.empty()) SDL_Delay(10);
+  }
+  for (const PlatformEvent& event : DrainEvents(platform)) {
+    if (event.type == PlatformEventType::kCloseRequest) closes.push_back(event);
+  }
+  ASSERT_EQ(closes.size(), 1u);  // not followed by the quit of a last window closed
+  EXPECT_EQ(closes[0].close_cause, CloseCause::kSystemClose);
+  EXPECT_TRUE(platform.HasMainWindow());
+}
+
+}  // namespace
+}  // namespace brio

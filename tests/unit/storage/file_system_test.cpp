@@ -1,0 +1,128 @@
+// The platform file operations under the directory container: facts, scans, directory trees,
+// full paths, deletion of read-only files and links, text modes and flushing.
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+
+namespace brio {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+// Runs a test body inside a directory and goes back afterwards.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path) {
+    char buffer[PATH_MAX];
+    saved_ = getcwd(buffer, sizeof buffer) ? buffer : "/";
+    EXPECT_EQ(chdir(path.c_str()), 0);
+  }
+  ~InDirectory() { EXPECT_EQ(chdir(saved_.c_str()), 0); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(FileSystem, FileInfoOfFilesDirectoriesAndNothing) {
+  TempDir dir;
+  dir.WriteFile("f.bin", "abc");
+  OsFileInfo info;
+  ASSERT_TRUE(GetPlatformFileInfo(dir / "f.bin", &info));
+  EXPECT_EQ(info.size, 3);
+  EXPECT_GT(info.time, 1600000000);
+  ASSERT_TRUE(GetPlatformFileInfo(dir.path(), &info));
+  EXPECT_EQ(info.size, -1);
+  EXPECT_FALSE(GetPlatformFileInfo(dir / "none", &info));
+  EXPECT_FALSE(GetPlatformFileInfo("", &info));
+}
+
+TEST(FileSystem, CreateDirectoryTreeMakesEachLevelAndAnswersForTheLast) {
+  TempDir dir;
+  EXPECT_TRUE(CreateDirectoryTree(dir / "a/b\\c"));  // both separators
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+  EXPECT_FALSE(CreateDirectoryTree(dir / "a/b"));  // exists already
+  EXPECT_FALSE(CreateDirectoryTree(""));
+}
+
+TEST(FileSystem, CreateDirectoryTreeNeverCreatesADrivePrefix) {
+  TempDir dir;
+  InDirectory inside(dir.path());
+  EXPECT_FALSE(CreateDirectoryTree("C:/a/b"));  // "C:" is not made, so nothing below it can be
+  EXPECT_FALSE(std::filesystem::exists(dir / "C:"));
+  EXPECT_TRUE(CreateDirectoryTree("rel/x"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "rel/x"));
+}
+
+TEST(FileSystem, ScanDirectoryMatchesNamesAndMarksLinks) {
+  TempDir dir;
+  dir.WriteFile("a.lua", "1");
+  dir.WriteFile("sub/x", "");
+  ASSERT_EQ(symlink((dir / "sub").c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "dangling").c_str()), 0);
+  auto files = ScanDirectory(dir / "*", true, false);
+  auto dirs = ScanDirectory(dir / "*", false, true);
+  ASSERT_EQ(files.size(), 2u);  // a.lua and the dangling link
+  ASSERT_EQ(dirs.size(), 2u);   // sub and the link to it
+  for (const auto& entry : dirs) EXPECT_EQ(entry.is_link, entry.name == "link") << entry.name;
+  EXPECT_EQ(ScanDirectory(dir / "?.lua", true, true).size(), 1u);
+  EXPECT_TRUE(ScanDirectory(dir / "none/*", true, true).empty());
+}
+
+TEST(FileSystem, GetFullPathIsLexicalAndNeedNotExist) {
+  char buffer[PATH_MAX];
+  std::string cwd = getcwd(buffer, sizeof buffer);
+  EXPECT_EQ(GetFullPath(""), cwd);
+  EXPECT_EQ(GetFullPath("a/./b/../c"), cwd + "/a/c");
+  EXPECT_EQ(GetFullPath("/x//y/"), "/x/y");
+  EXPECT_EQ(GetFullPath("/../.."), "/");
+  EXPECT_EQ(GetFullPath("\\x\\y"), "/x/y");
+}
+
+TEST(FileSystem, DeleteTakesReadOnlyFilesAndLeavesLinkTargetsAlone) {
+  TempDir dir;
+  dir.WriteFile("ro", "r");
+  dir.WriteFile("target", "t");
+  chmod((dir / "target").c_str(), 0444);
+  chmod((dir / "ro").c_str(), 0444);
+  ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "link").c_str()), 0);
+  EXPECT_TRUE(DeleteOsFile(dir / "ro"));
+  EXPECT_TRUE(DeleteOsFile(dir / "link"));
+  struct stat status {};
+  ASSERT_EQ(stat((dir / "target").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0444u);
+  EXPECT_FALSE(DeleteOsFile(dir / "ro"));
+}
+
+TEST(FileSystem, OpenRenameRemoveAndFlush) {
+  TempDir dir;
+  std::FILE* file = OpenOsFile(dir / "t.txt", "wt");
+  ASSERT_NE(file, nullptr);
+  std::fputs("line\n", file);
+  FlushOsFile(file);
+  EXPECT_EQ(ReadFile(dir / "t.txt"), "line\n");  // on disk before closing
+  std::fclose(file);
+  file = OpenOsFile(dir / "t.txt", "at");
+  ASSERT_NE(file, nullptr);
+  std::fputs("more\n", file);
+  std::fclose(file);
+  EXPECT_EQ(ReadFile(dir / "t.txt"), "line\nmore\n");
+  EXPECT_EQ(OpenOsFile(dir / "none/t.txt", "rb"), nullptr);
+  EXPECT_TRUE(RenameOsFile(dir / "t.txt", dir / "u.txt"));
+  EXPECT_FALSE(RenameOsFile(dir / "t.txt", dir / "v.txt"));
+  std::filesystem::create_directories(dir / "d/e");
+  EXPECT_FALSE(RemoveOsDirectory(dir / "d"));
+  EXPECT_TRUE(RemoveOsDirectory(dir / "d/e"));
+}
+
+}  // namespace
+}  // namespace brio
