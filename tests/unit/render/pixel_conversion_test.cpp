@@ -1,0 +1,79 @@
+// Texel-layout conversions and the 16-bit dither.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "render/pixel_conversion.h"
+#include "render/surface.h"
+
+namespace brio {
+namespace {
+
+Surface Flat(int w, int h, uint32_t colour) {
+  Surface s;
+  s.Create(w, h, true);
+  s.FillRect(0, 0, w, h, colour);
+  return s;
+}
+
+uint16_t Word(const std::vector<uint8_t>& out, size_t index) { return uint16_t(out[2 * index] | out[2 * index + 1] << 8); }
+
+struct ConversionCase {
+  PixelConversion conversion;
+  uint32_t colour;  // 0xAARRGGBB
+  uint16_t expected;
+};
+
+TEST(PixelConversionTest, SixteenBitLayoutsKeepTheTopBitsOfEachChannel) {
+  const ConversionCase cases[] = {
+      {PixelConversion::kRgb565, 0xFFFFFFFF, 0xFFFF},   {PixelConversion::kRgba4444, 0xFFFFFFFF, 0xFFFF},
+      {PixelConversion::kRgb565, 0xFFF80000, 0xF800},   {PixelConversion::kRgb565D3d, 0xFF00FC00, 0x07E0},
+      {PixelConversion::kRgba4444, 0x80F01020, 0xF128}, {PixelConversion::kArgb4444, 0x80F01020, 0x8F12},
+  };
+  for (const ConversionCase& c : cases) {
+    std::vector<uint8_t> out;
+    ConvertPixels(Flat(1, 1, c.colour), c.conversion, &out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(Word(out, 0), c.expected) << int(c.conversion) << " " << std::hex << c.colour;
+  }
+}
+
+TEST(PixelConversionTest, ByteLayoutsReorderTheChannels) {
+  std::vector<uint8_t> out;
+  ConvertPixels(Flat(1, 1, 0x40102030), PixelConversion::kRgb24, &out);
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x10, 0x20, 0x30}));
+  ConvertPixels(Flat(1, 1, 0x40102030), PixelConversion::kBgra32, &out);
+  EXPECT_EQ(out, (std::vector<uint8_t>{0x30, 0x20, 0x10, 0x40}));
+}
+
+TEST(PixelConversionTest, DitheringTurnsAFlatMidGreyIntoAPattern) {
+  Surface grey = Flat(8, 8, 0xFF868686);
+  std::vector<uint8_t> plain, dithered;
+  ConvertPixels(grey, PixelConversion::kRgb565, &plain);
+  SetDithering16Bit(true);
+  ConvertPixels(grey, PixelConversion::kRgb565, &dithered);
+  SetDithering16Bit(false);
+  std::set<uint16_t> plain_values, dithered_values;
+  for (size_t i = 0; i < 64; ++i) {
+    plain_values.insert(Word(plain, i));
+    dithered_values.insert(Word(dithered, i));
+  }
+  EXPECT_EQ(plain_values.size(), 1u);
+  EXPECT_GT(dithered_values.size(), 1u);
+  EXPECT_EQ(grey.PixelBytes(0, 0)[0], 0x86);  // the dither works on a copy
+}
+
+TEST(PixelConversionTest, DitherQuantisesAndDiffusesTheError) {
+  // One channel of 5 bits: 103 → int(7.96875 × 12) = 95, error 8, so the right neighbour gets
+  // +4 and becomes 107 → int(7.96875 × 13) = 103; without the diffusion it would be 95 too.
+  uint8_t pixels[2 * 2 * 4] = {};
+  for (int i = 0; i < 4; ++i) pixels[i * 4] = 103;
+  const int depths[4] = {5, -1, -1, -1};
+  DitherPixels(pixels, 2, 2, depths);
+  EXPECT_EQ(pixels[0], 95);
+  EXPECT_EQ(pixels[4], 103);
+  EXPECT_EQ(pixels[1], 0);  // channels of depth −1 are left alone
+}
+
+}  // namespace
+}  // namespace brio

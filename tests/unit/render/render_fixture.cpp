@@ -1,0 +1,59 @@
+// RenderFixture set-up and tear-down, and the ImageMagick helper.
+#include "render_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "render/pixel_conversion.h"
+
+namespace brio::testing {
+
+void RenderFixture::SetUp() {
+  saved_config = GetEngineConfig();
+  std::filesystem::create_directories(temp / "data");
+  std::filesystem::create_directories(temp / "user");
+  files = std::make_unique<DirectoryFiles>(std::vector<std::string>{temp / "user", temp / "data"}, temp / "user");
+  SetRenderFiles(files.get());
+  reports = std::make_unique<CapturedReports>();
+  MakeRenderer();
+}
+
+void RenderFixture::TearDown() {
+  DestroyTextureManager();
+  DestroyRenderer();
+  SetRenderFiles(nullptr);
+  SetDithering16Bit(false);
+  reports.reset();
+  GetEngineConfig() = saved_config;
+}
+
+void RenderFixture::MakeRenderer(BackendKind kind, int back_width, int back_height) {
+  DestroyTextureManager();
+  auto recording = std::make_unique<RecordingBackend>(kind);
+  backend = recording.get();
+  CreateRenderer(std::move(recording));
+  renderer().SetBackBufferSize(back_width, back_height);
+  renderer().InitRenderer();
+  renderer().CreateBatchBuffers();
+  CreateTextureManager();
+  backend->ClearRecord();
+  reports->lines.clear();
+}
+
+void RenderFixture::MakeImage(const std::string& relative, const std::string& arguments) const {
+  std::string target = DataPath(relative);
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+  std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+Texture MakeTexture(TextureHandle handle, int width, int height) {
+  Texture texture;
+  texture.handle = handle;
+  texture.width = width;
+  texture.height = height;
+  texture.loaded = true;
+  return texture;
+}
+
+}  // namespace brio::testing
