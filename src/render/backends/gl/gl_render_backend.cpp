@@ -77,6 +77,7 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   platform.SetSwapInterval(0);  // some displays refuse it: that is not an error
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows of any width are tightly packed
   SetDrawingDefaults();
+  drawing_to_target_ = false;
   bound_texture_ = 0;
   bound_texture_deleted_ = false;
   return true;
@@ -151,14 +152,17 @@ void GLRenderBackend::SetDepthTest(bool enabled) {
     glDisable(GL_DEPTH_TEST);
 }
 
+// Culling "back" removes what is counter-clockwise on screen, as in Direct3D: a sprite (top-left,
+// top-right, bottom-right) is a front face. The back buffer's projection turns y over, so that
+// is clockwise in OpenGL's window coordinates there, and counter-clockwise in a render target.
 void GLRenderBackend::SetCull(CullMode mode) {
   if (mode == CullMode::kNone) {
     glDisable(GL_CULL_FACE);
     return;
   }
   glEnable(GL_CULL_FACE);
-  glCullFace(mode == CullMode::kBack ? GL_FRONT : GL_BACK);
-  glFrontFace(GL_CW);
+  glFrontFace(drawing_to_target_ ? GL_CCW : GL_CW);
+  glCullFace(mode == CullMode::kBack ? GL_BACK : GL_FRONT);
 }
 
 void GLRenderBackend::SetScissorRect(int x, int y, int width, int height) {
@@ -279,6 +283,7 @@ bool GLRenderBackend::BeginRenderTarget(RenderBuffer& target, uint32_t clear_col
                float(clear_colour & 0xFF) / 255.0f, float(clear_colour >> 24) / 255.0f);
   glClearDepth(kClearDepth);
   glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+  drawing_to_target_ = true;
   return true;
 }
 
@@ -286,6 +291,7 @@ void GLRenderBackend::EndRenderTarget() {
   if (extensions_.framebuffer.bind_framebuffer) extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
   glViewport(0, 0, back_width_, back_height_);
   SetDrawingDefaults();
+  drawing_to_target_ = false;
 }
 
 bool GLRenderBackend::ReadBackBuffer(const BackBufferRect& rect, Surface* out) {

@@ -67,6 +67,7 @@ class GLRenderBackend final : public RenderBackend {
   bool has_context_ = false;
   int back_width_ = 0, back_height_ = 0;
   GLExtensions extensions_;
+  bool drawing_to_target_ = false;  // a render target is bound instead of the back buffer
   std::vector<uint8_t> scratch_;  // converted and expanded pixels, kept between uploads
 
   // The texture the renderer last bound. Creating a texture binds it, and deleting the bound one
