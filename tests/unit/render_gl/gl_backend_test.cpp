@@ -21,6 +21,7 @@ constexpr uint32_t kOpaqueRed = 0xFFFF0000;
 constexpr uint32_t kOpaqueGreen = 0xFF00FF00;
 constexpr uint32_t kOpaqueBlue = 0xFF0000FF;
 constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kOrange = 0xFFFF8020;  // red and blue differ: shows their byte order
 
 uint32_t Rgb(uint32_t colour) { return colour & 0xFFFFFF; }
 
@@ -84,13 +85,13 @@ TEST_F(GLRenderFixture, UntexturedQuadsAndPolylinesDrawInTheirColour) {
   BeginFrame();
   renderer().DrawImage(nullptr, kRed, ImageQuad{.x = 10, .y = 10, .width = 20, .height = 20});
   const float line[] = {0.5f, 60.5f, 100.5f, 60.5f, 100.5f, 90.5f};
-  renderer().DrawPolyline(line, 3, 0xFF00FF00);
+  renderer().DrawPolyline(line, 3, kOrange);
   ScreenImage screen = ReadScreen();
   EXPECT_EQ(screen.At(10, 10), kOpaqueRed);
   EXPECT_EQ(screen.At(29, 29), kOpaqueRed);
   EXPECT_EQ(screen.At(30, 30), kBlack);
-  EXPECT_EQ(screen.At(50, 60), kOpaqueGreen);
-  EXPECT_EQ(screen.At(100, 75), kOpaqueGreen);
+  EXPECT_EQ(screen.At(50, 60), kOrange);
+  EXPECT_EQ(screen.At(100, 75), kOrange);
   EXPECT_EQ(screen.At(50, 62), kBlack);
 }
 
