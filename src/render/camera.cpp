@@ -1,4 +1,5 @@
-// The perspective off-center matrix and the camera view built from it.
+// The perspective off-center matrix and the camera view built from it: the offsets that centre
+// the logical screen and the projection that maps it onto the viewport.
 #include "render/camera.h"
 
 #include <utility>

@@ -1,4 +1,5 @@
-// The image database line reader and the name hash.
+// The image database line reader (trimmed names, saturating integers, a warning for short lines)
+// and the djb2 name hash.
 #include "render/image_database.h"
 
 #include <cstdlib>

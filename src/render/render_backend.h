@@ -58,6 +58,8 @@ class RenderBackend {
   virtual bool BeginScene() = 0;
   virtual void EndScene() = 0;
   virtual bool Present() = 0;
+  // True once a present has found the device lost (Direct3D): the frame loop then rebuilds.
+  virtual bool IsDeviceLost() const = 0;
 
   // View.
   virtual void LoadProjection(const Matrix4& projection) = 0;

@@ -35,8 +35,8 @@ bool InClampRange(float c) {
   return scaled > -1.0f && scaled < 4096.0f;
 }
 
-int64_t TruncateArea(double area) {
-  constexpr double kLimit = 9.0e18;
+int64_t TruncateArea(float area) {
+  constexpr float kLimit = 9.0e18f;
   if (!(area > -kLimit && area < kLimit)) return 0;
   return int64_t(area);
 }
@@ -81,6 +81,11 @@ void Renderer::CreateVertexBuffer() {
 
 void Renderer::ShutdownRenderer() {
   backend_->Shutdown();
+  if (backend_->Kind() == BackendKind::kDirect3D) {
+    int drawn = statistics_.drawn_quads, skipped = statistics_.skipped_quads;
+    float share = drawn + skipped > 0 ? float(skipped) * 100.0f / float(drawn + skipped) : 0.0f;
+    LogMessage("DrawImage - drawn: %d, skipped: %d (%4.1f%%)\n", drawn, skipped, share);
+  }
   scratch_.reset();
   scene_open_ = false;
   render_to_texture_ = false;
@@ -210,7 +215,7 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
     clamp = clamp && InClampRange(v.u) && InClampRange(v.v);
   }
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
-  statistics_.drawn_pixel_area += TruncateArea(double(quad.width) * quad.height * scale_x * scale_y);
+  statistics_.drawn_pixel_area += TruncateArea(quad.width * quad.height * scale_x * scale_y);
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {

@@ -86,6 +86,7 @@ class Renderer {
   void StartFrameDrawing();
   void EndFrame();
   bool Present();
+  bool IsDeviceLost() const { return backend_->IsDeviceLost(); }
   bool IsSceneOpen() const { return scene_open_; }
 
   // Drawing. Colours are 0xAARRGGBB; `tint` points at r, g, b in [0, 1] or is null for white.

@@ -13,6 +13,11 @@ struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+struct SurfacePoint {
+  float x = 0, y = 0;  // pixels; (0, 0) is the top-left corner of the top-left pixel
+};
+using SurfaceContour = std::vector<SurfacePoint>;  // a closed polyline
+
 class Surface {
  public:
   Surface() = default;
@@ -66,10 +71,14 @@ class Surface {
   void BlendOver(const Surface& source, int x, int y, float opacity);
   void Smear(int dx, int dy, int count, float opacity);
   void DrawLine(float x0, float y0, float x1, float y1, uint32_t colour);
+  // The outline of each closed contour, `thickness` pixels wide and anti-aliased, as white with
+  // the coverage as alpha (the strongest coverage wins where strokes meet).
+  void StrokeContours(const std::vector<SurfaceContour>& contours, float thickness);
 
  private:
   void ReplacePixels(int width, int height, std::vector<uint32_t> pixels);
   void BlendPixel(int x, int y, const uint8_t rgba[4], float opacity);
+  void StrokeSegment(SurfacePoint a, SurfacePoint b, float half_width);
 
   int width_ = 0;
   int height_ = 0;

@@ -1,5 +1,5 @@
 // Surface painting: rectangles, tints, gradients, compositing one surface over another, the
-// directional smear of text shadows and glows, and anti-aliased lines.
+// directional smear of text shadows and glows, anti-aliased lines and stroked glyph contours.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +15,10 @@ void UnpackColour(uint32_t colour, uint8_t rgba[4]) {
   rgba[3] = uint8_t(colour >> 24);
 }
 
-uint8_t ToByte(float c) { return uint8_t(std::clamp(c, 0.0f, 1.0f) * 255.001f); }
+uint8_t ToByte(float c) {
+  if (!(c > 0)) return 0;  // also NaN
+  return uint8_t(std::min(c, 1.0f) * 255.001f);
+}
 
 }  // namespace
 
@@ -110,6 +113,37 @@ void Surface::DrawLine(float x0, float y0, float x1, float y1, uint32_t colour) 
     float fraction = y - base;
     plot(x, int(base), 1.0f - fraction, steep);
     plot(x, int(base) + 1, fraction, steep);
+  }
+}
+
+void Surface::StrokeContours(const std::vector<SurfaceContour>& contours, float thickness) {
+  if (empty() || !(thickness > 0)) return;
+  for (const SurfaceContour& contour : contours)
+    for (size_t i = 0; i < contour.size(); ++i)
+      StrokeSegment(contour[i], contour[(i + 1) % contour.size()], thickness * 0.5f);
+  has_alpha_ = true;
+}
+
+void Surface::StrokeSegment(SurfacePoint a, SurfacePoint b, float half_width) {
+  // Coverage of a pixel falls from 1 to 0 over the pixel's width around the stroke's edge,
+  // measured from the pixel centre to the nearest point of the segment.
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+  float reach = half_width + 1.0f;
+  int left = int(std::clamp(std::floor(std::min(a.x, b.x) - reach), 0.0f, float(width_)));
+  int right = int(std::clamp(std::ceil(std::max(a.x, b.x) + reach), 0.0f, float(width_)));
+  int top = int(std::clamp(std::floor(std::min(a.y, b.y) - reach), 0.0f, float(height_)));
+  int bottom = int(std::clamp(std::ceil(std::max(a.y, b.y) + reach), 0.0f, float(height_)));
+  float dx = b.x - a.x, dy = b.y - a.y, length_squared = dx * dx + dy * dy;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      float px = float(x) + 0.5f - a.x, py = float(y) + 0.5f - a.y;
+      float t = length_squared > 0 ? std::clamp((px * dx + py * dy) / length_squared, 0.0f, 1.0f) : 0.0f;
+      float distance = std::hypot(px - t * dx, py - t * dy);
+      float coverage = std::clamp(half_width + 0.5f - distance, 0.0f, 1.0f);
+      uint8_t* p = PixelBytes(x, y);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = std::max(p[3], ToByte(coverage));
+    }
   }
 }
 

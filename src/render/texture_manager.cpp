@@ -9,6 +9,7 @@
 #include "base/engine_config.h"
 #include "base/report.h"
 #include "render/image_database.h"
+#include "render/image_loader.h"
 #include "render/render_files.h"
 #include "render/renderer.h"
 #include "render/surface.h"
@@ -259,7 +260,7 @@ void TextureManager::CreateHardwareTexture(Texture& texture, Surface& surface) {
 
 Texture* TextureManager::CreateBlankTexture(int width, int height, bool alpha, bool depth, bool render_target,
                                             bool dynamic, bool keep_32bit) {
-  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
     ReportWarning(kSource, __LINE__, "CreateBlankTexture - %d x %d is not a texture size", width, height);
     return nullptr;
   }

@@ -1,4 +1,5 @@
-// Texture-memory accounting shared by the back ends that follow OpenGL's rule.
+// Texture-memory accounting by OpenGL's rule (bytes per texel from `tex_16bit` and alpha), shared
+// by the OpenGL back end and the recording back end that stands in for it.
 #pragma once
 
 #include <cstdint>

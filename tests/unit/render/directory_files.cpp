@@ -1,4 +1,5 @@
-// DirectoryFiles over std::filesystem and stdio.
+// DirectoryFiles over std::filesystem and stdio: reads walk the directories in order, writes go
+// to the writable one.
 #include "directory_files.h"
 
 #include <filesystem>

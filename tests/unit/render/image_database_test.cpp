@@ -1,4 +1,5 @@
-// The image database line reader and the name hash.
+// The image database line reader (fields, trimming, defaults, short lines, huge numbers) and the
+// name hash.
 #include <gtest/gtest.h>
 
 #include "render/image_database.h"

@@ -1,4 +1,5 @@
-// Texel-layout conversions and the 16-bit dither.
+// Texel-layout conversions (bit packing and byte orders) and the 16-bit error-diffusion dither
+// (quantisation, error spread, a pattern on flat grey).
 #include <gtest/gtest.h>
 
 #include <set>

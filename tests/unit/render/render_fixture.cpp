@@ -1,4 +1,5 @@
-// RenderFixture set-up and tear-down, and the ImageMagick helper.
+// RenderFixture set-up and tear-down (configuration saved and restored, file access installed),
+// and the ImageMagick helper.
 #include "render_fixture.h"
 
 #include <cstdlib>

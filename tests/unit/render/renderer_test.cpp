@@ -331,6 +331,14 @@ TEST_F(RendererTest, InitRendererLogsTheBackBufferAndTheBackEnd) {
   EXPECT_TRUE(reports->Contains("Init Renderer - Direct3D"));
 }
 
+TEST_F(RendererTest, Direct3DShutdownLogsTheQuadCountsOfTheLastFrame) {
+  MakeRenderer(BackendKind::kDirect3D);
+  renderer().DrawImage(&texture, nullptr, {.width = 1, .height = 1});
+  renderer().DrawImage(&texture, nullptr, {.width = 1, .height = 1});
+  renderer().ShutdownRenderer();
+  EXPECT_TRUE(reports->Contains("DrawImage - drawn: 2, skipped: 0 ( 0.0%)\n"));
+}
+
 TEST_F(RendererTest, BackEndInitFailureIsFatal) {
   const std::pair<BackendKind, const char*> cases[] = {{BackendKind::kOpenGL, "Cannot initialize OpenGL"},
                                                         {BackendKind::kDirect3D, "Cannot initialize Direct3D"}};

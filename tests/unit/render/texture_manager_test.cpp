@@ -109,6 +109,14 @@ TEST_F(TextureManagerTest, AnUndecodableFileGivesAnEmptyTexture) {
   EXPECT_TRUE(reports->Contains("Problems loading image."));
 }
 
+TEST_F(TextureManagerTest, AnImageTooLargeForATextureGivesAnEmptyTextureAndAWarning) {
+  MakeImage("gfx/huge.png", "-size 9000x2 xc:red");
+  ImageHandle image = manager().GetImage("gfx/huge");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->texture->width, 0);
+  EXPECT_TRUE(reports->Contains("Image of 9000 x 2 pixels is too large: the largest side a texture takes is 8192."));
+}
+
 TEST_F(TextureManagerTest, RepeatedRequestsOfAnUncachedImageLoadItOnce) {
   MakeImage("gfx/pic.png", "-size 4x4 xc:red");
   ImageHandle first = manager().GetImage("gfx/pic.png");

@@ -29,6 +29,7 @@ class GLRenderBackend final : public RenderBackend {
   bool BeginScene() override { return true; }
   void EndScene() override {}
   bool Present() override;
+  bool IsDeviceLost() const override { return false; }  // an OpenGL context keeps its contents
   void LoadProjection(const Matrix4& projection) override;
   void SetViewport(int x, int y, int width, int height) override;
   void SetBlendFactors(int source, int destination) override;

@@ -50,6 +50,7 @@ class RecordingBackend final : public RenderBackend {
   bool fail_render_targets = false;
   bool fail_begin_render_target = false;
   bool fail_read_back = false;
+  bool device_lost = false;
 
   // Calls whose text begins with `prefix`.
   std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
@@ -62,6 +63,7 @@ class RecordingBackend final : public RenderBackend {
   bool BeginScene() override;
   void EndScene() override;
   bool Present() override;
+  bool IsDeviceLost() const override { return device_lost; }
   void LoadProjection(const Matrix4& projection) override;
   void SetViewport(int x, int y, int width, int height) override;
   void SetBlendFactors(int source, int destination) override;

@@ -1,0 +1,1 @@
+brio_fuzzer(image_fuzzer image_fuzzer.cpp brio_render)

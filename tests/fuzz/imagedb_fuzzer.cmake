@@ -1,0 +1,1 @@
+brio_fuzzer(imagedb_fuzzer imagedb_fuzzer.cpp brio_render)
