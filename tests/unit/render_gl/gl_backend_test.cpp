@@ -49,7 +49,9 @@ TEST(GLRenderBackendInit, ContextFailuresAreFatalWithTheirStep) {
     CapturedReports reports;
     TestPlatform platform;  // its window, when made, has no GL context
     SetPlatform(&platform);
-    if (c.window) ASSERT_TRUE(platform.CreateMainWindow(WindowSettings{}));
+    if (c.window) {
+      ASSERT_TRUE(platform.CreateMainWindow(WindowSettings{}));
+    }
     GLRenderBackend backend;
     EXPECT_THROW(backend.Init(64, 64), ErrorException);
     EXPECT_TRUE(reports.Contains(std::string("ERROR AT render_gl, LINE ")));

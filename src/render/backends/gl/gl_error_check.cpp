@@ -7,10 +7,10 @@
 
 namespace brio {
 
-bool CheckGLError(const char* label, std::source_location where) {
+bool CheckGLError(const char* label, int line) {
   GLenum error = glGetError();
   if (error == GL_NO_ERROR) return false;
-  LogMessage("[%s : %d] GL ERROR {%d}: %s", "render", int(where.line()), int(error), label);
+  LogMessage("[%s : %d] GL ERROR {%d}: %s", "render", line, int(error), label);
   return true;
 }
 

@@ -2,11 +2,10 @@
 // OpenGL errors are never fatal to the engine.
 #pragma once
 
-#include <source_location>
-
 namespace brio {
 
-// Logs "[render : LINE] GL ERROR {CODE}: LABEL" when an error is pending; true when one was.
-bool CheckGLError(const char* label, std::source_location where = std::source_location::current());
+// Logs "[render : LINE] GL ERROR {CODE}: LABEL" when an error is pending; true when one was. LINE
+// is the caller's (the builtin, unlike std::source_location, is in every compiler the build uses).
+bool CheckGLError(const char* label, int line = __builtin_LINE());
 
 }  // namespace brio

@@ -83,9 +83,9 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   return true;
 }
 
-void GLRenderBackend::FailInit(const char* message, std::source_location where) {
+void GLRenderBackend::FailInit(const char* message, int line) {
   Shutdown();
-  ReportError(kSource, int(where.line()), "%s", message);
+  ReportError(kSource, line, "%s", message);
 }
 
 void GLRenderBackend::SetDrawingDefaults() {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <vector>
 
 #include "render/backends/gl/gl_extensions.h"
@@ -60,7 +59,7 @@ class GLRenderBackend final : public RenderBackend {
   bool ReadBackBuffer(const BackBufferRect& rect, Surface* out) override;
 
  private:
-  [[noreturn]] void FailInit(const char* message, std::source_location where = std::source_location::current());
+  [[noreturn]] void FailInit(const char* message, int line = __builtin_LINE());
   void SetDrawingDefaults();
   TextureHandle FinishTextureCreation(GLuint name);
   void RestoreTextureBinding();
