@@ -246,6 +246,20 @@ TEST_F(GLRenderFixture, TexturesMadeBetweenDrawsLeaveTheBoundTextureAlone) {
   for (int x : {4, 20, 36}) EXPECT_EQ(screen.At(x, 4), kOpaqueRed) << x;
 }
 
+// A render target made while another one is drawn into leaves that one bound.
+TEST_F(GLRenderFixture, MakingARenderTargetKeepsTheOpenTargetBound) {
+  Texture* open_target = MakeRenderTarget(32, 32);
+  BeginFrame();
+  ASSERT_TRUE(renderer().BeginRenderToTexture(*open_target, 0xFF000000));
+  MakeRenderTarget(16, 16);
+  renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 8, .height = 8});
+  renderer().EndRenderToTexture();
+  renderer().DrawImage(open_target, nullptr, ImageQuad{.x = 64, .y = 64, .width = 32, .height = 32});
+  ScreenImage screen = ReadScreen();
+  EXPECT_EQ(screen.At(68, 68), kOpaqueRed);
+  EXPECT_EQ(screen.At(80, 80), kBlack);
+}
+
 // Deleting the bound texture unbinds it; making the next texture does not bind the dead name,
 // which would bring it back as an empty texture that is never deleted.
 TEST_F(GLRenderFixture, ADeletedBoundTextureStaysDeleted) {

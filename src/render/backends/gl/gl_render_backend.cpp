@@ -264,11 +264,12 @@ int64_t GLRenderBackend::TextureMemory(int width, int height, bool alpha) const 
 // target being drawn into and the renderer's bound texture are unchanged.
 std::unique_ptr<RenderBuffer> GLRenderBackend::CreateRenderTarget(TextureHandle handle, int width, int height,
                                                                   bool alpha, bool depth) {
+  if (!extensions_.framebuffer.available()) return nullptr;  // the driver has no framebuffer objects
   GLint drawing_framebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &drawing_framebuffer);
   auto target = std::make_unique<FBORenderBuffer>(extensions_.framebuffer);
   bool created = target->Init(width, height, alpha, depth, GLuint(handle));
-  if (created) extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, GLuint(drawing_framebuffer));
+  extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, GLuint(drawing_framebuffer));
   RestoreTextureBinding();
   if (!created) return nullptr;
   return target;
