@@ -1,0 +1,168 @@
+// GLRenderFixture: the offscreen window, the renderer on the OpenGL back end, textures and the
+// screen read-back; and the golden-image comparison.
+#include "gl_fixture.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/platform.h"
+#include "render/backends/gl/gl_render_backend.h"
+#include "render/image_loader.h"
+#include "render/texture_manager.h"
+
+namespace brio::testing {
+
+uint32_t ScreenImage::At(int x, int y) const {
+  const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+  return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+void GLRenderFixture::SetUp() {
+  saved_config = GetEngineConfig();
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER")) saved_driver_ = driver;
+  // Chosen when SDL's video starts, which is when the window is made.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  reports = std::make_unique<CapturedReports>();
+  StartRenderer();
+}
+
+void GLRenderFixture::TearDown() {
+  StopRenderer();
+  if (saved_driver_)
+    setenv("SDL_VIDEODRIVER", saved_driver_->c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  reports.reset();
+  GetEngineConfig() = saved_config;
+}
+
+void GLRenderFixture::StartRenderer() {
+  StopRenderer();
+  platform = std::make_unique<TestPlatform>(TestPlatformOptions{.real_gl_window = true});
+  SetPlatform(platform.get());
+  WindowSettings window;
+  window.title = "Brio GL test";
+  window.client_width = window.client_height = kScreenSize;
+  window.depth_bits = 16;
+  ASSERT_TRUE(platform->CreateMainWindow(window));
+  CreateRenderer(std::make_unique<GLRenderBackend>());
+  renderer().SetBackBufferSize(kScreenSize, kScreenSize);
+  renderer().InitRenderer();
+  renderer().CreateBatchBuffers();
+  CreateTextureManager();
+}
+
+void GLRenderFixture::StopRenderer() {
+  if (!platform) return;
+  DestroyTextureManager();
+  for (const std::unique_ptr<Texture>& texture : textures_) renderer().Backend().ReleaseTexture(texture->handle);
+  textures_.clear();
+  renderer().ShutdownRenderer();
+  DestroyRenderer();
+  platform->DestroyMainWindow();
+  SetPlatform(nullptr);
+  platform.reset();
+}
+
+void GLRenderFixture::BeginFrame() {
+  renderer().Clear();
+  ASSERT_TRUE(renderer().BeginFrame());
+  renderer().StartFrameDrawing();
+}
+
+ScreenImage GLRenderFixture::ReadScreen() {
+  renderer().Flush(kFlushAllLayers);
+  Surface pixels;
+  pixels.Create(kScreenSize, kScreenSize, true);
+  ScreenImage image{kScreenSize, kScreenSize, std::vector<uint8_t>(size_t(kScreenSize) * kScreenSize * 4)};
+  EXPECT_TRUE(renderer().Backend().ReadBackBuffer({0, 0, kScreenSize, kScreenSize}, &pixels));
+  // Read back bottom-up as B, G, R, A.
+  for (int y = 0; y < kScreenSize; ++y)
+    for (int x = 0; x < kScreenSize; ++x) {
+      const uint8_t* from = pixels.PixelBytes(x, kScreenSize - 1 - y);
+      uint8_t* to = &image.rgba[(size_t(y) * kScreenSize + x) * 4];
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+      to[3] = from[3];
+    }
+  return image;
+}
+
+Texture* GLRenderFixture::MakeImageTexture(const std::string& convert_arguments) {
+  std::string file = temp / ("image" + std::to_string(image_count_++) + ".png");
+  std::string command = "/usr/bin/convert " + convert_arguments + " '" + file + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  DecodedImage decoded;
+  STBParser().Parse(bytes.data(), int(bytes.size()), &decoded);
+  EXPECT_FALSE(decoded.pixels.empty()) << command;
+  Surface surface;
+  surface.Adopt(decoded.width, decoded.height, std::move(decoded.pixels), decoded.has_alpha);
+  return MakeSurfaceTexture(surface);
+}
+
+Texture* GLRenderFixture::MakeSurfaceTexture(const Surface& surface) {
+  auto texture = std::make_unique<Texture>();
+  texture->handle = renderer().Backend().CreateTextureFromSurface(surface, &texture->width, &texture->height);
+  EXPECT_NE(texture->handle, 0u);
+  texture->loaded = true;
+  textures_.push_back(std::move(texture));
+  return textures_.back().get();
+}
+
+Texture* GLRenderFixture::MakeRenderTarget(int width, int height, bool depth) {
+  Texture* target = GetTextureManager().CreateBlankTexture(width, height, true, depth, true, false, false);
+  EXPECT_NE(target, nullptr);
+  return target;
+}
+
+namespace {
+
+std::string GoldenPath(const std::string& name) { return std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png"; }
+
+// An opaque copy: the back buffer's alpha is not part of the picture.
+std::vector<uint8_t> Opaque(const ScreenImage& image) {
+  std::vector<uint8_t> rgba = image.rgba;
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return rgba;
+}
+
+bool WritePng(const std::string& path, const ScreenImage& image) {
+  std::vector<uint8_t> rgba = Opaque(image);
+  return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4) != 0;
+}
+
+}  // namespace
+
+void ExpectMatchesGolden(const ScreenImage& image, const std::string& name) {
+  std::string path = GoldenPath(name);
+  const char* update = std::getenv("BRIO_UPDATE_GOLDENS");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(WritePng(path, image)) << path;
+    return;
+  }
+  int width = 0, height = 0, channels = 0;
+  uint8_t* golden = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(golden, nullptr) << "no golden image " << path << " (BRIO_UPDATE_GOLDENS=1 writes it)";
+  std::unique_ptr<uint8_t, void (*)(void*)> owner(golden, stbi_image_free);
+  ASSERT_EQ(width, image.width);
+  ASSERT_EQ(height, image.height);
+  int differing = 0;
+  for (int i = 0; i < width * height; ++i)
+    for (int channel = 0; channel < 3; ++channel)
+      if (std::abs(int(golden[i * 4 + channel]) - int(image.rgba[i * 4 + channel])) > 4) {
+        ++differing;
+        break;
+      }
+  std::string actual = ::testing::TempDir() + name + ".actual.png";
+  EXPECT_LE(differing, width * height / 200) << name << ": " << differing << " pixels differ; this run drew "
+                                             << (WritePng(actual, image) ? actual : "(not written)");
+}
+
+}  // namespace brio::testing

@@ -1,0 +1,69 @@
+// GLRenderFixture: the real renderer on the OpenGL back end, drawing into a hidden 128×128 window
+// of the test platform under SDL's offscreen driver, with textures made by ImageMagick or in code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/engine_config.h"
+#include "platform/test/test_platform.h"
+#include "render/renderer.h"
+#include "render/surface.h"
+#include "render/texture.h"
+#include "test_support.h"
+
+namespace brio::testing {
+
+// Pixels top row first, bytes R, G, B, A.
+struct ScreenImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  uint32_t At(int x, int y) const;  // 0xAARRGGBB
+};
+
+class GLRenderFixture : public ::testing::Test {
+ protected:
+  static constexpr int kScreenSize = 128;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the window and the renderer; SetUp does it with the default configuration, a test that
+  // needs other keys sets them and calls it again.
+  void StartRenderer();
+  void StopRenderer();
+  Renderer& renderer() { return GetRenderer(); }
+
+  // Clear, BeginFrame and the frame's default state, as the frame loop does.
+  void BeginFrame();
+  // Flushes the batch and reads the whole back buffer.
+  ScreenImage ReadScreen();
+
+  // A texture of the image `convert <arguments> file.png` makes, or of `surface`.
+  Texture* MakeImageTexture(const std::string& convert_arguments);
+  Texture* MakeSurfaceTexture(const Surface& surface);
+  // A render target through the texture manager, as scripts get one.
+  Texture* MakeRenderTarget(int width, int height, bool depth = false);
+
+  TempDir temp;
+  std::unique_ptr<CapturedReports> reports;
+  std::unique_ptr<TestPlatform> platform;
+  EngineConfig saved_config;
+
+ private:
+  std::optional<std::string> saved_driver_;
+  std::vector<std::unique_ptr<Texture>> textures_;
+  int image_count_ = 0;
+};
+
+// With the environment variable BRIO_UPDATE_GOLDENS=1 the image is written as the new golden
+// tests/golden/<name>.png; otherwise it must match that file: at most 0.5% of the pixels may
+// differ, by more than 4 in some colour channel (alpha is not compared).
+void ExpectMatchesGolden(const ScreenImage& image, const std::string& name);
+
+}  // namespace brio::testing
