@@ -11,6 +11,10 @@
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "render/backends/gl/gl_render_backend.h"
+#include "render/storage_render_files.h"
+#include "render/renderer.h"
+#include "render/texture_manager.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
@@ -41,7 +45,7 @@ WindowSettings WindowSettingsFrom(const EngineConfig& config) {
   settings.client_height = window_size_given ? config.window_height : config.height;
   settings.icon_file = config.icon_file;
   settings.hardware_cursor = IsHardwareCursor();
-  settings.depth_bits = config.zbuffer ? 24 : 0;
+  settings.depth_bits = 16;  // always asked for; zbuffer only decides whether it is used
   settings.bit16 = config.bit16;
   return settings;
 }
@@ -62,6 +66,7 @@ bool Engine::BrioInit() {
   StartupFacts& facts = GetStartupFacts();
 
   InitStorage();
+  UseStorageForRenderFiles();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
 
@@ -90,9 +95,12 @@ bool Engine::BrioInit() {
   CallScriptBoot();
 
   CreateMainWindow();
+  GetTextureManager().LoadImageDatabase();
   ResetInput();
 
   CallScriptInit();
+  if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
+  GetTextureManager().GarbageCollect();
 
   CatchUpTimer();
   LogMessage("BrioInit done");
@@ -102,7 +110,23 @@ bool Engine::BrioInit() {
 void Engine::CreateMainWindow() {
   LogMessage("CreateMainWindow begin");
   CreateWindowOrFail();
+  InitRendererForWindow();
+  Renderer& renderer = GetRenderer();
+  renderer.Flush(renderer.LayerCount() - 1);
+  renderer.SetCullMode(1);
   LogMessage("CreateMainWindow done");
+}
+
+void Engine::InitRendererForWindow() {
+  if (!HasRenderer()) {
+    CreateRenderer(backend_factory_ ? backend_factory_() : std::make_unique<GLRenderBackend>());
+    CreateTextureManager();
+  }
+  const EngineConfig& config = GetEngineConfig();
+  Renderer& renderer = GetRenderer();
+  renderer.SetBackBufferSize(back_width_, back_height_);
+  renderer.SetDesignSize(config.width, config.height);
+  renderer.InitRenderer();
 }
 
 void Engine::CreateWindowOrFail() {
@@ -154,12 +178,15 @@ void Engine::RunFrame() {
   double dt = limiter_.Step(timer_.delta(), config.fps_limit);
   if (dt <= 0) return;
 
+  screenshot_requested_ = false;
   UpdateFrame(dt);
   if (quit_requested_) return;
   if (!device_lost_) {
     RenderFrame();
+    if (screenshot_requested_) GetRenderer().TakeScreenshot();
     Present();
   }
+  GetTextureManager().GarbageCollect();
   rendered_once_ = true;
 }
 
@@ -182,6 +209,10 @@ void Engine::RecreateDisplay() {
 
   Platform& platform = GetPlatform();
   EngineConfig& config = GetEngineConfig();
+  TextureManager& textures = GetTextureManager();
+  textures.ReleaseAllHardware();
+  GetRenderer().ShutdownRenderer();
+  textures.GarbageCollect();
   if (full_screen_toggle_requested_ && !platform.DestroyMainWindow()) {
     platform.ShowMessageBox("SHUTDOWN ERROR", "Could not destroy window.", MessageBoxIcon::kInformation);
   }
@@ -191,9 +222,12 @@ void Engine::RecreateDisplay() {
     config.full_screen = !config.full_screen;
     borderless_ = false;
     CreateMainWindow();
+  } else {
+    InitRendererForWindow();
   }
   device_lost_ = false;
   window_resized_ = false;
+  if (!textures.ReloadAll()) ReportError("brio_main", __LINE__, "Texture Reload failed!");
   CallScriptRecreate();
   CatchUpTimer();
 }
@@ -205,6 +239,7 @@ void Engine::UpdateFrame(double dt) {
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
   if (IsKeyDown(kKeyAlt) && IsKeyStruck(kKeyEnter)) full_screen_toggle_requested_ = true;
   if (IsKeyStruck(kKeyF12)) {
+    screenshot_requested_ = true;
     window_resized_ = true;
     if (config.full_screen) return;
     ToggleBorderless();
@@ -219,16 +254,25 @@ void Engine::UpdateFrame(double dt) {
 }
 
 void Engine::UpdateScreenGeometry() {
-  // Until the renderer owns the geometry, the logical screen is the back buffer itself.
-  ScreenGeometry geometry;
-  geometry.logical_width = back_width_;
-  geometry.logical_height = back_height_;
-  SetInputScreenGeometry(geometry);
+  Renderer& renderer = GetRenderer();
+  renderer.SetBackBufferSize(back_width_, back_height_);
+  renderer.UpdateScreenGeometry();
+  const ScreenGeometry& screen = renderer.Geometry();
+  SetInputScreenGeometry(PointerGeometry{screen.offset_x, screen.offset_y, screen.scale_x, screen.scale_y,
+                                         screen.screen_width, screen.screen_height});
 }
 
-void Engine::RenderFrame() { CallScriptRender(); }
+void Engine::RenderFrame() {
+  Renderer& renderer = GetRenderer();
+  renderer.Clear();
+  if (!renderer.BeginFrame()) return;
+  renderer.StartFrameDrawing();
+  CallScriptRender();
+  renderer.Flush(renderer.LayerCount() - 1);
+  renderer.EndFrame();
+}
 
-void Engine::Present() {}
+void Engine::Present() { GetRenderer().Present(); }
 
 void Engine::ToggleBorderless() {
   const EngineConfig& config = GetEngineConfig();
@@ -292,6 +336,12 @@ void Engine::HandleCloseRequest() {
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
+  if (HasRenderer()) {
+    DestroyTextureManager();
+    GetRenderer().ShutdownRenderer();
+    GetRenderer().FreeBatchBuffers();
+    DestroyRenderer();
+  }
   ShutdownStorage();
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "app/frame_timer.h"
 #include "platform/platform.h"
@@ -10,6 +12,11 @@
 namespace brio {
 
 enum class CloseReason { kNone, kLogOff, kSystemClose };
+
+class RenderBackend;
+// Makes the renderer's back end when the first window is created: OpenGL by default; the
+// headless driver and tests choose the recording back end when there is no GL context.
+using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 class Engine {
  public:
@@ -22,6 +29,7 @@ class Engine {
   // One pass of the loop when no window event is waiting.
   void RunFrame();
   void ShutdownEngine();
+  void SetRenderBackendFactory(RenderBackendFactory factory) { backend_factory_ = std::move(factory); }
 
   // The window procedure: what one platform event does to the engine's state.
   void HandleWindowEvent(const PlatformEvent& event);
@@ -47,6 +55,7 @@ class Engine {
  private:
   void CreateMainWindow();
   void CreateWindowOrFail();
+  void InitRendererForWindow();
   void HandleFocusChange(bool focused);
   void RecreateDisplay();
   void UpdateScreenGeometry();
@@ -75,6 +84,8 @@ class Engine {
   int last_pointer_y_ = 0;
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
+  bool screenshot_requested_ = false;  // F12 in this frame
+  RenderBackendFactory backend_factory_;
   FrameTimer timer_;
   FrameLimiter limiter_;
 };

@@ -15,6 +15,7 @@
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
+#include "render/backends/recording/recording_backend.h"
 
 namespace brio {
 namespace {
@@ -185,6 +186,9 @@ int RunHeadless(const HeadlessOptions& options) {
   InstallReportSinks();
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
+    if (!options.real_gl) {
+      engine.SetRenderBackendFactory([] { return std::make_unique<RecordingBackend>(); });
+    }
     if (engine.BrioInit()) {
       for (int frame = 1; frame <= options.frames; ++frame) {
         auto [first, last] = actions_by_frame.equal_range(frame);

@@ -28,7 +28,7 @@ struct InputSystem {
   // Two arrays used in turn: the window layer appends to `incoming`, the step processes the other.
   std::vector<InputEvent> incoming;
   std::vector<InputEvent> processed;
-  ScreenGeometry geometry;
+  PointerGeometry geometry;
   KeyboardState keys;
   std::string typed_text;
   MouseState mouse;
@@ -171,7 +171,7 @@ void UpdatePosition(MouseState& mouse, float event_x, float event_y) {
 // Parks the position just outside the logical screen and the system pointer with it, so that
 // nothing is under the mouse while the left button is up.
 void ApplyBlockOut(InputSystem& input) {
-  const ScreenGeometry& g = input.geometry;
+  const PointerGeometry& g = input.geometry;
   input.mouse.x = float(g.logical_width);
   input.mouse.y = float(g.logical_height);
   GetPlatform().MovePointer(int(g.scale_x * g.logical_width + g.offset_x),
@@ -200,9 +200,9 @@ void InitInput() {
   input.hardware_cursor = true;
 }
 
-void SetInputScreenGeometry(const ScreenGeometry& geometry) { Input().geometry = geometry; }
+void SetInputScreenGeometry(const PointerGeometry& geometry) { Input().geometry = geometry; }
 
-const ScreenGeometry& GetInputScreenGeometry() { return Input().geometry; }
+const PointerGeometry& GetInputScreenGeometry() { return Input().geometry; }
 
 void QueueInputEvent(InputEventType type, int value, int window_x, int window_y, bool repeat) {
   InputSystem& input = Input();

@@ -29,7 +29,7 @@ struct InputEvent {
 
 // How window pixels map to logical coordinates. The renderer owns the real geometry; the app copies
 // it here every frame. Logical = (window - offset) / scale.
-struct ScreenGeometry {
+struct PointerGeometry {
   float offset_x = 0, offset_y = 0;
   float scale_x = 1, scale_y = 1;
   int logical_width = 1024, logical_height = 768;
@@ -81,8 +81,8 @@ inline constexpr float kDefaultDraggingThreshold = 60;
 // offset 0, every setting at its default). A run starts in that state; tests call it between cases.
 void InitInput();
 
-void SetInputScreenGeometry(const ScreenGeometry& geometry);
-const ScreenGeometry& GetInputScreenGeometry();
+void SetInputScreenGeometry(const PointerGeometry& geometry);
+const PointerGeometry& GetInputScreenGeometry();
 
 // Converts the window position to logical coordinates and appends the event, if input is enabled.
 void QueueInputEvent(InputEventType type, int value, int window_x, int window_y, bool repeat);

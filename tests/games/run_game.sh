@@ -11,7 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$game"/. "$work/game"
 export XDG_DATA_HOME="$work/user"
-product=$(sed -n 's/^product_name *= *"\(.*\)"/\1/p' "$work/game/config.cfg")
+product=$(sed -n 's/^product_name *= *"\(.*\)"/\1/p' "$work/game/config.cfg" | tail -n 1)
+# The single-instance lock is named after the product: a run of its own gets a name of its own.
+product="$product ($mode)"
+printf '\nproduct_name = "%s"\n' "$product" >> "$work/game/config.cfg"
 log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
 cd "$work/game"
 

@@ -11,6 +11,7 @@
 #include "app/report_sinks.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
+#include "render/backends/recording/recording_backend.h"
 #include "script/script_state.h"
 #include "scoped_env.h"
 #include "test_support.h"
@@ -32,6 +33,7 @@ class EngineTest : public ::testing::Test {
     GetEngineConfig() = EngineConfig{};
     GetStartupFacts() = StartupFacts{};
     InitInput();
+    engine.SetRenderBackendFactory([] { return std::make_unique<RecordingBackend>(); });
   }
   ~EngineTest() override { SetPlatform(nullptr); }
 
