@@ -14,6 +14,8 @@
 #include "app/report_sinks.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
+#include "render/renderer.h"
+#include "render/surface.h"
 
 int main(int argc, char** argv) {
   int frames = argc > 1 ? std::atoi(argv[1]) : 300;
@@ -22,10 +24,16 @@ int main(int argc, char** argv) {
   brio::InstallReportSinks();
   brio::Engine& engine = brio::GetEngine();
   if (!engine.BrioInit()) return 1;
+  // Reading a pixel back waits until the frame has really been drawn: the offscreen driver's
+  // swap does not.
+  brio::Surface pixel;
+  pixel.Create(1, 1, true);
+  auto wait_for_drawing = [&] { brio::GetRenderer().Backend().ReadBackBuffer({0, 0, 1, 1}, &pixel); };
   while (!engine.rendered_once() && engine.TakeWaitingEvents()) {
     platform.AdvanceClock(16);
     engine.RunFrame();
   }
+  wait_for_drawing();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   std::printf("first_frame_epoch_ms %.3f\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6);
@@ -35,6 +43,7 @@ int main(int argc, char** argv) {
     platform.AdvanceClock(16);
     auto start = std::chrono::steady_clock::now();
     engine.RunFrame();
+    wait_for_drawing();
     costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
