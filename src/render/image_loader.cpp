@@ -47,6 +47,7 @@ bool IsProgressiveJpeg(const uint8_t* data, int size) {
 // Copies stb's pixels of `channels` bytes each into R, G, B, A pixels.
 std::vector<uint32_t> ExpandPixels(const uint8_t* decoded, size_t count, int channels) {
   std::vector<uint32_t> pixels(count);
+  if (count == 0) return pixels;
   uint8_t* out = reinterpret_cast<uint8_t*>(pixels.data());
   if (channels == 4) {
     std::memcpy(out, decoded, count * 4);

@@ -37,6 +37,7 @@ class IndexReader {
 
 // The name as a zero-terminated copy: bytes after an embedded zero are not part of it.
 std::string NameFromBytes(const std::vector<char>& bytes) {
+  if (bytes.empty()) return {};
   return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
 }
 
