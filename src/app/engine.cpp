@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/input.h"
+#include "app/input_lua.h"
 #include "app/key_codes.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
@@ -146,6 +147,10 @@ bool Engine::TakeWaitingEvents() {
   Platform& platform = GetPlatform();
   PlatformEvent event;
   while (!quit_requested_ && !quit_posted_ && platform.PollEvent(&event)) HandleWindowEvent(event);
+  if (close_message_posted_ && !quit_requested_ && !quit_posted_) {
+    close_message_posted_ = false;
+    HandleCloseRequest();
+  }
   return !quit_requested_ && !quit_posted_;
 }
 
@@ -245,6 +250,7 @@ void Engine::UpdateFrame(double dt) {
     ToggleBorderless();
   }
 
+  WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;

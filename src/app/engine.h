@@ -38,6 +38,9 @@ class Engine {
   void RequestQuit() { quit_requested_ = true; }
   void RequestFullScreenToggle() { full_screen_toggle_requested_ = true; }
   void ReportDeviceLost() { device_lost_ = true; }
+  // The window's close message as a script's msg box posts it on Abort: served after the events
+  // already waiting, under the closing rules; the close reason stays as it is.
+  void PostCloseMessage() { close_message_posted_ = true; }
   void CatchUpTimer();
 
   bool quit_requested() const { return quit_requested_; }
@@ -72,6 +75,7 @@ class Engine {
   bool rendered_once_ = false;
   bool quit_requested_ = false;
   bool quit_posted_ = false;
+  bool close_message_posted_ = false;
   bool full_screen_toggle_requested_ = false;
   bool device_lost_ = false;
   bool window_resized_ = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/console_lines.h"
 #include "base/report.h"
 #include "platform/platform.h"
 #include "storage/storage.h"
@@ -34,6 +35,7 @@ void InstallReportSinks() {
   ReportSinks& sinks = GetReportSinks();
   ReportSinks installed = sinks;
   installed.log_file = AppendToLogFile;
+  installed.console = AddLogLineToConsole;
   installed.message_box = ShowReportBox;
   SetReportSinks(std::move(installed));
 }

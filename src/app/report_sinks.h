@@ -1,5 +1,5 @@
-// Connects reporting to its outputs once they exist: log.txt in the writable container and the
-// platform's message boxes.
+// Connects reporting to its outputs once they exist: log.txt in the writable container, the
+// developer console's line list and the platform's message boxes.
 #pragma once
 
 namespace brio {

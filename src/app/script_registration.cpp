@@ -2,12 +2,35 @@
 // tables; this file only puts them in the order scripts see them registered.
 #include "app/script_registration.h"
 
+#include "app/brio_table_lua.h"
+#include "app/diagnostics_lua.h"
+#include "app/input_lua.h"
+#include "app/system_lua.h"
+#include "app/timer_lua.h"
 #include "script/script_api.h"
 
 namespace brio {
 
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptApi api{};
+  // The scene classes come first, in their own order (NewCppScene ... NewCppTexturedQuadComponent).
+  static const ScriptFunctionFamily families[] = {
+      // text drawing: gfx_render_simple_text ... gfx_set_asian_wrapping_mode
+      // graphics: gfx_enable_dithering_16_bit ... texmgr_memory_info
+      InputScriptFunctions(),
+      TimerScriptFunctions(),
+      // files: file_add_directory_storage ... file_remove_directory
+      SystemScriptFunctions(),
+      // sound: snd_load ... snd_music_volume
+      // network: net_open_web ... net_release
+      DiagnosticsScriptFunctions(),
+  };
+  static const ScriptRegistration tables[] = {
+      &RegisterMouseTable,
+      &RegisterTouchpadTable,
+      &RegisterDevMode,
+      &RegisterBrioTable,
+  };
+  static const ScriptApi api{{}, families, tables};
   return api;
 }
 

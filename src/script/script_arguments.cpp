@@ -40,6 +40,10 @@ float CheckNumberArgument(lua_State* L, int index) {
   return ScriptNumberToFloat(lua_tonumber(L, index));
 }
 
+const char* OptStringArgument(lua_State* L, int index) {
+  return lua_isstring(L, index) ? lua_tostring(L, index) : nullptr;
+}
+
 float OptNumberArgument(lua_State* L, int index, float fallback) {
   return lua_isnumber(L, index) ? ScriptNumberToFloat(lua_tonumber(L, index)) : fallback;
 }

@@ -23,6 +23,8 @@ float ScriptNumberToFloat(lua_Number value);
 const char* CheckStringArgument(lua_State* L, int index);
 // A number or numeric string argument.
 float CheckNumberArgument(lua_State* L, int index);
+// A string or number argument as text, or null for anything else and when missing.
+const char* OptStringArgument(lua_State* L, int index);
 // A number or numeric string argument, or `fallback` for anything else and when missing.
 float OptNumberArgument(lua_State* L, int index, float fallback);
 // The second script argument (the first after self) must be a boolean; returns its truth.

@@ -1,0 +1,44 @@
+// The developer console's line list: every logged line and every script print, kept for the
+// whole run in every mode (the console shows them in developer mode).
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brio {
+
+// The kinds senders use; the console draws each kind in its own colour.
+enum class ConsoleLineKind { kPrint = 0, kLog = 3, kEcho = 6 };
+
+struct ConsoleLine {
+  std::string text;
+  ConsoleLineKind kind = ConsoleLineKind::kPrint;
+};
+
+// Longest piece kept from a line that ends with a line feed.
+inline constexpr size_t kConsoleLineLimit = 199;
+
+// Lines arrive from the main thread (print, echo) and from any thread that logs (the sound
+// thread too), so the list has a lock of its own.
+class ConsoleLines {
+ public:
+  // Splits `text` at line feeds; each non-empty piece becomes one line of `kind`. Pieces ended by
+  // a line feed are cut to kConsoleLineLimit characters, the piece after the last one is kept whole.
+  void Add(ConsoleLineKind kind, std::string_view text);
+  void Clear();
+  size_t Count() const;
+  std::vector<ConsoleLine> Lines() const;  // oldest first
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<ConsoleLine> lines_;
+};
+
+ConsoleLines& GetConsoleLines();
+
+// The console sink of reporting: a logged line becomes a line of the log kind.
+void AddLogLineToConsole(std::string_view line);
+
+}  // namespace brio

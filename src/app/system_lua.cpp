@@ -1,0 +1,110 @@
+// The system functions scripts call. The dialogs are modal: afterwards the input gathered
+// meanwhile is discarded and the clock catches up, so the next frame sees neither.
+#include "app/system_lua.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/engine.h"
+#include "app/input.h"
+#include "platform/platform.h"
+#include "script/script_arguments.h"
+#include "storage/file_system_container.h"
+#include "storage/path.h"
+#include "storage/storage.h"
+
+namespace brio {
+namespace {
+
+constexpr size_t kInitialTextLimit = 251;
+constexpr size_t kEnteredTextLimit = 255;
+
+void ForgetTheTimeSpentInADialog() {
+  ResetInput();
+  GetEngine().CatchUpTimer();
+}
+
+int PushOptionalText(lua_State* L, const std::optional<std::string>& text) {
+  if (!text) return 0;
+  lua_pushlstring(L, text->data(), text->size());
+  return 1;
+}
+
+int AppActive(lua_State* L) {
+  lua_pushboolean(L, GetEngine().app_active());
+  return 1;
+}
+
+// The current frame finishes (without drawing when asked during update); the loop then ends.
+int SysExit(lua_State* L) {
+  GetEngine().RequestQuit();
+  return 0;
+}
+
+std::optional<std::string> AskForText(std::string_view initial) {
+  std::optional<std::string> text =
+      GetPlatform().InputText("Enter value", "Enter value:", initial.substr(0, kInitialTextLimit));
+  if (text && text->size() > kEnteredTextLimit) text->resize(kEnteredTextLimit);
+  ForgetTheTimeSpentInADialog();
+  return text;
+}
+
+int SysInputText(lua_State* L) {
+  const char* initial = OptStringArgument(L, 1);
+  return PushOptionalText(L, AskForText(initial ? initial : ""));
+}
+
+// The working directory's root with its final '/'; none before storage exists.
+std::optional<std::string> WorkingDirectoryRoot() {
+  if (!HasStorage()) return std::nullopt;
+  FileSystemContainer* container = GetStorage().GetWorkingDirectoryContainer();
+  if (!container) return std::nullopt;
+  return container->GetRootPath();
+}
+
+// A file picked by the user, as a path relative to the working directory, which it must lie in.
+// Paths keep their '/' separators on this platform, and the prefix is compared with letter case:
+// the file system tells "Game/" and "game/" apart, so a case-blind match could name another file.
+std::optional<std::string> ChooseFileInWorkingDirectory(const char* title, bool save) {
+  std::optional<std::string> base = WorkingDirectoryRoot();
+  if (!base) return std::nullopt;
+  FileDialogRequest request;
+  request.title = title;
+  request.initial_path = *base;
+  request.save = save;
+  std::optional<std::string> chosen = GetPlatform().ChooseFile(request);
+  ForgetTheTimeSpentInADialog();
+  if (!chosen) return std::nullopt;
+  if (!chosen->starts_with(*base)) {
+    GetPlatform().ShowMessageBox("Error", "You must pick a file within current working directory.",
+                                 MessageBoxIcon::kError);
+    return std::nullopt;
+  }
+  std::string path = NormalizePath(*chosen);
+  // The working directory itself, once normalised, is shorter than its root: it names no file.
+  if (path.size() <= base->size()) return std::nullopt;
+  return path.substr(base->size());
+}
+
+int SysOpenFileDialog(lua_State* L) {
+  return PushOptionalText(L, ChooseFileInWorkingDirectory("Load file", false));
+}
+
+int SysSaveFileDialog(lua_State* L) {
+  return PushOptionalText(L, ChooseFileInWorkingDirectory("Save to file", true));
+}
+
+const ScriptFunction kSystemFunctions[] = {
+    {"app_active", &AppActive},
+    {"sys_exit", &SysExit},
+    {"sys_input_text", &SysInputText},
+    {"sys_open_file_dialog", &SysOpenFileDialog},
+    {"sys_save_file_dialog", &SysSaveFileDialog},
+};
+
+}  // namespace
+
+ScriptFunctionFamily SystemScriptFunctions() { return kSystemFunctions; }
+
+}  // namespace brio

@@ -1,0 +1,48 @@
+// The timer functions scripts call, over the engine's frame timer and the platform clock.
+#include "app/timer_lua.h"
+
+#include <cmath>
+
+#include "app/engine.h"
+#include "platform/platform.h"
+
+namespace brio {
+namespace {
+
+int TimerCatchup(lua_State* L) {
+  GetEngine().CatchUpTimer();
+  return 0;
+}
+
+// Read from the clock at the call, not the frame's start time.
+int TimerTime(lua_State* L) {
+  lua_pushnumber(L, GetEngine().SecondsSinceStart());
+  return 1;
+}
+
+// Seconds since the system started.
+int TimerSystime(lua_State* L) {
+  lua_pushnumber(L, GetPlatform().GetTicks() / 1000.0);
+  return 1;
+}
+
+// The shown rate (refreshed once a second) for the boolean true; the averaged rate otherwise.
+int TimerFps(lua_State* L) {
+  const FrameTimer& timer = GetEngine().timer();
+  bool shown = lua_isboolean(L, 1) && lua_toboolean(L, 1);
+  lua_pushnumber(L, std::trunc(shown ? timer.shown_frame_rate() : timer.frame_rate()));
+  return 1;
+}
+
+const ScriptFunction kTimerFunctions[] = {
+    {"timer_catchup", &TimerCatchup},
+    {"timer_time", &TimerTime},
+    {"timer_systime", &TimerSystime},
+    {"timer_fps", &TimerFps},
+};
+
+}  // namespace
+
+ScriptFunctionFamily TimerScriptFunctions() { return kTimerFunctions; }
+
+}  // namespace brio
