@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cstdlib>
 
+#include "app/brio_table_lua.h"
 #include "app/input.h"
 #include "app/input_lua.h"
 #include "app/key_codes.h"
@@ -274,6 +275,9 @@ void Engine::RenderFrame() {
   if (!renderer.BeginFrame()) return;
   renderer.StartFrameDrawing();
   CallScriptRender();
+  const RenderStatistics& drawn = renderer.Statistics();
+  WriteFrameStatistics(GetScriptState(), {drawn.allocated_textures, drawn.allocated_texture_bytes,
+                                          drawn.drawn_triangles, drawn.drawn_pixel_area, drawn.draw_calls});
   renderer.Flush(renderer.LayerCount() - 1);
   renderer.EndFrame();
 }

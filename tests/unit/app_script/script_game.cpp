@@ -4,6 +4,7 @@
 #include "app/engine.h"
 #include "app/input.h"
 #include "base/engine_config.h"
+#include "render/backends/recording/recording_backend.h"
 #include "script_test_support.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
@@ -28,6 +29,7 @@ ScriptGameTest::ScriptGameTest() : xdg_("XDG_DATA_HOME", user.path()), cwd_(game
   GetEngineConfig() = EngineConfig{};
   GetStartupFacts() = StartupFacts{};
   GetEngine() = Engine{};
+  GetEngine().SetRenderBackendFactory([] { return std::make_unique<RecordingBackend>(); });
   InitInput();
 }
 
