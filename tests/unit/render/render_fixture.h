@@ -1,5 +1,6 @@
 // RenderFixture: a renderer on the recording back end with one batch layer, a texture manager,
-// data and writable directories in a TempDir, captured reports, and helpers that make real images.
+// storage over data and writable directories in a TempDir, captured reports, and helpers that
+// make real images.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,16 +9,17 @@
 #include <string>
 
 #include "base/engine_config.h"
-#include "directory_files.h"
 #include "render/backends/recording/recording_backend.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scoped_env.h"
 #include "test_support.h"
 
 namespace brio::testing {
 
 class RenderFixture : public ::testing::Test {
  protected:
+  RenderFixture();
   void SetUp() override;
   void TearDown() override;
 
@@ -31,9 +33,9 @@ class RenderFixture : public ::testing::Test {
   std::string WritablePath(const std::string& relative) const { return temp / ("user/" + relative); }
 
   TempDir temp;
+  ScopedEnv user_data_home;  // the storage's per-user place, inside temp
   std::unique_ptr<CapturedReports> reports;
   RecordingBackend* backend = nullptr;  // owned by the renderer
-  std::unique_ptr<DirectoryFiles> files;
   EngineConfig saved_config;
 };
 
