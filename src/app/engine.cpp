@@ -11,6 +11,7 @@
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "render/render_lua.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
@@ -20,6 +21,13 @@
 
 namespace brio {
 namespace {
+
+// gfx_full_screen's way to the window shell: only an existing window can be toggled.
+bool RequestWindowFullScreenToggle() {
+  if (!GetPlatform().HasMainWindow()) return false;
+  GetEngine().RequestFullScreenToggle();
+  return true;
+}
 
 MountSettings MountSettingsFrom(const EngineConfig& config, const StartupFacts& facts) {
   MountSettings settings;
@@ -82,6 +90,7 @@ bool Engine::BrioInit() {
   timer_.Start(GetPlatform().GetTicks());
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+  SetFullScreenToggleRequest(&RequestWindowFullScreenToggle);
   if (!HasScriptState()) {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());

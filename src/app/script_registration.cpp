@@ -2,12 +2,19 @@
 // tables; this file only puts them in the order scripts see them registered.
 #include "app/script_registration.h"
 
+#include "render/render_lua.h"
+#include "render/texture_lua.h"
 #include "script/script_api.h"
 
 namespace brio {
 
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptApi api{};
+  static const ScriptFunctionFamily families[] = {
+      GraphicsDitheringFunctions(),
+      GraphicsFunctions(),
+      TextureManagerFunctions(),
+  };
+  static const ScriptApi api{{}, families, {}};
   return api;
 }
 

@@ -106,6 +106,12 @@ Texture* TextureManager::FindTexture(uint32_t id) const {
   return found == textures_.end() ? nullptr : found->second.get();
 }
 
+bool TextureManager::HoldsTexture(const void* pointer) const {
+  auto is_it = [pointer](const auto& entry) { return entry.get() == pointer; };
+  if (std::any_of(blank_textures_.begin(), blank_textures_.end(), is_it)) return true;
+  return std::any_of(textures_.begin(), textures_.end(), [&](const auto& entry) { return is_it(entry.second); });
+}
+
 const Image* TextureManager::FindImage(uint32_t id) const {
   auto found = images_.find(id);
   return found == images_.end() ? nullptr : found->second.get();
