@@ -36,6 +36,13 @@ int64_t TruncateArea(float area) {
   return int64_t(area);
 }
 
+// The frame's area counter stops at its limit instead of overflowing on absurd script sizes.
+int64_t AddArea(int64_t total, int64_t area) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(total, area, &sum)) return area > 0 ? INT64_MAX : INT64_MIN;
+  return sum;
+}
+
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend)
@@ -210,7 +217,8 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
     clamp = clamp && InClampRange(v.u) && InClampRange(v.v);
   }
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
-  statistics_.drawn_pixel_area += TruncateArea(quad.width * quad.height * scale_x * scale_y);
+  statistics_.drawn_pixel_area =
+      AddArea(statistics_.drawn_pixel_area, TruncateArea(quad.width * quad.height * scale_x * scale_y));
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {

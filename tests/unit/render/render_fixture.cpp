@@ -45,6 +45,16 @@ void RenderFixture::MakeRenderer(BackendKind kind, int back_width, int back_heig
   reports->lines.clear();
 }
 
+std::vector<Vertex> RenderFixture::LogicalVertices(size_t index) const {
+  std::vector<Vertex> vertices = backend->draws.at(index).vertices;
+  for (Vertex& v : vertices) {
+    v.x += 400;
+    v.y += 300;
+    v.z = 200 - v.z;
+  }
+  return vertices;
+}
+
 void RenderFixture::MakeImage(const std::string& relative, const std::string& arguments) const {
   std::string target = DataPath(relative);
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/engine_config.h"
 #include "render/backends/recording/recording_backend.h"
@@ -26,6 +27,9 @@ class RenderFixture : public ::testing::Test {
   // Re-creates the renderer on a fresh recording back end of `kind`, initialised for a back buffer.
   void MakeRenderer(BackendKind kind = BackendKind::kOpenGL, int back_width = 800, int back_height = 600);
   Renderer& renderer() { return GetRenderer(); }
+
+  // The vertices of draw `index` moved back from camera space (800 × 600 back buffer) to logical pixels.
+  std::vector<Vertex> LogicalVertices(size_t index = 0) const;
 
   // data/<relative> made by ImageMagick: `convert <arguments> data/<relative>`.
   void MakeImage(const std::string& relative, const std::string& arguments) const;
