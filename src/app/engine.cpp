@@ -22,13 +22,6 @@
 namespace brio {
 namespace {
 
-// gfx_full_screen's way to the window shell: only an existing window can be toggled.
-bool RequestWindowFullScreenToggle() {
-  if (!GetPlatform().HasMainWindow()) return false;
-  GetEngine().RequestFullScreenToggle();
-  return true;
-}
-
 MountSettings MountSettingsFrom(const EngineConfig& config, const StartupFacts& facts) {
   MountSettings settings;
   settings.portable = config.portable;
@@ -90,7 +83,12 @@ bool Engine::BrioInit() {
   timer_.Start(GetPlatform().GetTicks());
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-  SetFullScreenToggleRequest(&RequestWindowFullScreenToggle);
+  // gfx_full_screen's way to the window shell: only an existing window can be toggled.
+  SetFullScreenToggleRequest([this] {
+    if (!GetPlatform().HasMainWindow()) return false;
+    RequestFullScreenToggle();
+    return true;
+  });
   if (!HasScriptState()) {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
@@ -301,6 +299,7 @@ void Engine::HandleCloseRequest() {
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
+  SetFullScreenToggleRequest(nullptr);
   ShutdownStorage();
 }
 

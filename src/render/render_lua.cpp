@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/engine_config.h"
 #include "base/report.h"
@@ -24,7 +25,7 @@ constexpr const char* kSource = "lua_api";
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kLinePointCapacity = 1024;
 
-FullScreenToggleRequest g_full_screen_toggle = nullptr;
+FullScreenToggleRequest g_full_screen_toggle;
 
 // The points of gfx_add_line_point, kept until gfx_reset_line_data.
 struct LineBuffer {
@@ -400,6 +401,6 @@ ScriptFunctionFamily GraphicsDitheringFunctions() { return kDitheringFunctions; 
 
 ScriptFunctionFamily GraphicsFunctions() { return kGraphicsFunctions; }
 
-void SetFullScreenToggleRequest(FullScreenToggleRequest request) { g_full_screen_toggle = request; }
+void SetFullScreenToggleRequest(FullScreenToggleRequest request) { g_full_screen_toggle = std::move(request); }
 
 }  // namespace brio

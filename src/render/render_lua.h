@@ -2,6 +2,8 @@
 // screen geometry and bitmaps, as the function families the app registers.
 #pragma once
 
+#include <functional>
+
 #include "script/script_api.h"
 
 namespace brio {
@@ -15,7 +17,7 @@ ScriptFunctionFamily GraphicsFunctions();
 // How gfx_full_screen reaches the window shell, which lives above the render library: the hook
 // requests the toggle (carried out on the next frame) and returns true, or returns false when
 // there is no window to toggle. Without a hook there is never a window.
-using FullScreenToggleRequest = bool (*)();
+using FullScreenToggleRequest = std::function<bool()>;
 void SetFullScreenToggleRequest(FullScreenToggleRequest request);
 
 }  // namespace brio
