@@ -11,7 +11,10 @@ namespace brio {
 const ScriptApi& GetEngineScriptApi() {
   static const ScriptFunctionFamily families[] = {
       GraphicsDitheringFunctions(),
+      // text: gfx_reset_true_text_cache
       GraphicsFunctions(),
+      // particles: gfx_particle_start ... gfx_particle_set_angle
+      // collision masks: gfx_collision_mask_load ... gfx_collision_mask_test
       TextureManagerFunctions(),
   };
   static const ScriptApi api{{}, families, {}};
