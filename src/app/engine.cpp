@@ -14,7 +14,7 @@
 #include "base/engine_config.h"
 #include "base/report.h"
 #include "render/backends/gl/gl_render_backend.h"
-#include "render/storage_render_files.h"
+#include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
 #include "script/script_api.h"
@@ -68,7 +68,6 @@ bool Engine::BrioInit() {
   StartupFacts& facts = GetStartupFacts();
 
   InitStorage();
-  UseStorageForRenderFiles();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
 
@@ -89,6 +88,12 @@ bool Engine::BrioInit() {
   timer_.Start(GetPlatform().GetTicks());
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
+  // gfx_full_screen's way to the window shell: only an existing window can be toggled.
+  SetFullScreenToggleRequest([this] {
+    if (!GetPlatform().HasMainWindow()) return false;
+    RequestFullScreenToggle();
+    return true;
+  });
   if (!HasScriptState()) {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
@@ -352,6 +357,7 @@ void Engine::ShutdownEngine() {
     GetRenderer().FreeBatchBuffers();
     DestroyRenderer();
   }
+  SetFullScreenToggleRequest(nullptr);
   ShutdownStorage();
 }
 

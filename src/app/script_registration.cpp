@@ -7,6 +7,8 @@
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
+#include "render/render_lua.h"
+#include "render/texture_lua.h"
 #include "script/script_api.h"
 
 namespace brio {
@@ -15,7 +17,12 @@ const ScriptApi& GetEngineScriptApi() {
   // The scene classes come first, in their own order (NewCppScene ... NewCppTexturedQuadComponent).
   static const ScriptFunctionFamily families[] = {
       // text drawing: gfx_render_simple_text ... gfx_set_asian_wrapping_mode
-      // graphics: gfx_enable_dithering_16_bit ... texmgr_memory_info
+      GraphicsDitheringFunctions(),
+      // text: gfx_reset_true_text_cache
+      GraphicsFunctions(),
+      // particles: gfx_particle_start ... gfx_particle_set_angle
+      // collision masks: gfx_collision_mask_load ... gfx_collision_mask_test
+      TextureManagerFunctions(),
       InputScriptFunctions(),
       TimerScriptFunctions(),
       // files: file_add_directory_storage ... file_remove_directory

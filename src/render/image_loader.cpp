@@ -1,5 +1,5 @@
 // STBParser over stb_image (the implementation comes from Debian's libstb) and LoadImage over
-// the render library's file access. Progressive JPEGs and oversized images are refused up front.
+// the storage chain. Progressive JPEGs and oversized images are refused up front.
 #include "render/image_loader.h"
 
 #include <stb_image.h>
@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "base/report.h"
-#include "render/render_files.h"
+#include "storage/path.h"
+#include "storage/storage.h"
 
 namespace brio {
 namespace {
@@ -98,7 +99,7 @@ void STBParser::Parse(const uint8_t* data, int size, DecodedImage* out) {
 bool LoadImage(const std::string& path, DecodedImage* out) {
   *out = DecodedImage();
   int size = 0;
-  std::unique_ptr<char[]> data(GetRenderFiles().TryLoadFile(render_paths::NormalizePath(path), &size));
+  std::unique_ptr<char[]> data(GetStorage().TryLoadFile(NormalizePath(path), &size));
   if (!data) return false;
   auto parser = std::make_unique<STBParser>();
   parser->Parse(reinterpret_cast<const uint8_t*>(data.get()), size, out);

@@ -19,14 +19,9 @@ constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 std::unique_ptr<Renderer> g_renderer;
 
-uint32_t ColourByte(float c) {
-  if (!(c > 0)) return 0;  // also NaN
-  return uint32_t(std::min(c, 1.0f) * 255.001f);
-}
-
 uint32_t PackColour(const float* tint, float alpha) {
   float r = tint ? tint[0] : 1, g = tint ? tint[1] : 1, b = tint ? tint[2] : 1;
-  return ColourByte(alpha) << 24 | ColourByte(r) << 16 | ColourByte(g) << 8 | ColourByte(b);
+  return ColourComponentByte(alpha) << 24 | ColourComponentByte(r) << 16 | ColourComponentByte(g) << 8 | ColourComponentByte(b);
 }
 
 // int(4095 × c) lies in 0..4095 (truncating toward zero) exactly when −1 < 4095 × c < 4096.
@@ -39,6 +34,13 @@ int64_t TruncateArea(float area) {
   constexpr float kLimit = 9.0e18f;
   if (!(area > -kLimit && area < kLimit)) return 0;
   return int64_t(area);
+}
+
+// The frame's area counter stops at its limit instead of overflowing on absurd script sizes.
+int64_t AddArea(int64_t total, int64_t area) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(total, area, &sum)) return area > 0 ? INT64_MAX : INT64_MIN;
+  return sum;
 }
 
 }  // namespace
@@ -215,7 +217,8 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
     clamp = clamp && InClampRange(v.u) && InClampRange(v.v);
   }
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
-  statistics_.drawn_pixel_area += TruncateArea(quad.width * quad.height * scale_x * scale_y);
+  statistics_.drawn_pixel_area =
+      AddArea(statistics_.drawn_pixel_area, TruncateArea(quad.width * quad.height * scale_x * scale_y));
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {

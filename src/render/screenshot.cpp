@@ -7,9 +7,11 @@
 #include <string>
 
 #include "base/report.h"
-#include "render/render_files.h"
+#include "platform/file_system.h"
 #include "render/renderer.h"
 #include "render/surface.h"
+#include "storage/file_system_container.h"
+#include "storage/storage.h"
 
 namespace brio {
 namespace {
@@ -87,8 +89,8 @@ void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   } else {
     file_path += ".bmp";
   }
-  RenderFiles& files = GetRenderFiles();
-  std::FILE* file = files.OpenWritableFile(file_path);
+  FileSystemContainer* writable = GetStorage().GetWritableContainer();
+  std::FILE* file = writable ? writable->OpenFile(file_path, true) : nullptr;
   if (!file) ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing", file_path.c_str());
   std::string header = BmpHeader(surface.width(), surface.height());
   size_t pixel_bytes = size_t(surface.width()) * surface.height() * 4;
@@ -98,7 +100,7 @@ void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
     std::fclose(file);
     ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - not whole data saved", file_path.c_str());
   }
-  files.FlushToDisk(file);
+  FlushOsFile(file);
   std::fclose(file);
 }
 

@@ -10,9 +10,10 @@
 #include "base/report.h"
 #include "render/image_database.h"
 #include "render/image_loader.h"
-#include "render/render_files.h"
 #include "render/renderer.h"
 #include "render/surface.h"
+#include "storage/path.h"
+#include "storage/storage.h"
 
 namespace brio {
 namespace {
@@ -23,10 +24,15 @@ constexpr std::array<const char*, 5> kImageExtensions = {"dds", "png", "jpg", "t
 std::unique_ptr<TextureManager> g_texture_manager;
 
 TextureFormat FormatOfFile(const std::string& file) {
-  std::string extension = render_paths::GetExtensionFromPath(file);
+  std::string extension = GetExtensionFromPath(file);
   for (size_t i = 0; i < kImageExtensions.size(); ++i)
     if (extension == kImageExtensions[i]) return TextureFormat(i);
   return TextureFormat::kNone;
+}
+
+bool FileExists(const std::string& path) {
+  FileInfo info;
+  return GetStorage().GetFileInfo(path, &info);
 }
 
 int NextPowerOfTwo(int value) {
@@ -36,7 +42,7 @@ int NextPowerOfTwo(int value) {
 }
 
 std::string NormalizeImageName(std::string_view name) {
-  std::string normalised = render_paths::NormalizePath(name);
+  std::string normalised = NormalizePath(name);
   if (!normalised.empty() && normalised[0] == '/') normalised.erase(0, 1);
   return normalised;
 }
@@ -100,6 +106,12 @@ Texture* TextureManager::FindTexture(uint32_t id) const {
   return found == textures_.end() ? nullptr : found->second.get();
 }
 
+bool TextureManager::HoldsTexture(const void* pointer) const {
+  auto is_it = [pointer](const auto& entry) { return entry.get() == pointer; };
+  if (std::any_of(blank_textures_.begin(), blank_textures_.end(), is_it)) return true;
+  return std::any_of(textures_.begin(), textures_.end(), [&](const auto& entry) { return is_it(entry.second); });
+}
+
 const Image* TextureManager::FindImage(uint32_t id) const {
   auto found = images_.find(id);
   return found == images_.end() ? nullptr : found->second.get();
@@ -107,13 +119,13 @@ const Image* TextureManager::FindImage(uint32_t id) const {
 
 void TextureManager::LoadImageDatabase() {
   images_.clear();
-  RenderFiles& files = GetRenderFiles();
+  Storage& storage = GetStorage();
   FileInfoMap listed;
-  files.Search("db/*", &listed);
+  storage.Search("db/*", &listed, true, false);
   for (const auto& [name, info] : listed) {
     std::string path = "db/" + name;
     int size = 0;
-    std::unique_ptr<char[]> data(files.LoadFile(path, &size));
+    std::unique_ptr<char[]> data(storage.LoadFile(path, &size));
     for (ImageDatabaseEntry& entry : ParseImageDatabase(std::string_view(data.get(), size_t(size)), path)) {
       uint32_t texture_id = HashName(entry.texture_name);
       std::unique_ptr<Texture>& texture = textures_[texture_id];
@@ -132,10 +144,9 @@ void TextureManager::LoadImageDatabase() {
 }
 
 std::string TextureManager::FindImageFile(const std::string& base) const {
-  RenderFiles& files = GetRenderFiles();
   for (const char* extension : kImageExtensions) {
     std::string candidate = base + "." + extension;
-    if (files.Exists(candidate)) return candidate;
+    if (FileExists(candidate)) return candidate;
   }
   return {};
 }
@@ -146,7 +157,7 @@ ImageHandle TextureManager::GetImage(std::string_view requested) {
   std::shared_ptr<Image> image = found == images_.end() ? nullptr : found->second;
   if (!image) {
     // An uncached image is known by its name without extension once it has been loaded.
-    std::string base = render_paths::GetPathWithoutExtension(name);
+    std::string base = GetPathWithoutExtension(name);
     auto loaded_before = images_.find(HashName(base));
     if (loaded_before != images_.end()) {
       image = loaded_before->second;
@@ -183,7 +194,7 @@ Texture* TextureManager::LoadTextureAtlas(const std::string& path) {
   std::string name = NormalizeImageName(path);
   if (name.empty()) return nullptr;
   Texture* texture = FindTexture(HashName(name));
-  if (!texture) texture = FindTexture(HashName(render_paths::GetPathWithoutExtension(name)));
+  if (!texture) texture = FindTexture(HashName(GetPathWithoutExtension(name)));
   if (!texture) return nullptr;
   EnsureLoaded(*texture, "Failed to load texture atlas (%s) for cached image");
   ++texture->ref_count;  // the caller's reference
@@ -194,7 +205,7 @@ std::shared_ptr<Image> TextureManager::LoadUncachedTexture(const std::string& fi
   LogMessage("loading uncached texture <%s>", file.c_str());
   Surface surface;
   LoadSurfaceWithAlpha(file, &surface);
-  uint32_t id = HashName(render_paths::GetPathWithoutExtension(file));
+  uint32_t id = HashName(GetPathWithoutExtension(file));
   // A database atlas of the same base name is the same file: its record is reused.
   std::unique_ptr<Texture>& texture = textures_[id];
   if (!texture) texture = std::make_unique<Texture>();
@@ -210,7 +221,7 @@ std::shared_ptr<Image> TextureManager::LoadUncachedTexture(const std::string& fi
 }
 
 bool TextureManager::ReloadTexture(Texture& texture) {
-  std::string file = FindImageFile(render_paths::GetPathWithoutExtension(texture.path));
+  std::string file = FindImageFile(GetPathWithoutExtension(texture.path));
   if (file.empty()) {
     LogMessage("Path for texture reload is empty - file system did not find appropriate file to load (%s)",
                texture.path.c_str());
@@ -226,8 +237,8 @@ bool TextureManager::ReloadTexture(Texture& texture) {
 void TextureManager::LoadSurfaceWithAlpha(const std::string& file, Surface* surface) const {
   surface->Load(file);
   if (!surface->has_alpha()) {
-    std::string companion = render_paths::GetPathWithoutExtension(file) + "_alpha.png";
-    if (GetRenderFiles().Exists(companion)) {
+    std::string companion = GetPathWithoutExtension(file) + "_alpha.png";
+    if (FileExists(companion)) {
       Surface alpha;
       alpha.Load(companion);
       if (alpha.width() != surface->width() || alpha.height() != surface->height())

@@ -78,6 +78,8 @@ class TextureManager {
   const std::vector<Texture*>& LoadedTextures() const { return loaded_; }
   size_t BlankTextureCount() const { return blank_textures_.size(); }
   Texture* FindTexture(uint32_t id) const;
+  // Whether `pointer` is one of the texture records the manager holds (as a bitmap value).
+  bool HoldsTexture(const void* pointer) const;
   const Image* FindImage(uint32_t id) const;
 
  private:

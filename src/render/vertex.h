@@ -2,6 +2,7 @@
 // go with each draw.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace brio {
@@ -13,6 +14,13 @@ struct Vertex {
   float u = 0, v = 0;
 };
 static_assert(sizeof(Vertex) == 24, "the back ends consume this layout unchanged");
+
+// One colour component in [0, 1] as its byte of a packed colour, int(c × 255.001); values below
+// 0 (and NaN) give 0, values above 1 give 255.
+inline uint32_t ColourComponentByte(float c) {
+  if (!(c > 0)) return 0;
+  return uint32_t(std::min(c, 1.0f) * 255.001f);
+}
 
 // Texture address modes, in the Direct3D 9 numbering the whole engine uses.
 inline constexpr int kAddressWrap = 1;

@@ -225,6 +225,21 @@ TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
   EXPECT_TRUE(platform.window_settings().full_screen);
 }
 
+// Before the window exists gfx_full_screen only stores the setting; afterwards it asks for the
+// toggle that the next frame carries out.
+TEST_F(EngineTest, ScriptFullScreenIsStoredBeforeTheWindowAndToggledAfter) {
+  WriteScript("function boot() gfx_full_screen(true) end function init() end"
+              " function update(dt) if toggle then gfx_full_screen(false) toggle = false end end"
+              " function render() end");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(platform.window_settings().full_screen);
+  luaL_dostring(GetScriptState(), "toggle = true");
+  RunFrames(3);
+  EXPECT_TRUE(reports.Contains("Toggling full screen\n"));
+  EXPECT_FALSE(GetEngineConfig().full_screen);
+  EXPECT_FALSE(platform.window_settings().full_screen);
+}
+
 TEST_F(EngineTest, ResizeReadsTheNewClientSize) {
   ASSERT_TRUE(Start());
   RunFrames(1);

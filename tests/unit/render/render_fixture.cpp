@@ -1,20 +1,24 @@
-// RenderFixture set-up and tear-down (configuration saved and restored, file access installed),
-// and the ImageMagick helper.
+// RenderFixture set-up and tear-down (configuration saved and restored, storage mounted over the
+// temporary directories), and the ImageMagick helper.
 #include "render_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "render/pixel_conversion.h"
+#include "storage/storage.h"
 
 namespace brio::testing {
 
+RenderFixture::RenderFixture() : user_data_home("XDG_DATA_HOME", temp / "home") {}
+
+// The chain is the writable directory first, then the data directory, as the start-up mounts.
 void RenderFixture::SetUp() {
   saved_config = GetEngineConfig();
   std::filesystem::create_directories(temp / "data");
-  std::filesystem::create_directories(temp / "user");
-  files = std::make_unique<DirectoryFiles>(std::vector<std::string>{temp / "user", temp / "data"}, temp / "user");
-  SetRenderFiles(files.get());
+  InitStorage();
+  GetStorage().AddDirectoryStorage(temp / "user", true, false);
+  GetStorage().AddDirectoryStorage(temp / "data", false, false);
   reports = std::make_unique<CapturedReports>();
   MakeRenderer();
 }
@@ -22,7 +26,7 @@ void RenderFixture::SetUp() {
 void RenderFixture::TearDown() {
   DestroyTextureManager();
   DestroyRenderer();
-  SetRenderFiles(nullptr);
+  ShutdownStorage();
   SetDithering16Bit(false);
   reports.reset();
   GetEngineConfig() = saved_config;
@@ -39,6 +43,16 @@ void RenderFixture::MakeRenderer(BackendKind kind, int back_width, int back_heig
   CreateTextureManager();
   backend->ClearRecord();
   reports->lines.clear();
+}
+
+std::vector<Vertex> RenderFixture::LogicalVertices(size_t index) const {
+  std::vector<Vertex> vertices = backend->draws.at(index).vertices;
+  for (Vertex& v : vertices) {
+    v.x += 400;
+    v.y += 300;
+    v.z = 200 - v.z;
+  }
+  return vertices;
 }
 
 void RenderFixture::MakeImage(const std::string& relative, const std::string& arguments) const {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "render_fixture.h"
 
 namespace brio::testing {
@@ -12,16 +14,6 @@ using ::testing::ElementsAre;
 
 class RendererTest : public RenderFixture {
  protected:
-  // The vertices of draw `index` moved back from camera space (800 × 600 back buffer) to logical pixels.
-  std::vector<Vertex> LogicalVertices(size_t index = 0) const {
-    std::vector<Vertex> vertices = backend->draws.at(index).vertices;
-    for (Vertex& v : vertices) {
-      v.x += 400;
-      v.y += 300;
-      v.z = 200 - v.z;
-    }
-    return vertices;
-  }
   void ExpectCorner(const Vertex& v, float x, float y, float u, float vv) const {
     EXPECT_NEAR(v.x, x, 1e-3);
     EXPECT_NEAR(v.y, y, 1e-3);
@@ -87,6 +79,11 @@ TEST_F(RendererTest, DrawImageWithZeroAlphaHeightOrScaleDrawsAndCountsNothing) {
     EXPECT_EQ(renderer().Statistics().drawn_quads, 0) << c.name;
     EXPECT_EQ(renderer().Statistics().drawn_pixel_area, 0) << c.name;
   }
+}
+
+TEST_F(RendererTest, TheDrawnAreaStopsAtItsLimitInsteadOfOverflowing) {
+  for (int i = 0; i < 3; ++i) renderer().DrawImage(&texture, nullptr, {.width = 2.9e9f, .height = 2.9e9f});
+  EXPECT_EQ(renderer().Statistics().drawn_pixel_area, std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(RendererTest, NegativeScaleMirrorsAboutThePivotWhichStaysInPlace) {

@@ -1,0 +1,32 @@
+// texmgr_cache_image and texmgr_memory_info.
+#include "render/texture_lua.h"
+
+#include <string>
+
+#include "render/texture_manager.h"
+
+namespace brio {
+namespace {
+
+int TexmgrCacheImage(lua_State* L) {
+  std::string name = lua_isstring(L, 1) ? lua_tostring(L, 1) : "";
+  GetTextureManager().CacheImage(name);
+  lua_pushnumber(L, 0);  // scripts get a number; its value means nothing
+  return 1;
+}
+
+int TexmgrMemoryInfo(lua_State* L) {
+  GetTextureManager().MemoryInfo();
+  return 0;
+}
+
+const ScriptFunction kTextureManagerFunctions[] = {
+    {"texmgr_cache_image", &TexmgrCacheImage},
+    {"texmgr_memory_info", &TexmgrMemoryInfo},
+};
+
+}  // namespace
+
+ScriptFunctionFamily TextureManagerFunctions() { return kTextureManagerFunctions; }
+
+}  // namespace brio
