@@ -2,12 +2,14 @@
 // tables; this file only puts them in the order scripts see them registered.
 #include "app/script_registration.h"
 
+#include "app/file_lua.h"
 #include "script/script_api.h"
 
 namespace brio {
 
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptApi api{};
+  static const ScriptFunctionFamily families[] = {kFileFunctions};
+  static const ScriptApi api{.classes = {}, .families = families, .tables = {}};
   return api;
 }
 
