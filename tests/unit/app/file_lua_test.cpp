@@ -85,6 +85,18 @@ TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
   }
 }
 
+TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
+  ASSERT_TRUE(Start(""));
+  const char* names[] = {"file_add_directory_storage", "file_add_pack_storage", "file_load_lua",
+                         "file_load_strings", "file_load", "file_save", "file_remove", "file_rename",
+                         "file_exists", "file_search", "file_create_directory", "file_remove_directory"};
+  ASSERT_EQ(kFileFunctions.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_STREQ(kFileFunctions[i].name, names[i]);
+    EXPECT_EQ(Eval(std::string("type(") + names[i] + ")"), "function") << names[i];
+  }
+}
+
 TEST_F(FileLuaTest, NumbersAreSavedAsTheirText) {
   ASSERT_TRUE(Start("file_save(7, 42) loaded = file_load(7)"));
   EXPECT_EQ(ReadFile(Saved("7")), "42");
@@ -221,6 +233,25 @@ TEST_F(FileLuaTest, WritableContainerOperations) {
   EXPECT_FALSE(Exists(Saved("full")));
   EXPECT_TRUE(Exists(Saved("made")));
   EXPECT_FALSE(Exists(Saved("made/deep")));
+}
+
+TEST_F(FileLuaTest, WithoutAWritableContainerNothingIsWrittenAndSavesFailLoudly) {
+  user.WriteFile("saves", "a file where the writable directory should be");
+  ASSERT_TRUE(Start(CallsRecordingErrors({"file_save('slot.dat', 'x')"}) + R"(
+    removed = file_remove('*')
+    renamed = file_rename('a', 'b')
+    created = file_create_directory('made')
+    removed_directory = file_remove_directory('data', true)
+    file_save('slot.dat', 'in the game folder', false, 'in_working_directory')
+  )"));
+  EXPECT_TRUE(Eval("messages[1]").ends_with(": Can't save slot.dat - there is no writable directory"))
+      << Eval("messages[1]");
+  EXPECT_EQ(Eval("removed"), "0");
+  EXPECT_EQ(Eval("renamed"), "false");
+  EXPECT_EQ(Eval("created"), "false");
+  EXPECT_EQ(Eval("removed_directory"), "false");
+  EXPECT_EQ(ReadFile(game / "slot.dat"), "in the game folder");
+  EXPECT_TRUE(Exists(game / "data/init.lua"));
 }
 
 TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
