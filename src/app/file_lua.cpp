@@ -1,6 +1,5 @@
-// The `file_` family: each function converts its arguments, calls one storage operation and
-// converts the result. Paths a script writes (and the path file_load reads) must stay inside
-// their container.
+// The `file_` family, each function one storage operation between argument and result
+// conversions; paths that scripts write (or file_load reads) must stay inside their container.
 #include "app/file_lua.h"
 
 #include <cstring>

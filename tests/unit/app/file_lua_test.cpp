@@ -1,7 +1,5 @@
-// The file_ script functions run by the engine over a real game folder: saves read back byte for
-// byte, paths that would leave their container refused, queries over the chain, the writable
-// container's operations, script files, mounts of directories, packs and zip archives, and saves
-// that fail without losing the old one.
+// The file_ functions run by the engine over a real game folder, a pack and a zip: saves, refused
+// paths, queries, writable operations, script files, mounts, and saves that fail safely.
 #include "app/file_lua.h"
 
 #include <gtest/gtest.h>

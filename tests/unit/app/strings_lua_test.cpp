@@ -1,6 +1,5 @@
-// file_load_strings run by the engine: strings files from the language's directory, the data
-// directory and a language pack, loaded into the named global table, with the format's edge
-// cases, the indexing error for a global that is no table, and the fatal errors.
+// file_load_strings run by the engine over language directories, data and a pack: the format's
+// edge cases in the named table, the indexing error for a global that is no table, fatal errors.
 #include "app/strings_lua.h"
 
 #include <gtest/gtest.h>
