@@ -181,6 +181,6 @@ const ScriptFunction kFileFunctionTable[] = {
 
 }  // namespace
 
-const ScriptFunctionFamily kFileFunctions = kFileFunctionTable;
+ScriptFunctionFamily FileScriptFunctions() { return kFileFunctionTable; }
 
 }  // namespace brio

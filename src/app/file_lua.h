@@ -6,7 +6,8 @@
 
 namespace brio {
 
-// In their registration order, file_load_strings (strings_lua.h) among them.
-extern const ScriptFunctionFamily kFileFunctions;
+// file_add_directory_storage ... file_remove_directory in their registration order,
+// file_load_strings (strings_lua.h) among them.
+ScriptFunctionFamily FileScriptFunctions();
 
 }  // namespace brio

@@ -8,8 +8,10 @@
 namespace brio {
 
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptFunctionFamily families[] = {kFileFunctions};
-  static const ScriptApi api{.classes = {}, .families = families, .tables = {}};
+  static const ScriptFunctionFamily families[] = {
+      FileScriptFunctions(),
+  };
+  static const ScriptApi api{{}, families, {}};
   return api;
 }
 

@@ -8,6 +8,7 @@
 
 #include "archive_fixtures.h"
 #include "script_game.h"
+#include "script_test_support.h"
 
 namespace brio::testing {
 namespace {
@@ -37,11 +38,11 @@ TEST_F(StringsLuaTest, FormatCasesArriveInTheTable) {
     game.WriteFile("data/" + name + ".txt", cases[i].file);
     script += name + " = {} file_load_strings('" + name + "', '" + name + ".txt')\n";
   }
-  ASSERT_TRUE(Start(script));
+  ASSERT_NO_FATAL_FAILURE(Start(script));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     std::string lookup = "case" + std::to_string(i + 1) + "['" + c.entry + "']";
-    EXPECT_EQ(Eval(lookup), c.value ? c.value : "nil") << c.file;
+    EXPECT_EQ(EvalLua(lookup), c.value ? c.value : "nil") << c.file;
   }
 }
 
@@ -52,7 +53,7 @@ TEST_F(StringsLuaTest, LanguageContainersComeFirstAndLaterFilesOverwrite) {
   game.WriteFile("data/extra.txt", "title = Extra\nhelp = Hilfe\n");
   game.WriteFile("pack_source/credits.txt", "credits = @@Alle\r\nLeute@@\n");
   ASSERT_TRUE(RunTool(game.path(), BRIO_PACK_TOOL, {"build", "pack_source", "lang_en.pck"}));
-  ASSERT_TRUE(Start(R"(
+  ASSERT_NO_FATAL_FAILURE(Start(R"(
     T = {kept = "kept"}
     setmetatable(T, {__newindex = function() error("entries are stored plainly") end})
     file_load_strings("T", "menu.txt")
@@ -60,29 +61,29 @@ TEST_F(StringsLuaTest, LanguageContainersComeFirstAndLaterFilesOverwrite) {
     file_load_strings("T", "extra.txt")
     file_load_strings("T", "credits.txt")
   )"));
-  EXPECT_EQ(Eval("first_title"), "Titel");
-  EXPECT_EQ(Eval("T.quit"), "nil");  // only the frontmost file of that name is read
-  EXPECT_EQ(Eval("T.title"), "Extra");
-  EXPECT_EQ(Eval("T.help"), "Hilfe");
-  EXPECT_EQ(Eval("T.kept"), "kept");
-  EXPECT_EQ(Eval("T.credits"), "Alle\nLeute");
+  EXPECT_EQ(EvalLua("first_title"), "Titel");
+  EXPECT_EQ(EvalLua("T.quit"), "nil");  // only the frontmost file of that name is read
+  EXPECT_EQ(EvalLua("T.title"), "Extra");
+  EXPECT_EQ(EvalLua("T.help"), "Hilfe");
+  EXPECT_EQ(EvalLua("T.kept"), "kept");
+  EXPECT_EQ(EvalLua("T.credits"), "Alle\nLeute");
 }
 
 TEST_F(StringsLuaTest, AGlobalThatIsNoTableGetsTheIndexingError) {
   game.WriteFile("data/menu.txt", "title = Title\n");
   game.WriteFile("data/empty.txt", "# nothing to store\n");
-  ASSERT_TRUE(Start(R"(
+  ASSERT_NO_FATAL_FAILURE(Start(R"(
     ok, message = pcall(file_load_strings, "Missing", "menu.txt")
     number = 5
     number_ok = pcall(file_load_strings, "number", "menu.txt")
     nothing_stored_ok = pcall(file_load_strings, "Missing", "empty.txt")
     bad_argument_ok, bad_argument = pcall(file_load_strings, {}, "menu.txt")
   )"));
-  EXPECT_EQ(Eval("ok"), "false");
-  EXPECT_NE(Eval("message").find("attempt to index"), std::string::npos) << Eval("message");
-  EXPECT_EQ(Eval("number_ok"), "false");
-  EXPECT_EQ(Eval("nothing_stored_ok"), "true");
-  EXPECT_EQ(Eval("bad_argument"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("ok"), "false");
+  EXPECT_NE(EvalLua("message").find("attempt to index"), std::string::npos) << EvalLua("message");
+  EXPECT_EQ(EvalLua("number_ok"), "false");
+  EXPECT_EQ(EvalLua("nothing_stored_ok"), "true");
+  EXPECT_EQ(EvalLua("bad_argument"), "Wrong argument for function");
 }
 
 using StringsLuaDeathTest = StringsLuaTest;

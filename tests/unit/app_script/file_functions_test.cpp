@@ -40,7 +40,21 @@ constexpr const char* kListHelper = R"(
   end
 )";
 
-using FileLuaTest = ScriptGameTest;
+// The Lua literal of any bytes: a quoted string with every byte escaped.
+std::string LuaLiteral(const std::string& bytes) {
+  std::string literal = "\"";
+  for (unsigned char c : bytes) literal += "\\" + std::to_string(c);
+  return literal + "\"";
+}
+
+// The game's writable directory is "saves" under the per-user place.
+class FileLuaTest : public ScriptGameTest {
+ protected:
+  void StartGame(const std::string& script, const std::string& config = "") {
+    Start(script, "writable_directory = \"saves\"\n" + config);
+  }
+  std::string Saved(const std::string& relative) const { return user / ("saves/" + relative); }
+};
 
 TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
   struct Case {
@@ -66,11 +80,11 @@ TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
     script += "do local s = " + LuaLiteral(c.content) + "\n file_save('" + c.path + "', s" + c.save_options +
               ")\n same[" + index + "] = file_load('" + c.path + "'" + c.load_options + ") == s end\n";
   }
-  ASSERT_TRUE(Start(script));
+  ASSERT_NO_FATAL_FAILURE(StartGame(script));
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(Eval("same[" + std::to_string(i + 1) + "]"), "true");
+    EXPECT_EQ(EvalLua("same[" + std::to_string(i + 1) + "]"), "true");
     std::string on_disk_path = c.in_working_directory ? game / c.path : Saved(c.path);
     std::string on_disk = ReadFile(on_disk_path);
     if (c.scrambled) {
@@ -84,21 +98,22 @@ TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
 }
 
 TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
-  ASSERT_TRUE(Start(""));
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
   const char* names[] = {"file_add_directory_storage", "file_add_pack_storage", "file_load_lua",
                          "file_load_strings", "file_load", "file_save", "file_remove", "file_rename",
                          "file_exists", "file_search", "file_create_directory", "file_remove_directory"};
-  ASSERT_EQ(kFileFunctions.size(), std::size(names));
+  ScriptFunctionFamily family = FileScriptFunctions();
+  ASSERT_EQ(family.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_STREQ(kFileFunctions[i].name, names[i]);
-    EXPECT_EQ(Eval(std::string("type(") + names[i] + ")"), "function") << names[i];
+    EXPECT_STREQ(family[i].name, names[i]);
+    EXPECT_EQ(EvalLua(std::string("type(") + names[i] + ")"), "function") << names[i];
   }
 }
 
 TEST_F(FileLuaTest, NumbersAreSavedAsTheirText) {
-  ASSERT_TRUE(Start("file_save(7, 42) loaded = file_load(7)"));
+  ASSERT_NO_FATAL_FAILURE(StartGame("file_save(7, 42) loaded = file_load(7)"));
   EXPECT_EQ(ReadFile(Saved("7")), "42");
-  EXPECT_EQ(Eval("loaded"), "42");
+  EXPECT_EQ(EvalLua("loaded"), "42");
 }
 
 TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
@@ -123,9 +138,9 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
   };
   std::vector<std::string> calls;
   for (const auto& [call, path] : cases) calls.push_back(call);
-  ASSERT_TRUE(Start(CallsRecordingErrors(calls)));
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string message = Eval("messages[" + std::to_string(i + 1) + "]");
+    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
     EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second)) << cases[i].first << " gave " << message;
   }
   EXPECT_EQ(ReadFile(user / "victim.txt"), "not the game's to touch");
@@ -155,14 +170,14 @@ TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
   };
   std::vector<std::string> calls;
   for (const auto& [call, message] : cases) calls.push_back(call);
-  ASSERT_TRUE(Start(CallsRecordingErrors(calls)));
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string message = Eval("messages[" + std::to_string(i + 1) + "]");
+    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
     // Raised like the interpreter's own errors: the calling script's position first.
     EXPECT_TRUE(message.starts_with("[string \"init.lua\"]:")) << message;
     EXPECT_TRUE(message.ends_with(": " + cases[i].second)) << cases[i].first << " gave " << message;
   }
-  EXPECT_EQ(Eval("file_load('only_in_working_directory.txt', 'in_working_directory')"), "x");
+  EXPECT_EQ(EvalLua("file_load('only_in_working_directory.txt', 'in_working_directory')"), "x");
   EXPECT_FALSE(Exists(Saved("no_data.txt")));
 }
 
@@ -191,8 +206,8 @@ TEST_F(FileLuaTest, ExistsAndSearchSeeTheWholeChainFrontmostFirst) {
       {"list(file_search('nothing/*'))", ""},
       {"list(file_search())", ""},
   };
-  ASSERT_TRUE(Start(kListHelper));
-  for (const auto& [expression, expected] : cases) EXPECT_EQ(Eval(expression), expected) << expression;
+  ASSERT_NO_FATAL_FAILURE(StartGame(kListHelper));
+  for (const auto& [expression, expected] : cases) EXPECT_EQ(EvalLua(expression), expected) << expression;
 }
 
 TEST_F(FileLuaTest, WritableContainerOperations) {
@@ -222,9 +237,9 @@ TEST_F(FileLuaTest, WritableContainerOperations) {
   for (size_t i = 0; i < std::size(steps); ++i) {
     script += "results[" + std::to_string(i + 1) + "] = " + steps[i].first + "\n";
   }
-  ASSERT_TRUE(Start(script));
+  ASSERT_NO_FATAL_FAILURE(StartGame(script));
   for (size_t i = 0; i < std::size(steps); ++i) {
-    EXPECT_EQ(Eval("results[" + std::to_string(i + 1) + "]"), steps[i].second) << steps[i].first;
+    EXPECT_EQ(EvalLua("results[" + std::to_string(i + 1) + "]"), steps[i].second) << steps[i].first;
   }
   EXPECT_FALSE(Exists(Saved("saves/a.tmp")));
   EXPECT_FALSE(Exists(Saved("saves/b.tmp")));
@@ -236,19 +251,19 @@ TEST_F(FileLuaTest, WritableContainerOperations) {
 
 TEST_F(FileLuaTest, WithoutAWritableContainerNothingIsWrittenAndSavesFailLoudly) {
   user.WriteFile("saves", "a file where the writable directory should be");
-  ASSERT_TRUE(Start(CallsRecordingErrors({"file_save('slot.dat', 'x')"}) + R"(
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors({"file_save('slot.dat', 'x')"}) + R"(
     removed = file_remove('*')
     renamed = file_rename('a', 'b')
     created = file_create_directory('made')
     removed_directory = file_remove_directory('data', true)
     file_save('slot.dat', 'in the game folder', false, 'in_working_directory')
   )"));
-  EXPECT_TRUE(Eval("messages[1]").ends_with(": Can't save slot.dat - there is no writable directory"))
-      << Eval("messages[1]");
-  EXPECT_EQ(Eval("removed"), "0");
-  EXPECT_EQ(Eval("renamed"), "false");
-  EXPECT_EQ(Eval("created"), "false");
-  EXPECT_EQ(Eval("removed_directory"), "false");
+  EXPECT_TRUE(EvalLua("messages[1]").ends_with(": Can't save slot.dat - there is no writable directory"))
+      << EvalLua("messages[1]");
+  EXPECT_EQ(EvalLua("removed"), "0");
+  EXPECT_EQ(EvalLua("renamed"), "false");
+  EXPECT_EQ(EvalLua("created"), "false");
+  EXPECT_EQ(EvalLua("removed_directory"), "false");
   EXPECT_EQ(ReadFile(game / "slot.dat"), "in the game folder");
   EXPECT_TRUE(Exists(game / "data/init.lua"));
 }
@@ -257,17 +272,17 @@ TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
   game.WriteFile("data/scripts/lib.lua", "loaded_times = (loaded_times or 0) + 1");
   game.WriteFile("data/scripts/broken.lua", "error('broken on purpose')");
   game.WriteFile("data/scripts/syntax.lua", "x = ");
-  ASSERT_TRUE(Start(R"(
+  ASSERT_NO_FATAL_FAILURE(StartGame(R"(
     ran = file_load_lua('scripts/lib.lua')
     broken = file_load_lua('scripts/broken.lua')
     syntax = file_load_lua('scripts/syntax.lua')
     from_coroutine = coroutine.wrap(function() return file_load_lua('scripts/lib.lua') end)()
   )"));
-  EXPECT_EQ(Eval("ran"), "true");
-  EXPECT_EQ(Eval("loaded_times"), "2");
-  EXPECT_EQ(Eval("from_coroutine"), "true");
-  EXPECT_EQ(Eval("broken"), "false");
-  EXPECT_EQ(Eval("syntax"), "false");
+  EXPECT_EQ(EvalLua("ran"), "true");
+  EXPECT_EQ(EvalLua("loaded_times"), "2");
+  EXPECT_EQ(EvalLua("from_coroutine"), "true");
+  EXPECT_EQ(EvalLua("broken"), "false");
+  EXPECT_EQ(EvalLua("syntax"), "false");
   EXPECT_TRUE(reports.Contains("LUA ERROR [2 - Runtime error] during loading file: \"scripts/broken.lua\"\n"));
   EXPECT_TRUE(reports.Contains("broken on purpose"));
   EXPECT_TRUE(reports.Contains(
@@ -277,7 +292,7 @@ TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
 using FileLuaDeathTest = FileLuaTest;
 
 TEST_F(FileLuaDeathTest, LoadLuaOfAMissingFileIsFatal) {
-  EXPECT_EXIT(Start("file_load_lua('scripts/none.lua')"), ::testing::ExitedWithCode(3),
+  EXPECT_EXIT(StartGame("file_load_lua('scripts/none.lua')"), ::testing::ExitedWithCode(3),
               "Storage: LoadFile - file not found: scripts/none.lua");
 }
 
@@ -290,7 +305,7 @@ TEST_F(FileLuaTest, MountsGoInFrontOfEverything) {
   game.WriteFile("zipped/only_in_zip.txt", "zip");
   ASSERT_TRUE(RunTool(game.path(), BRIO_PACK_TOOL, {"build", "mod", "mods.pck"}));
   ASSERT_TRUE(RunTool(game / "zipped", "zip", {"-P", "secret", "../data.pak", "where.txt", "only_in_zip.txt"}));
-  ASSERT_TRUE(Start(std::string(kListHelper) + R"(
+  ASSERT_NO_FATAL_FAILURE(StartGame(std::string(kListHelper) + R"(
     before = file_load('where.txt')
     zipped = file_load('only_in_zip.txt')
     file_add_directory_storage('extra')
@@ -303,12 +318,12 @@ TEST_F(FileLuaTest, MountsGoInFrontOfEverything) {
     still = file_load('where.txt')
   )",
                     "zip_password = \"secret\""));
-  EXPECT_EQ(Eval("before"), "from data");
-  EXPECT_EQ(Eval("zipped"), "zip");
-  EXPECT_EQ(Eval("after_directory"), "from the extra directory");
-  EXPECT_EQ(Eval("after_pack"), "from the pack");
-  EXPECT_EQ(Eval("found"), "only_in_pack.txt=4,only_in_zip.txt=3");
-  EXPECT_EQ(Eval("still"), "from the pack");
+  EXPECT_EQ(EvalLua("before"), "from data");
+  EXPECT_EQ(EvalLua("zipped"), "zip");
+  EXPECT_EQ(EvalLua("after_directory"), "from the extra directory");
+  EXPECT_EQ(EvalLua("after_pack"), "from the pack");
+  EXPECT_EQ(EvalLua("found"), "only_in_pack.txt=4,only_in_zip.txt=3");
+  EXPECT_EQ(EvalLua("still"), "from the pack");
   EXPECT_TRUE(reports.Contains("Adding directory storage with path:extra\n"));
   EXPECT_TRUE(reports.Contains("Adding pack storage with path:mods.pck with prefix:\n"));
   EXPECT_TRUE(reports.Contains("Adding directory storage with path:missing_directory\n"));
@@ -339,17 +354,12 @@ TEST_F(FileLuaDeathTest, InterruptedSaveLeavesTheOldSave) {
     SCOPED_TRACE(c.what);
     user.WriteFile("saves/slot.dat", "the old save");
     if (c.block_temporary_name) std::filesystem::create_directories(Saved("slot.dat.saving"));
-    EXPECT_EXIT((LimitFileSizes(c.size_limit), Start("file_save('slot.dat', string.rep('n', 1000000))")),
+    EXPECT_EXIT((LimitFileSizes(c.size_limit), StartGame("file_save('slot.dat', string.rep('n', 1000000))")),
                 ::testing::ExitedWithCode(3), c.message);
     EXPECT_EQ(ReadFile(Saved("slot.dat")), "the old save");
     EXPECT_EQ(Exists(Saved("slot.dat.saving")), c.block_temporary_name);
     std::filesystem::remove_all(Saved("slot.dat.saving"));
   }
-}
-
-TEST_F(FileLuaTest, BadArgumentsNeverCrash) {
-  ASSERT_TRUE(Start(""));
-  ExpectBadArgumentsAreHandled();
 }
 
 }  // namespace

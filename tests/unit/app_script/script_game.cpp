@@ -1,0 +1,66 @@
+// The game fixture of the script-function tests.
+#include "script_game.h"
+
+#include "app/engine.h"
+#include "app/input.h"
+#include "base/engine_config.h"
+#include "script_test_support.h"
+#include "storage/file_system_container.h"
+#include "storage/storage.h"
+
+namespace brio::testing {
+namespace {
+
+constexpr const char* kScriptPrelude = R"lua(
+notes = {}
+function note(value) notes[#notes + 1] = tostring(value) end
+function boot() end
+function init() end
+function update(dt) end
+function render() end
+)lua";
+
+}  // namespace
+
+// Each test's product name is its own, so the single-instance lock of one never stops another.
+ScriptGameTest::ScriptGameTest() : xdg_("XDG_DATA_HOME", user.path()), cwd_(game.path()) {
+  SetPlatform(&platform);
+  GetEngineConfig() = EngineConfig{};
+  GetStartupFacts() = StartupFacts{};
+  GetEngine() = Engine{};
+  InitInput();
+}
+
+ScriptGameTest::~ScriptGameTest() {
+  if (started_) GetEngine().ShutdownEngine();
+  SetPlatform(nullptr);
+}
+
+void ScriptGameTest::Start(const std::string& script, const std::string& config) {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  game.WriteFile("data/init.lua", kScriptPrelude + script);
+  game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true\n" + config);
+  started_ = true;
+  ASSERT_TRUE(GetEngine().BrioInit());
+  ASSERT_TRUE(GetEngine().TakeWaitingEvents());
+  GetEngine().RunFrame();
+}
+
+bool ScriptGameTest::Frame(uint32_t step_ms) {
+  platform.AdvanceClock(step_ms);
+  if (!GetEngine().TakeWaitingEvents()) return false;
+  GetEngine().RunFrame();
+  return true;
+}
+
+std::string ScriptGameTest::TakeNotes() {
+  std::string notes = EvalLua("table.concat(notes, ' ')");
+  RunLua("notes = {}");
+  return notes;
+}
+
+std::string ScriptGameTest::WorkingRoot() const {
+  return GetStorage().GetWorkingDirectoryContainer()->GetRootPath();
+}
+
+}  // namespace brio::testing
