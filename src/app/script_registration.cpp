@@ -4,6 +4,7 @@
 
 #include "app/brio_table_lua.h"
 #include "app/diagnostics_lua.h"
+#include "app/file_lua.h"
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
@@ -25,7 +26,7 @@ const ScriptApi& GetEngineScriptApi() {
       TextureManagerFunctions(),
       InputScriptFunctions(),
       TimerScriptFunctions(),
-      // files: file_add_directory_storage ... file_remove_directory
+      FileScriptFunctions(),
       SystemScriptFunctions(),
       // sound: snd_load ... snd_music_volume
       // network: net_open_web ... net_release

@@ -21,6 +21,22 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 bool IsScrambled(const char* data, int size) { return size > 1 && data[0] == 0x00 && data[1] == 0x0F; }
 
+// Writes the content (scrambled when asked) to `file`; a short write is fatal.
+void WriteContent(std::FILE* file, const std::string& full_path, const char* data, int length,
+                  bool scramble) {
+  std::unique_ptr<char[]> scrambled;
+  if (scramble) {
+    scrambled.reset(ScrambleBuffer(data, length));
+    data = scrambled.get();
+    length += 2;
+  }
+  size_t written = std::fwrite(data, 1, length, file);
+  if (written != static_cast<size_t>(length)) {
+    ReportError("storage", __LINE__, "Storage:File: Saving %s - %d bytes written, expected %d",
+                full_path.c_str(), static_cast<int>(written), length);
+  }
+}
+
 // Empties `directory`: subdirectories first (each removed once its own tree is gone), then the
 // files. Every entry is attempted even after a failure; true only if everything went.
 bool RemoveDirectoryTree(const std::string& directory) {
@@ -125,18 +141,36 @@ void FileSystemContainer::Save(const std::string& path, const char* data, int le
   std::string full_path = root_ + path;
   FileHandle file(OpenOsFile(full_path, mode));
   if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
-  std::unique_ptr<char[]> scrambled;
-  if (scramble) {
-    scrambled.reset(ScrambleBuffer(data, length));
-    data = scrambled.get();
-    length += 2;
-  }
-  size_t written = std::fwrite(data, 1, length, file.get());
-  if (written != static_cast<size_t>(length)) {
-    ReportError("storage", __LINE__, "Storage:File: Saving %s - %d bytes written, expected %d",
-                full_path.c_str(), static_cast<int>(written), length);
-  }
+  WriteContent(file.get(), full_path, data, length, scramble);
   if (flush) FlushOsFile(file.get());
+}
+
+void FileSystemContainer::SaveAtomically(const std::string& path, const char* data, int length,
+                                         bool scramble) {
+  CreateDirectory(GetDirectoryFromPath(path));
+  std::string full_path = root_ + path;
+  std::string temporary_path = full_path + kSavingSuffix;
+  FileHandle file(OpenOsFile(temporary_path, "wb"));
+  if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", temporary_path.c_str());
+  // Until the rename, the old file is untouched: any failure only has the temporary file to undo.
+  struct TemporaryFile {
+    const std::string& path;
+    bool kept = false;
+    ~TemporaryFile() {
+      if (!kept) DeleteOsFile(path);
+    }
+  } temporary{temporary_path};
+  WriteContent(file.get(), temporary_path, data, length, scramble);
+  FlushOsFile(file.get());
+  // Buffered bytes meet a full disk only here, at the flush or the close.
+  bool flushed = !std::ferror(file.get());
+  if (std::fclose(file.release()) != 0 || !flushed) {
+    ReportError("storage", __LINE__, "Storage:File: Save - can't write %s", temporary_path.c_str());
+  }
+  if (!RenameOsFile(temporary_path, full_path)) {
+    ReportError("storage", __LINE__, "Storage:File: Save - can't replace %s", full_path.c_str());
+  }
+  temporary.kept = true;
 }
 
 std::FILE* FileSystemContainer::OpenFile(const std::string& path, bool for_writing) {

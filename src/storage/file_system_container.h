@@ -29,6 +29,13 @@ class FileSystemContainer final : public StorageContainer {
   // Creates the parent directories first; I/O failures are fatal.
   void Save(const std::string& path, const char* data, int length, bool overwrite, bool binary,
             bool scramble, bool flush);
+  // Replaces the whole file at `path` (parents made first) so that it holds either its old bytes
+  // or all of the new ones, whatever happens meanwhile: the new bytes go to a temporary file
+  // beside it (the name followed by kSavingSuffix), which is flushed to disk and then renamed over
+  // the old file. A failure removes the temporary file, leaves the old file as it was, and is fatal.
+  void SaveAtomically(const std::string& path, const char* data, int length, bool scramble);
+  static constexpr const char* kSavingSuffix = ".saving";
+
   // The caller owns and closes the handle; null when it cannot be opened (or, for reading, is absent).
   std::FILE* OpenFile(const std::string& path, bool for_writing);
   // False for "" and for a directory that already exists.

@@ -11,6 +11,13 @@ size_t FindLastSeparator(std::string_view path) { return path.find_last_of("/\\"
 
 bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
+std::string_view TrimBlanks(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 std::string GetDirectoryFromPath(std::string_view path) {
@@ -60,6 +67,20 @@ std::string NormalizePathLower(std::string_view path) {
 
 std::string MakeAbsolutePath(std::string_view path) {
   return NormalizePath(GetFullPath(std::string(path)));
+}
+
+// Blanks around a component are ignored, since NormalizePath may trim them off the whole path
+// before it reaches the system.
+bool IsPathInsideContainer(std::string_view path) {
+  std::string_view rest = TrimBlanks(path);
+  if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\')) return false;
+  if (rest.size() > 1 && rest[1] == ':') return false;
+  for (size_t start = 0;;) {
+    size_t end = rest.find_first_of("/\\", start);
+    if (TrimBlanks(rest.substr(start, end - start)) == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
 }
 
 namespace {

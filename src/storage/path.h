@@ -13,6 +13,10 @@ std::string GetExtensionFromPath(std::string_view path);     // after the last '
 std::string NormalizePath(std::string_view path);
 std::string NormalizePathLower(std::string_view path);
 std::string MakeAbsolutePath(std::string_view path);  // resolved against the working directory
+// True when `path`, appended to a container's root, names something under that root: it is not
+// absolute ('/' or '\' first, or a drive letter's ':' second, leading blanks aside) and none of
+// its components is "..". Scripts may write only such paths.
+bool IsPathInsideContainer(std::string_view path);
 // '*' stands for a run of characters not crossing '/', '?' for one character.
 bool MatchWildcard(std::string_view pattern, std::string_view name);
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -139,6 +142,91 @@ TEST_F(FileSystemContainerTest, SaveThatCannotOpenIsFatal) {
   CapturedReports captured;
   EXPECT_THROW(Save("blocker/x.txt", "data"), ErrorException);
   EXPECT_TRUE(captured.Contains("Storage:File: Save - can't open " + dir.path() + "/blocker/x.txt\n"));
+}
+
+TEST_F(FileSystemContainerTest, SaveAtomicallyReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+  dir.WriteFile("saves/slot.dat", "an older and longer save");
+  std::string content("new\0save", 8);
+  container.SaveAtomically("saves/slot.dat", content.data(), static_cast<int>(content.size()), false);
+  EXPECT_EQ(ReadFile(dir / "saves/slot.dat"), content);
+  container.SaveAtomically("fresh/dir/slot.dat", content.data(), static_cast<int>(content.size()), true);
+  std::string on_disk = ReadFile(dir / "fresh/dir/slot.dat");
+  ASSERT_EQ(on_disk.size(), content.size() + 2);
+  EXPECT_EQ(on_disk.substr(0, 2), std::string("\x00\x0F", 2));
+  EXPECT_EQ(Loaded(container, "fresh/dir/slot.dat"), content);
+  container.SaveAtomically("empty.dat", "", 0, false);
+  EXPECT_EQ(ReadFile(dir / "empty.dat"), "");
+  for (const char* path : {"saves/slot.dat.saving", "fresh/dir/slot.dat.saving", "empty.dat.saving"}) {
+    EXPECT_FALSE(Exists(dir / path)) << path;
+  }
+}
+
+// Files may grow to `bytes` at most while alive; a write beyond fails (EFBIG) instead of
+// raising SIGXFSZ. The failing write of a full disk, without filling one.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = nullptr;
+};
+
+TEST_F(FileSystemContainerTest, FailedAtomicSaveKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    size_t new_size;
+    rlim_t size_limit;
+    std::string message;
+  };
+  const std::string old_save = "the old save";
+  const std::string full = dir / "slot.dat";
+  const Case cases[] = {
+      {"temporary name taken by a directory", [&] { std::filesystem::create_directory(full + ".saving"); },
+       100, RLIM_INFINITY, "Storage:File: Save - can't open " + full + ".saving\n"},
+      {"write beyond the disk's end, found at the flush", [] {}, 100, 32,
+       "Storage:File: Save - can't write " + full + ".saving\n"},
+      {"write beyond the disk's end, found at the write", [] {}, 1 << 20, 32,
+       "Storage:File: Saving " + full + ".saving - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.WriteFile("slot.dat", old_save);
+    c.prepare();
+    std::string content(c.new_size, 'n');
+    CapturedReports captured;
+    {
+      ScopedFileSizeLimit limit(c.size_limit);
+      EXPECT_THROW(container.SaveAtomically("slot.dat", content.data(), static_cast<int>(content.size()), false),
+                   ErrorException);
+    }
+    EXPECT_TRUE(captured.Contains(c.message)) << captured.Log();
+    EXPECT_EQ(ReadFile(full), old_save);
+    if (c.size_limit != RLIM_INFINITY) {
+      EXPECT_FALSE(Exists(full + ".saving"));
+    }
+    std::filesystem::remove_all(full + ".saving");
+  }
+}
+
+TEST_F(FileSystemContainerTest, FailedRenameLeavesWhatWasThereAndNoTemporaryFile) {
+  dir.WriteFile("slot.dat/inside.txt", "a directory where the save should be");
+  CapturedReports captured;
+  EXPECT_THROW(container.SaveAtomically("slot.dat", "new", 3, false), ErrorException);
+  EXPECT_TRUE(captured.Contains("Storage:File: Save - can't replace " + dir.path() + "/slot.dat\n"));
+  EXPECT_EQ(ReadFile(dir / "slot.dat/inside.txt"), "a directory where the save should be");
+  EXPECT_FALSE(Exists(dir / "slot.dat.saving"));
 }
 
 TEST_F(FileSystemContainerTest, ShortReadIsFatal) {

@@ -68,6 +68,18 @@ TEST(PathHelpers, MakeAbsolutePathResolvesAgainstTheWorkingDirectory) {
   EXPECT_EQ(MakeAbsolutePath("not/there/at/all.txt"), cwd + "/not/there/at/all.txt");
 }
 
+TEST(PathHelpers, IsPathInsideContainerRefusesAbsolutePathsAndParentComponents) {
+  const std::pair<const char*, bool> cases[] = {
+      {"save.dat", true},           {"saves/slot1.dat", true},  {"", true},
+      {"a/..b/c..", true},          {"...", true},              {"saves\\x.dat", true},
+      {"/etc/passwd", false},       {"\\server\\x", false},     {"C:/x", false},
+      {" \t/x", false},             {"..", false},              {"../x", false},
+      {"a/../../x", false},         {"a\\..\\x", false},        {"a/..", false},
+      {"a/ .. /x", false},          {"saves/*.tmp/..", false},
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(IsPathInsideContainer(path), inside) << path;
+}
+
 struct WildcardCase {
   const char* pattern;
   const char* name;

@@ -1,0 +1,186 @@
+// The `file_` family, each function one storage operation between argument and result
+// conversions; paths that scripts write (or file_load reads) must stay inside their container.
+#include "app/file_lua.h"
+
+#include <cstring>
+
+#include "app/strings_lua.h"
+#include "script/script_arguments.h"
+#include "script/script_call.h"
+#include "storage/file_system_container.h"
+#include "storage/path.h"
+#include "storage/storage.h"
+
+namespace brio {
+namespace {
+
+// Script errors long-jump in the C build of Lua: every function below reads and checks its
+// arguments as the interpreter's own strings before it makes any engine object.
+
+// A string or number argument as text; null for anything else.
+const char* OptTextArgument(lua_State* L, int index) {
+  return lua_isstring(L, index) ? lua_tostring(L, index) : nullptr;
+}
+
+// A flag counts only when it is a boolean.
+bool FlagArgument(lua_State* L, int index, bool fallback) {
+  return lua_isboolean(L, index) ? lua_toboolean(L, index) != 0 : fallback;
+}
+
+bool InWorkingDirectory(lua_State* L, int index) {
+  return lua_type(L, index) == LUA_TSTRING && std::strcmp(lua_tostring(L, index), "in_working_directory") == 0;
+}
+
+// An absolute path or a ".." component would reach past the container's root.
+void CheckInsideContainer(lua_State* L, const char* path) {
+  if (!IsPathInsideContainer(path)) RaiseScriptError(L, "Invalid path: %s", path);
+}
+
+FileSystemContainer* WritableContainer() { return GetStorage().GetWritableContainer(); }
+
+FileSystemContainer* ChosenContainer(bool in_working_directory) {
+  Storage& storage = GetStorage();
+  return in_working_directory ? storage.GetWorkingDirectoryContainer() : storage.GetWritableContainer();
+}
+
+char* LoadChosenFile(const char* path, bool in_working_directory, int* size) {
+  if (!in_working_directory) return GetStorage().TryLoadFile(path, size);
+  FileSystemContainer* container = GetStorage().GetWorkingDirectoryContainer();
+  return container ? container->LoadFile(path, size) : nullptr;
+}
+
+int FileLoad(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  if (!path || !*path) RaiseScriptError(L, "Can't open - file name is empty!");
+  CheckInsideContainer(L, path);
+  int size = 0;
+  char* bytes = LoadChosenFile(path, InWorkingDirectory(L, 2), &size);
+  if (!bytes) RaiseScriptError(L, "Can't find file %s!", path);
+  lua_pushlstring(L, bytes, size);
+  delete[] bytes;
+  return 1;
+}
+
+int FileSave(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  if (!path || !*path) RaiseScriptError(L, "Can't save - file name is empty!");
+  CheckInsideContainer(L, path);
+  size_t length = 0;
+  const char* data = lua_tolstring(L, 2, &length);
+  if (!data) RaiseScriptError(L, "%s", kWrongArgumentText);
+  bool scramble = FlagArgument(L, 3, false);
+  FileSystemContainer* container = ChosenContainer(InWorkingDirectory(L, 4));
+  if (!container) RaiseScriptError(L, "Can't save %s - there is no writable directory", path);
+  container->SaveAtomically(path, data, static_cast<int>(length), scramble);
+  return 0;
+}
+
+int FileExists(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  bool files = FlagArgument(L, 2, true);
+  bool dirs = FlagArgument(L, 3, true);
+  FileInfo info;
+  bool found = path && GetStorage().GetFileInfo(path, &info);
+  lua_pushboolean(L, found && ((files && info.size >= 0) || (dirs && info.size < 0)));
+  return 1;
+}
+
+// One entry per name of the whole chain (the frontmost container's size wins), in byte order;
+// with full paths the keys keep the pattern's directory.
+int FileSearch(lua_State* L) {
+  const char* pattern = OptTextArgument(L, 1);
+  bool files = FlagArgument(L, 2, true);
+  bool dirs = FlagArgument(L, 3, true);
+  bool full_paths = FlagArgument(L, 4, false);
+  std::string normalized = NormalizePath(pattern ? pattern : "");
+  std::string prefix = full_paths ? GetDirectoryFromPath(normalized) + "/" : "";
+  FileInfoMap found;
+  GetStorage().Search(normalized, &found, files, dirs);
+  lua_createtable(L, 0, static_cast<int>(found.size()));
+  for (const auto& [name, info] : found) {
+    lua_pushstring(L, (prefix + name).c_str());
+    lua_pushnumber(L, info.size);
+    lua_rawset(L, -3);
+  }
+  return 1;
+}
+
+int FileRemove(lua_State* L) {
+  const char* pattern = OptTextArgument(L, 1);
+  if (pattern) CheckInsideContainer(L, pattern);
+  FileSystemContainer* container = WritableContainer();
+  lua_pushnumber(L, pattern && container ? container->RemoveFiles(pattern) : 0);
+  return 1;
+}
+
+int FileRename(lua_State* L) {
+  const char* old_path = OptTextArgument(L, 1);
+  const char* new_path = OptTextArgument(L, 2);
+  if (old_path) CheckInsideContainer(L, old_path);
+  if (new_path) CheckInsideContainer(L, new_path);
+  FileSystemContainer* container = WritableContainer();
+  lua_pushboolean(L, old_path && new_path && container && container->Rename(old_path, new_path));
+  return 1;
+}
+
+int FileCreateDirectory(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  if (path) CheckInsideContainer(L, path);
+  FileSystemContainer* container = WritableContainer();
+  lua_pushboolean(L, path && container && container->CreateDirectory(path));
+  return 1;
+}
+
+int FileRemoveDirectory(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  if (path) CheckInsideContainer(L, path);
+  bool recursive = FlagArgument(L, 2, false);
+  FileSystemContainer* container = WritableContainer();
+  lua_pushboolean(L, path && container && container->RemoveDirectory(path, recursive));
+  return 1;
+}
+
+int FileLoadLua(lua_State* L) {
+  const char* path = CheckStringArgument(L, 1);
+  lua_pushboolean(L, RunScriptFile(path));
+  return 1;
+}
+
+const char* CheckStorageName(lua_State* L) {
+  const char* path = OptTextArgument(L, 1);
+  if (!path) RaiseScriptError(L, "Missing storage name");
+  return path;
+}
+
+int FileAddDirectoryStorage(lua_State* L) {
+  const char* path = CheckStorageName(L);
+  GetStorage().AddDirectoryStorage(path, /*writable=*/false, /*at_front=*/true);
+  return 0;
+}
+
+int FileAddPackStorage(lua_State* L) {
+  const char* path = CheckStorageName(L);
+  GetStorage().AddPackStorage(path, "", /*at_front=*/true);
+  return 0;
+}
+
+const ScriptFunction kFileFunctionTable[] = {
+    {"file_add_directory_storage", &FileAddDirectoryStorage},
+    {"file_add_pack_storage", &FileAddPackStorage},
+    {"file_load_lua", &FileLoadLua},
+    {"file_load_strings", &FileLoadStrings},
+    {"file_load", &FileLoad},
+    {"file_save", &FileSave},
+    {"file_remove", &FileRemove},
+    {"file_rename", &FileRename},
+    {"file_exists", &FileExists},
+    {"file_search", &FileSearch},
+    {"file_create_directory", &FileCreateDirectory},
+    {"file_remove_directory", &FileRemoveDirectory},
+};
+
+}  // namespace
+
+ScriptFunctionFamily FileScriptFunctions() { return kFileFunctionTable; }
+
+}  // namespace brio

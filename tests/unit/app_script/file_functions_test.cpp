@@ -1,0 +1,366 @@
+// The file_ functions run by the engine over a real game folder, a pack and a zip: saves, refused
+// paths, queries, writable operations, script files, mounts, and saves that fail safely.
+#include "app/file_lua.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive_fixtures.h"
+#include "script_game.h"
+#include "script_test_support.h"
+
+namespace brio::testing {
+namespace {
+
+bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+// Each call runs under pcall; its error message lands in messages[i] ("ok" when none).
+std::string CallsRecordingErrors(const std::vector<std::string>& calls) {
+  std::string script = "messages = {}\n";
+  for (size_t i = 0; i < calls.size(); ++i) {
+    script += "do local ok, message = pcall(function() " + calls[i] + " end) messages[" +
+              std::to_string(i + 1) + "] = ok and 'ok' or message end\n";
+  }
+  return script;
+}
+
+// Lines "name=value" of a table, sorted, joined by ','.
+constexpr const char* kListHelper = R"(
+  function list(t)
+    local lines = {}
+    for name, value in pairs(t) do lines[#lines + 1] = name .. "=" .. tostring(value) end
+    table.sort(lines)
+    return table.concat(lines, ",")
+  end
+)";
+
+// The Lua literal of any bytes: a quoted string with every byte escaped.
+std::string LuaLiteral(const std::string& bytes) {
+  std::string literal = "\"";
+  for (unsigned char c : bytes) literal += "\\" + std::to_string(c);
+  return literal + "\"";
+}
+
+// The game's writable directory is "saves" under the per-user place.
+class FileLuaTest : public ScriptGameTest {
+ protected:
+  void StartGame(const std::string& script, const std::string& config = "") {
+    Start(script, "writable_directory = \"saves\"\n" + config);
+  }
+  std::string Saved(const std::string& relative) const { return user / ("saves/" + relative); }
+};
+
+TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
+  struct Case {
+    std::string path, content, save_options, load_options;
+    bool scrambled;
+    bool in_working_directory;
+  };
+  const Case cases[] = {
+      {"a/b.txt", "hello", "", "", false, false},
+      {"zeros.bin", std::string("a\0b\0\0c\xff", 7), "", "", false, false},
+      {"secret.dat", std::string("hiscore=1200\0", 13), ", true", "", true, false},
+      {"flag.txt", "a flag that is no boolean", ", 'yes'", "", false, false},
+      {"empty.txt", "", "", "", false, false},
+      {"notes/wd.txt", "beside the configuration", ", false, 'in_working_directory'",
+       ", 'in_working_directory'", false, true},
+      {"notes/wd_scrambled.txt", "scrambled beside it", ", true, 'in_working_directory'",
+       ", 'in_working_directory'", true, true},
+  };
+  std::string script = "same = {}\n";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string index = std::to_string(i + 1);
+    script += "do local s = " + LuaLiteral(c.content) + "\n file_save('" + c.path + "', s" + c.save_options +
+              ")\n same[" + index + "] = file_load('" + c.path + "'" + c.load_options + ") == s end\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartGame(script));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(EvalLua("same[" + std::to_string(i + 1) + "]"), "true");
+    std::string on_disk_path = c.in_working_directory ? game / c.path : Saved(c.path);
+    std::string on_disk = ReadFile(on_disk_path);
+    if (c.scrambled) {
+      EXPECT_EQ(on_disk.size(), c.content.size() + 2);
+      EXPECT_EQ(on_disk.substr(0, 2), std::string("\x00\x0F", 2));
+    } else {
+      EXPECT_EQ(on_disk, c.content);
+    }
+    EXPECT_FALSE(Exists(on_disk_path + ".saving"));
+  }
+}
+
+TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
+  ASSERT_NO_FATAL_FAILURE(StartGame(""));
+  const char* names[] = {"file_add_directory_storage", "file_add_pack_storage", "file_load_lua",
+                         "file_load_strings", "file_load", "file_save", "file_remove", "file_rename",
+                         "file_exists", "file_search", "file_create_directory", "file_remove_directory"};
+  ScriptFunctionFamily family = FileScriptFunctions();
+  ASSERT_EQ(family.size(), std::size(names));
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_STREQ(family[i].name, names[i]);
+    EXPECT_EQ(EvalLua(std::string("type(") + names[i] + ")"), "function") << names[i];
+  }
+}
+
+TEST_F(FileLuaTest, NumbersAreSavedAsTheirText) {
+  ASSERT_NO_FATAL_FAILURE(StartGame("file_save(7, 42) loaded = file_load(7)"));
+  EXPECT_EQ(ReadFile(Saved("7")), "42");
+  EXPECT_EQ(EvalLua("loaded"), "42");
+}
+
+TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
+  user.WriteFile("victim.txt", "not the game's to touch");
+  user.WriteFile("saves/mine.txt", "the game's own");
+  const std::string absolute = user / "absolute.txt";
+  const std::pair<std::string, std::string> cases[] = {
+      {"file_save('../escaped.txt', 'x')", "../escaped.txt"},
+      {"file_save('" + absolute + "', 'x')", absolute},
+      {R"(file_save('..\\escaped.txt', 'x', false, 'in_working_directory'))", R"(..\escaped.txt)"},
+      {"file_save('C:/escaped.txt', 'x')", "C:/escaped.txt"},
+      {"file_save('a/../../escaped.txt', 'x', true)", "a/../../escaped.txt"},
+      {"file_load('../victim.txt')", "../victim.txt"},
+      {"file_load('../../etc/passwd', 'in_working_directory')", "../../etc/passwd"},
+      {"file_load('/etc/passwd')", "/etc/passwd"},
+      {"file_remove('../*.txt')", "../*.txt"},
+      {"file_rename('../victim.txt', 'stolen.txt')", "../victim.txt"},
+      {"file_rename('mine.txt', 'a/../../moved.txt')", "a/../../moved.txt"},
+      {"file_create_directory('../made')", "../made"},
+      {"file_remove_directory('..', true)", ".."},
+      {"file_remove_directory(' /tmp', true)", " /tmp"},
+  };
+  std::vector<std::string> calls;
+  for (const auto& [call, path] : cases) calls.push_back(call);
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
+    EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second)) << cases[i].first << " gave " << message;
+  }
+  EXPECT_EQ(ReadFile(user / "victim.txt"), "not the game's to touch");
+  EXPECT_EQ(ReadFile(Saved("mine.txt")), "the game's own");
+  for (const char* absent : {"escaped.txt", "absolute.txt", "moved.txt", "made", "saves/stolen.txt"}) {
+    EXPECT_FALSE(Exists(user / absent)) << absent;
+  }
+  EXPECT_FALSE(Exists(std::filesystem::path(game.path()).parent_path() / "escaped.txt"));
+}
+
+TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
+  game.WriteFile("only_in_working_directory.txt", "x");
+  const std::pair<std::string, std::string> cases[] = {
+      {"file_load()", "Can't open - file name is empty!"},
+      {"file_load('')", "Can't open - file name is empty!"},
+      {"file_load({})", "Can't open - file name is empty!"},
+      {"file_load('missing.txt')", "Can't find file missing.txt!"},
+      {"file_load('only_in_working_directory.txt')", "Can't find file only_in_working_directory.txt!"},
+      {"file_load('missing.txt', 'in_working_directory')", "Can't find file missing.txt!"},
+      {"file_save()", "Can't save - file name is empty!"},
+      {"file_save('', 'x')", "Can't save - file name is empty!"},
+      {"file_save('no_data.txt')", "Wrong argument for function"},
+      {"file_add_directory_storage()", "Missing storage name"},
+      {"file_add_directory_storage({})", "Missing storage name"},
+      {"file_add_pack_storage(true)", "Missing storage name"},
+      {"file_load_lua()", "Wrong argument for function"},
+  };
+  std::vector<std::string> calls;
+  for (const auto& [call, message] : cases) calls.push_back(call);
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
+    // Raised like the interpreter's own errors: the calling script's position first.
+    EXPECT_TRUE(message.starts_with("[string \"init.lua\"]:")) << message;
+    EXPECT_TRUE(message.ends_with(": " + cases[i].second)) << cases[i].first << " gave " << message;
+  }
+  EXPECT_EQ(EvalLua("file_load('only_in_working_directory.txt', 'in_working_directory')"), "x");
+  EXPECT_FALSE(Exists(Saved("no_data.txt")));
+}
+
+TEST_F(FileLuaTest, ExistsAndSearchSeeTheWholeChainFrontmostFirst) {
+  game.WriteFile("data/levels/one.lua", "-- one from data");
+  game.WriteFile("data/levels/two.lua", "-- two");
+  game.WriteFile("data/levels/notes.txt", "notes");
+  game.WriteFile("data/levels/sub/deep.lua", "");
+  user.WriteFile("saves/levels/one.lua", "--1");  // the writable container is in front of data
+  const std::pair<const char*, const char*> cases[] = {
+      {"file_exists('levels', false, true)", "true"},
+      {"file_exists('levels', true, false)", "false"},
+      {"file_exists('levels')", "true"},
+      {"file_exists('levels/one.lua')", "true"},
+      {"file_exists('levels/one.lua', false, true)", "false"},
+      {"file_exists('levels/one.lua', 0, 'no')", "true"},  // flags that are no booleans keep their defaults
+      {"file_exists('nothing')", "false"},
+      {"file_exists()", "false"},
+      {"list(file_search('levels/*.lua', true, false, true))", "levels/one.lua=3,levels/two.lua=6"},
+      {"list(file_search('levels/*.lua', true, false, false))", "one.lua=3,two.lua=6"},
+      {"list(file_search('levels/*.lua', true, false))", "one.lua=3,two.lua=6"},
+      {"list(file_search('levels/*'))", "notes.txt=5,one.lua=3,sub=-1,two.lua=6"},
+      {"list(file_search('levels/*', false, true, true))", "levels/sub=-1"},
+      {"list(file_search('levels', false, true, true))", "/levels=-1"},  // the prefix is the directory and '/'
+      {"list(file_search(' levels\\\\*.lua/ ', true, false, true))", "levels/one.lua=3,levels/two.lua=6"},
+      {"list(file_search('nothing/*'))", ""},
+      {"list(file_search())", ""},
+  };
+  ASSERT_NO_FATAL_FAILURE(StartGame(kListHelper));
+  for (const auto& [expression, expected] : cases) EXPECT_EQ(EvalLua(expression), expected) << expression;
+}
+
+TEST_F(FileLuaTest, WritableContainerOperations) {
+  user.WriteFile("saves/saves/keep.dat", "kept");
+  user.WriteFile("saves/saves/a.tmp", "1");
+  user.WriteFile("saves/saves/b.tmp", "2");
+  user.WriteFile("saves/full/x/y.txt", "deep");
+  const std::pair<const char*, const char*> steps[] = {
+      {"file_remove('saves/*.none')", "0"},
+      {"file_remove('saves/*.tmp')", "2"},
+      {"file_remove('saves/*.tmp')", "0"},
+      {"file_remove()", "0"},
+      {"file_rename('saves/keep.dat', 'saves/renamed.dat')", "true"},
+      {"file_rename('saves/keep.dat', 'saves/again.dat')", "false"},
+      {"file_rename('saves/renamed.dat')", "false"},
+      {"file_create_directory('made/deep')", "true"},
+      {"file_create_directory('made/deep')", "false"},
+      {"file_create_directory('')", "false"},
+      {"file_create_directory({})", "false"},
+      {"file_remove_directory('full')", "false"},
+      {"file_remove_directory('full', 'yes')", "false"},  // only a boolean asks for recursion
+      {"file_remove_directory('full', true)", "true"},
+      {"file_remove_directory('made/deep')", "true"},
+      {"file_remove_directory()", "false"},
+  };
+  std::string script = "results = {}\n";
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    script += "results[" + std::to_string(i + 1) + "] = " + steps[i].first + "\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(StartGame(script));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(EvalLua("results[" + std::to_string(i + 1) + "]"), steps[i].second) << steps[i].first;
+  }
+  EXPECT_FALSE(Exists(Saved("saves/a.tmp")));
+  EXPECT_FALSE(Exists(Saved("saves/b.tmp")));
+  EXPECT_EQ(ReadFile(Saved("saves/renamed.dat")), "kept");
+  EXPECT_FALSE(Exists(Saved("full")));
+  EXPECT_TRUE(Exists(Saved("made")));
+  EXPECT_FALSE(Exists(Saved("made/deep")));
+}
+
+TEST_F(FileLuaTest, WithoutAWritableContainerNothingIsWrittenAndSavesFailLoudly) {
+  user.WriteFile("saves", "a file where the writable directory should be");
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors({"file_save('slot.dat', 'x')"}) + R"(
+    removed = file_remove('*')
+    renamed = file_rename('a', 'b')
+    created = file_create_directory('made')
+    removed_directory = file_remove_directory('data', true)
+    file_save('slot.dat', 'in the game folder', false, 'in_working_directory')
+  )"));
+  EXPECT_TRUE(EvalLua("messages[1]").ends_with(": Can't save slot.dat - there is no writable directory"))
+      << EvalLua("messages[1]");
+  EXPECT_EQ(EvalLua("removed"), "0");
+  EXPECT_EQ(EvalLua("renamed"), "false");
+  EXPECT_EQ(EvalLua("created"), "false");
+  EXPECT_EQ(EvalLua("removed_directory"), "false");
+  EXPECT_EQ(ReadFile(game / "slot.dat"), "in the game folder");
+  EXPECT_TRUE(Exists(game / "data/init.lua"));
+}
+
+TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
+  game.WriteFile("data/scripts/lib.lua", "loaded_times = (loaded_times or 0) + 1");
+  game.WriteFile("data/scripts/broken.lua", "error('broken on purpose')");
+  game.WriteFile("data/scripts/syntax.lua", "x = ");
+  ASSERT_NO_FATAL_FAILURE(StartGame(R"(
+    ran = file_load_lua('scripts/lib.lua')
+    broken = file_load_lua('scripts/broken.lua')
+    syntax = file_load_lua('scripts/syntax.lua')
+    from_coroutine = coroutine.wrap(function() return file_load_lua('scripts/lib.lua') end)()
+  )"));
+  EXPECT_EQ(EvalLua("ran"), "true");
+  EXPECT_EQ(EvalLua("loaded_times"), "2");
+  EXPECT_EQ(EvalLua("from_coroutine"), "true");
+  EXPECT_EQ(EvalLua("broken"), "false");
+  EXPECT_EQ(EvalLua("syntax"), "false");
+  EXPECT_TRUE(reports.Contains("LUA ERROR [2 - Runtime error] during loading file: \"scripts/broken.lua\"\n"));
+  EXPECT_TRUE(reports.Contains("broken on purpose"));
+  EXPECT_TRUE(reports.Contains(
+      "LUA ERROR [3 - Syntax error during pre-compilation] during loading file: \"scripts/syntax.lua\"\n"));
+}
+
+using FileLuaDeathTest = FileLuaTest;
+
+TEST_F(FileLuaDeathTest, LoadLuaOfAMissingFileIsFatal) {
+  EXPECT_EXIT(StartGame("file_load_lua('scripts/none.lua')"), ::testing::ExitedWithCode(3),
+              "Storage: LoadFile - file not found: scripts/none.lua");
+}
+
+TEST_F(FileLuaTest, MountsGoInFrontOfEverything) {
+  game.WriteFile("data/where.txt", "from data");
+  game.WriteFile("extra/where.txt", "from the extra directory");
+  game.WriteFile("mod/where.txt", "from the pack");
+  game.WriteFile("mod/only_in_pack.txt", "pack");
+  game.WriteFile("zipped/where.txt", "from the zip");
+  game.WriteFile("zipped/only_in_zip.txt", "zip");
+  ASSERT_TRUE(RunTool(game.path(), BRIO_PACK_TOOL, {"build", "mod", "mods.pck"}));
+  ASSERT_TRUE(RunTool(game / "zipped", "zip", {"-P", "secret", "../data.pak", "where.txt", "only_in_zip.txt"}));
+  ASSERT_NO_FATAL_FAILURE(StartGame(std::string(kListHelper) + R"(
+    before = file_load('where.txt')
+    zipped = file_load('only_in_zip.txt')
+    file_add_directory_storage('extra')
+    after_directory = file_load('where.txt')
+    file_add_pack_storage('mods.pck')
+    after_pack = file_load('where.txt')
+    found = list(file_search('only_in_*'))
+    file_add_directory_storage('missing_directory')
+    file_add_pack_storage('missing.pck')
+    still = file_load('where.txt')
+  )",
+                    "zip_password = \"secret\""));
+  EXPECT_EQ(EvalLua("before"), "from data");
+  EXPECT_EQ(EvalLua("zipped"), "zip");
+  EXPECT_EQ(EvalLua("after_directory"), "from the extra directory");
+  EXPECT_EQ(EvalLua("after_pack"), "from the pack");
+  EXPECT_EQ(EvalLua("found"), "only_in_pack.txt=4,only_in_zip.txt=3");
+  EXPECT_EQ(EvalLua("still"), "from the pack");
+  EXPECT_TRUE(reports.Contains("Adding directory storage with path:extra\n"));
+  EXPECT_TRUE(reports.Contains("Adding pack storage with path:mods.pck with prefix:\n"));
+  EXPECT_TRUE(reports.Contains("Adding directory storage with path:missing_directory\n"));
+}
+
+// Files may grow to `bytes` at most; a write beyond fails instead of raising SIGXFSZ. The
+// failing write of a full disk, in the child process of a death test.
+void LimitFileSizes(rlim_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+TEST_F(FileLuaDeathTest, InterruptedSaveLeavesTheOldSave) {
+  struct Case {
+    const char* what;
+    bool block_temporary_name;
+    rlim_t size_limit;  // room for the log, not for the save
+    const char* message;
+  };
+  const Case cases[] = {
+      {"temporary file cannot be made", true, RLIM_INFINITY, "Storage:File: Save - can't open .*/slot.dat.saving"},
+      {"disk full", false, 65536, "Storage:File: Saving .*/slot.dat.saving - 65536 bytes written, expected 1000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    user.WriteFile("saves/slot.dat", "the old save");
+    if (c.block_temporary_name) std::filesystem::create_directories(Saved("slot.dat.saving"));
+    EXPECT_EXIT((LimitFileSizes(c.size_limit), StartGame("file_save('slot.dat', string.rep('n', 1000000))")),
+                ::testing::ExitedWithCode(3), c.message);
+    EXPECT_EQ(ReadFile(Saved("slot.dat")), "the old save");
+    EXPECT_EQ(Exists(Saved("slot.dat.saving")), c.block_temporary_name);
+    std::filesystem::remove_all(Saved("slot.dat.saving"));
+  }
+}
+
+}  // namespace
+}  // namespace brio::testing
