@@ -94,6 +94,12 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
+  // The renderer and the texture manager exist before any script runs, so that boot can set the
+  // resolution or load bitmaps; the device itself is made with the window.
+  if (!HasRenderer()) {
+    CreateRenderer(backend_factory_ ? backend_factory_() : std::make_unique<GLRenderBackend>());
+    CreateTextureManager();
+  }
   if (!HasScriptState()) {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
@@ -125,14 +131,8 @@ void Engine::CreateMainWindow() {
 }
 
 void Engine::InitRendererForWindow() {
-  if (!HasRenderer()) {
-    CreateRenderer(backend_factory_ ? backend_factory_() : std::make_unique<GLRenderBackend>());
-    CreateTextureManager();
-  }
-  const EngineConfig& config = GetEngineConfig();
   Renderer& renderer = GetRenderer();
   renderer.SetBackBufferSize(back_width_, back_height_);
-  renderer.SetDesignSize(config.width, config.height);
   renderer.InitRenderer();
 }
 

@@ -12,6 +12,7 @@
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
 #include "render/backends/recording/recording_backend.h"
+#include "render/renderer.h"
 #include "script/script_state.h"
 #include "scoped_env.h"
 #include "test_support.h"
@@ -296,6 +297,15 @@ TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {
   EXPECT_TRUE(reports.Contains("boot ran"));
   // The warning of boot comes before the window is made.
   EXPECT_LT(reports.Log().find("boot ran"), reports.Log().find("CreateMainWindow begin"));
+}
+
+TEST_F(EngineTest, BootMaySetTheResolutionBeforeTheWindowExists) {
+  WriteScript("function boot() gfx_resolution(640, 480, true) end\n"
+              "function init() end function update(dt) end function render() end");
+  ASSERT_TRUE(Start());
+  RunFrames(2);
+  EXPECT_EQ(GetRenderer().Geometry().screen_width, 640);
+  EXPECT_EQ(GetRenderer().Geometry().screen_height, 480);
 }
 
 TEST_F(EngineTest, ConfirmExitLetsTheScriptInterceptASystemClose) {
