@@ -11,6 +11,7 @@
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "scene/scene.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
@@ -226,7 +227,10 @@ void Engine::UpdateScreenGeometry() {
   SetInputScreenGeometry(geometry);
 }
 
-void Engine::RenderFrame() { CallScriptRender(); }
+void Engine::RenderFrame() {
+  RunScenePreRenderPass();
+  CallScriptRender();
+}
 
 void Engine::Present() {}
 

@@ -2,12 +2,22 @@
 // tables; this file only puts them in the order scripts see them registered.
 #include "app/script_registration.h"
 
+#include "scene/entity.h"
+#include "scene/layer.h"
+#include "scene/scene.h"
 #include "script/script_api.h"
+#include "script/script_class.h"
 
 namespace brio {
 
+const ScriptRegistration kEngineClasses[] = {
+    &RegisterClass<Scene>,
+    &RegisterClass<Layer>,
+    &RegisterClass<Entity>,
+};
+
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptApi api{};
+  static const ScriptApi api{.classes = kEngineClasses};
   return api;
 }
 

@@ -26,6 +26,8 @@ const ScriptClassInfo CollidableComponent::kScriptClass{"CollidableComponent",
 
 BaseComponent::BaseComponent() { id = "component"; }
 
+Entity* BaseComponent::owner() const { return owner_.get(); }
+
 void BaseComponent::RegisterMethods(lua_State* L) {
   GameClass::RegisterMethods(L);
   RegisterMethodLevel<BaseComponent>(L);

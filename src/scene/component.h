@@ -36,7 +36,7 @@ class BaseComponent : public GameClass {
   // The component's rectangle in the owner's space; false when it has none.
   virtual bool GetBounds(Bounds* bounds) { return false; }
 
-  Entity* owner() const { return owner_.get(); }
+  Entity* owner() const;
 
   bool exclude_from_area = false;
   std::string relative_to;

@@ -232,7 +232,7 @@ void Entity::UpdateComponents(float dt) {
 
 void Entity::DeleteDeadComponents() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < components_.size() && IsAlive(life);) {
+  for (size_t i = 0; IsAlive(life) && i < components_.size();) {
     BaseComponent* component = components_[i];
     if (!component->dead) {
       ++i;
@@ -245,7 +245,7 @@ void Entity::DeleteDeadComponents() {
 
 void Entity::PruneDeadEntities() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < children_.size() && IsAlive(life);) {
+  for (size_t i = 0; IsAlive(life) && i < children_.size();) {
     Entity* child = children_[i];
     if (child->dead) {
       children_.erase(children_.begin() + i);
@@ -265,7 +265,7 @@ void Entity::ComputeSubtreeTransforms() {
 
 void Entity::PreRenderComponents() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < components_.size() && IsAlive(life); ++i) {
+  for (size_t i = 0; IsAlive(life) && i < components_.size(); ++i) {
     BaseComponent* component = components_[i];
     if (component->enabled && !component->dead) component->PreRender();
   }

@@ -64,7 +64,7 @@ int Entity::LuaLayer(lua_State* L) { return PushObjectOrNothing(L, layer()); }
 
 int Entity::LuaPrepareComponents(lua_State* L) {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < components_.size() && IsAlive(life); ++i) components_[i]->Prepare();
+  for (size_t i = 0; IsAlive(life) && i < components_.size(); ++i) components_[i]->Prepare();
   return 0;
 }
 

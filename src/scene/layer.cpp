@@ -146,7 +146,7 @@ void Layer::SortRenderList() {
 
 void Layer::PreRenderEntities() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < render_list_.size() && IsAlive(life); ++i) {
+  for (size_t i = 0; IsAlive(life) && i < render_list_.size(); ++i) {
     Entity* entity = render_list_[i];
     if (entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
   }

@@ -179,7 +179,7 @@ void Scene::Render() {
 
 void Scene::RenderLayers() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < layers_.size() && IsAlive(life); ++i) {
+  for (size_t i = 0; IsAlive(life) && i < layers_.size(); ++i) {
     Layer* layer = layers_[i];
     if (layer->enabled && !layer->dead) layer->Render();
   }
@@ -187,7 +187,7 @@ void Scene::RenderLayers() {
 
 void Scene::PreRender() {
   std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; i < layers_.size() && IsAlive(life); ++i) {
+  for (size_t i = 0; IsAlive(life) && i < layers_.size(); ++i) {
     Layer* layer = layers_[i];
     if (layer->enabled && !layer->dead) layer->PreRenderEntities();
   }
