@@ -93,15 +93,18 @@ const ScriptMethod<GameClass> kGameClassMethods[] = {
 
 const std::span<const ScriptMethod<GameClass>> GameClass::kScriptMethods = kGameClassMethods;
 
+// Both work on the table argument pushed on top, where the virtual operations expect it.
 int GameClass::LuaCppSerialize(lua_State* L) {
-  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
   Serialize(L);
+  lua_pop(L, 1);
   return 0;
 }
 
 int GameClass::LuaCppDeserialize(lua_State* L) {
-  lua_settop(L, 2);
+  lua_pushvalue(L, 2);
   Deserialize(L);
+  lua_pop(L, 1);
   return 0;
 }
 

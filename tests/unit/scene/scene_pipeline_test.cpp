@@ -230,5 +230,31 @@ TEST_F(PipelineTest, TheCurrentSceneNeverOutlivesItsScene) {
   EXPECT_TRUE(reports.Contains("Scene destructor"));
 }
 
+// Every method of every scene class (and of the test components) with each bad argument list,
+// in child processes.
+TEST_F(PipelineTest, EveryMethodTakesBadArgumentsWithoutCrashing) { ExpectBadArgumentsAreHandled(); }
+
+// The same in this process, where any fatal error ends the test: with a live object as self,
+// bad arguments are script errors at worst, and every level's methods are in the table.
+TEST_F(PipelineTest, BadArgumentsAreScriptErrorsAtWorst) {
+  RunLua(R"(
+    counts = {}
+    for _, ctor in ipairs({"NewCppScene", "NewCppLayer", "NewCppEntity", "NewCppTestArea"}) do
+      local o = _G[ctor]()
+      local names = {}
+      for k, v in pairs(o) do if type(v) == "function" then names[#names + 1] = k end end
+      table.sort(names)
+      for _, name in ipairs(names) do
+        for _, args in ipairs({{}, {nil}, {1}, {"x"}, {{}}, {true}, {print}, {{[0] = 5}},
+                               {o, o, o, o, o, o, o, o}, {1, 2, 3, 4, 5, 6, 7, 8}}) do
+          pcall(o[name], o, unpack(args))
+        end
+      end
+      counts[#counts + 1] = #names
+    end
+  )");
+  EXPECT_EQ(EvalLua("table.concat(counts, ' ')"), "82 87 75 65");
+}
+
 }  // namespace
 }  // namespace brio::testing
