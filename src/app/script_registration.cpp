@@ -9,15 +9,19 @@
 #include "script/script_class.h"
 
 namespace brio {
+namespace {
 
+// The classes with NewCpp constructors, in the order of the engine's class table.
 const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<Scene>,
     &RegisterClass<Layer>,
     &RegisterClass<Entity>,
 };
 
+}  // namespace
+
 const ScriptApi& GetEngineScriptApi() {
-  static const ScriptApi api{.classes = kEngineClasses};
+  static const ScriptApi api{kEngineClasses, {}, {}};
   return api;
 }
 
