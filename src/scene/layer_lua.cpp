@@ -66,7 +66,10 @@ int Layer::LuaAttachEntity(lua_State* L) {
 int Layer::LuaSetRootEntity(lua_State* L) {
   auto* entity = ObjectFromArgument<Entity>(L);
   if (root_) RaiseScriptError(L, "Calling set_root for a layer twice is not allowed.");
-  if (entity->parent() || entity->is_layer_root) RaiseScriptError(L, "%s", kAlreadyAttachedText);
+  Layer* listed_in = entity->layer();
+  if (entity->parent() || entity->is_layer_root || (listed_in && listed_in != this)) {
+    RaiseScriptError(L, "%s", kAlreadyAttachedText);
+  }
   entity->id = "<root>";
   entity->is_layer_root = true;
   root_ = entity;

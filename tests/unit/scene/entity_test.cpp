@@ -201,10 +201,19 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
     second = NewCppScene()
     ok6, m6 = pcall(second.AttachLayer, second, layer)
     layer:AttachEntity(a)  -- the same layer again: kept, not doubled
+    rootless, loose = NewCppLayer(), NewCppEntity()
+    rootless:AttachEntity(loose)
+    ok7, m7 = pcall(other.SetRootEntity, NewCppLayer(), loose)
   )");
-  EXPECT_EQ(EvalLua("join(ok1, ok2, ok3, ok4, ok5, ok6)"), "false false false false false false");
-  EXPECT_THAT(EvalLua("m1 .. m2 .. m5 .. m6"), ::testing::HasSubstr("already attached elsewhere"));
-  EXPECT_THAT(EvalLua("m3 .. m4"), ::testing::HasSubstr("Wrong argument for function"));
+  EXPECT_EQ(EvalLua("join(ok1, ok2, ok3, ok4, ok5, ok6, ok7)"), "false false false false false false false");
+  RunLua(R"(
+    function all_say(text, ...)
+      for _, message in ipairs({...}) do if not message:find(text, 1, true) then return message end end
+      return "yes"
+    end
+  )");
+  EXPECT_EQ(EvalLua("all_say('already attached elsewhere', m1, m2, m5, m6, m7)"), "yes");
+  EXPECT_EQ(EvalLua("all_say('Wrong argument for function', m3, m4)"), "yes");
   EXPECT_EQ(EvalLua("join(a:Layer() == layer, #layer:Entities('a*'), #other:Entities())"), "true 1 1");
   EXPECT_THAT(EvalLua("select(2, pcall(layer.SetRootEntity, layer, NewCppEntity()))"),
               ::testing::HasSubstr("Calling set_root for a layer twice is not allowed."));

@@ -4,10 +4,16 @@
 
 namespace brio::testing {
 
-void ResetInputState() { InitInput(); }
+namespace {
+int last_x = 0, last_y = 0;  // where the pointer was last seen: wheel events carry no place
+}  // namespace
+
+void ResetInputState() {
+  InitInput();
+  last_x = last_y = 0;
+}
 
 void PumpInputFrame(TestPlatform& platform) {
-  static int last_x = 0, last_y = 0;
   PlatformEvent event;
   while (platform.PollEvent(&event)) {
     switch (event.type) {
