@@ -99,8 +99,7 @@ void GameClass::Kill() { dead = true; }
 void GameClass::SetEnabled(bool value) {
   if (value == enabled) return;
   enabled = value;
-  const char* callback = enabled ? "CppOnEnabled" : "CppOnDisabled";
-  if (HasLuaFunction(this, callback)) CallLuaFunction(this, callback);
+  CallIfDefined(this, enabled ? "CppOnEnabled" : "CppOnDisabled");
 }
 
 void GameClass::UpdateTimers(float dt) {
@@ -231,6 +230,10 @@ void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* propert
   } else if (lua_type(L, index) == LUA_TSTRING) {
     property->SetSpecification(lua_tostring(L, index));
   }
+}
+
+void CallIfDefined(GameClass* object, const char* name) {
+  if (HasLuaFunction(object, name)) CallLuaFunction(object, name);
 }
 
 void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* argument) {

@@ -190,6 +190,9 @@ void DestroyObject(GameClass* object);
 // sets the value, another string is a specification, anything else changes nothing.
 void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property);
 
+// Calls the object's script method `name` (self only) when its table defines one.
+void CallIfDefined(GameClass* object, const char* name);
+
 // Calls the function `name` of `owner`'s table with (owner's table, argument's table).
 void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* argument);
 

@@ -3,20 +3,11 @@
 
 #include "scene/game_class.h"
 #include "scene/scene_input.h"
+#include "scene/scene_lua_helpers.h"
 #include "script/script_arguments.h"
 
 namespace brio {
 namespace {
-
-int PushNumber(lua_State* L, float value) {
-  lua_pushnumber(L, value);
-  return 1;
-}
-
-int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value);
-  return 1;
-}
 
 float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
 

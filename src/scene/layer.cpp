@@ -8,7 +8,7 @@
 #include "base/engine_config.h"
 #include "base/report.h"
 #include "render/renderer.h"
-#include "render/texture_manager.h"
+#include "scene/prerender_target.h"
 #include "scene/scene.h"
 
 namespace brio {
@@ -31,10 +31,6 @@ std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore
     return down ? std::vector<const char*>{"OnLeftDown"} : std::vector<const char*>{"OnLeftClick", "OnLeftUp"};
   }
   return down ? std::vector<const char*>{"OnLeftDown", "OnLeftClick"} : std::vector<const char*>{"OnLeftUp"};
-}
-
-void CallIfDefined(GameClass* object, const char* name) {
-  if (HasLuaFunction(object, name)) CallLuaFunction(object, name);
 }
 
 }  // namespace
@@ -162,13 +158,7 @@ void Layer::Render() {
     renderer.SetScissor(int(p.x), int(p.y), int(width * p.scale_x), int(height * p.scale_y));
   }
   if (prerender_target_) {
-    int screen_width = renderer.Geometry().screen_width;
-    if (screen_width != 0) {
-      renderer.DrawImage(prerender_target_, nullptr,
-                         {.x = x.value(), .y = y.value(), .width = float(screen_width),
-                          .height = float(renderer.Geometry().screen_height), .angle = angle.value(),
-                          .alpha = prerender_alpha, .scale_x = scale_x.value(), .scale_y = scale_y.value()});
-    }
+    DrawScreenTarget(prerender_target_, *this, prerender_alpha);
   } else {
     RenderEntities();
   }
@@ -191,15 +181,12 @@ void Layer::RenderEntities() {
 bool Layer::SwitchToPrerendered() {
   ReleasePrerenderTarget();
   prerender_alpha = 1;
-  if (!HasRenderer() || !HasTextureManager()) return false;
-  Renderer& renderer = GetRenderer();
-  const ScreenGeometry& geometry = renderer.Geometry();
-  Texture* target = GetTextureManager().CreateBlankTexture(geometry.screen_width, geometry.screen_height, true,
-                                                           false, true, false, false);
+  Texture* target = CreateScreenTarget(true);
   if (!target) return false;
+  Renderer& renderer = GetRenderer();
   std::shared_ptr<LifeToken> life = life_token();
   if (!renderer.BeginRenderToTexture(*target, 0)) {
-    GetTextureManager().ReleaseReference(target);
+    ReleaseScreenTarget(&target);
     return false;
   }
   renderer.Flush(kFlushAllLayers);
@@ -223,18 +210,14 @@ bool Layer::SwitchToPrerendered() {
   renderer.SetColorMask(true, true, true, true);
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {
-    GetTextureManager().ReleaseReference(target);
+    ReleaseScreenTarget(&target);
     return false;
   }
   prerender_target_ = target;
   return true;
 }
 
-void Layer::ReleasePrerenderTarget() {
-  if (!prerender_target_) return;
-  if (HasTextureManager()) GetTextureManager().ReleaseReference(prerender_target_);
-  prerender_target_ = nullptr;
-}
+void Layer::ReleasePrerenderTarget() { ReleaseScreenTarget(&prerender_target_); }
 
 CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
   if (!entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;

@@ -37,16 +37,6 @@ const ScriptMethod<Layer> kLayerMethods[] = {
     {"UpdateTextComponents", &Layer::LuaUpdateTextComponents},
 };
 
-int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value);
-  return 1;
-}
-
-int PushNumber(lua_State* L, float value) {
-  lua_pushnumber(L, value);
-  return 1;
-}
-
 }  // namespace
 
 const std::span<const ScriptMethod<Layer>> Layer::kScriptMethods = kLayerMethods;

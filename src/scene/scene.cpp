@@ -7,6 +7,7 @@
 #include "base/report.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scene/prerender_target.h"
 #include "scene/scene_input.h"
 
 namespace brio {
@@ -118,7 +119,7 @@ void Scene::CallEntityButtonCallbacks() {
   SceneMouse mouse = CurrentMouse();
   auto call_button = [this](const char* name, int handler) {
     WeakRef<Entity> entity = object_under_cursor_;
-    if (entity && HasLuaFunction(entity.get(), name)) CallLuaFunction(entity.get(), name);
+    if (entity) CallIfDefined(entity.get(), name);
     if (!entity || !entity->mouse_handlers[handler].has_layer_function || !entity->layer()) return;
     std::string function = entity->mouse_handlers[handler].layer_function;
     CallHandlerFunction(entity->layer(), function, entity.get());
@@ -164,17 +165,11 @@ void Scene::RemoveAllLayers() {
 
 void Scene::Render() {
   if (!HasRenderer()) return;
-  if (!prerender_target_) {
+  if (prerender_target_) {
+    DrawScreenTarget(prerender_target_, *this, prerender_alpha);
+  } else {
     RenderLayers();
-    return;
   }
-  Renderer& renderer = GetRenderer();
-  int screen_width = renderer.Geometry().screen_width;
-  if (screen_width == 0) return;
-  renderer.DrawImage(prerender_target_, nullptr,
-                     {.x = x.value(), .y = y.value(), .width = float(screen_width),
-                      .height = float(renderer.Geometry().screen_height), .angle = angle.value(),
-                      .alpha = prerender_alpha, .scale_x = scale_x.value(), .scale_y = scale_y.value()});
 }
 
 void Scene::RenderLayers() {
@@ -196,32 +191,25 @@ void Scene::PreRender() {
 bool Scene::SwitchToPrerendered() {
   ReleasePrerenderTarget();
   prerender_alpha = 1;
-  if (!HasRenderer() || !HasTextureManager()) return false;
-  Renderer& renderer = GetRenderer();
-  const ScreenGeometry& geometry = renderer.Geometry();
-  Texture* target = GetTextureManager().CreateBlankTexture(geometry.screen_width, geometry.screen_height, false,
-                                                           false, true, false, false);
+  Texture* target = CreateScreenTarget(false);
   if (!target) return false;
+  Renderer& renderer = GetRenderer();
   if (!renderer.BeginRenderToTexture(*target, 0)) {
-    GetTextureManager().ReleaseReference(target);
+    ReleaseScreenTarget(&target);
     return false;
   }
   std::shared_ptr<LifeToken> life = life_token();
   RenderLayers();
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {
-    GetTextureManager().ReleaseReference(target);
+    ReleaseScreenTarget(&target);
     return false;
   }
   prerender_target_ = target;
   return true;
 }
 
-void Scene::ReleasePrerenderTarget() {
-  if (!prerender_target_) return;
-  if (HasTextureManager()) GetTextureManager().ReleaseReference(prerender_target_);
-  prerender_target_ = nullptr;
-}
+void Scene::ReleasePrerenderTarget() { ReleaseScreenTarget(&prerender_target_); }
 
 Entity* Scene::FindEntityAtPoint(float px, float py, float max_z) const {
   for (size_t i = layers_.size(); i-- > 0;) {

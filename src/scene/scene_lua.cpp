@@ -34,11 +34,6 @@ const ScriptMethod<Scene> kSceneMethods[] = {
     {"FindEntityAtPoint", &Scene::LuaFindEntityAtPoint},
 };
 
-int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value);
-  return 1;
-}
-
 }  // namespace
 
 const std::span<const ScriptMethod<Scene>> Scene::kScriptMethods = kSceneMethods;

@@ -12,6 +12,16 @@ namespace brio {
 inline constexpr const char* kAlreadyAttachedText =
     "This object is already attached elsewhere: an object can have one owner only";
 
+inline int PushBool(lua_State* L, bool value) {
+  lua_pushboolean(L, value);
+  return 1;
+}
+
+inline int PushNumber(lua_State* L, float value) {
+  lua_pushnumber(L, value);
+  return 1;
+}
+
 // Pushes the object's table; nothing (zero results) for a null object.
 inline int PushObjectOrNothing(lua_State* L, GameClass* object) {
   if (!object) return 0;
