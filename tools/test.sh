@@ -12,7 +12,7 @@ cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build/asan -j "$jobs"
 # The script tests once more over PUC-Rio Lua 5.1; only their own targets are built there.
 cmake -S . -B build/asan-puc -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_LUA=puc
-cmake --build build/asan-puc -j "$jobs" --target script_tests app_script_tests
+cmake --build build/asan-puc -j "$jobs" --target script_tests app_script_tests scene_tests
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DBRIO_FUZZ=ON -DBRIO_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/fuzz -j "$jobs"

@@ -17,6 +17,7 @@
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scene/scene.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
@@ -275,6 +276,7 @@ void Engine::UpdateScreenGeometry() {
 }
 
 void Engine::RenderFrame() {
+  RunScenePreRenderPass();
   Renderer& renderer = GetRenderer();
   renderer.Clear();
   if (!renderer.BeginFrame()) return;

@@ -272,6 +272,8 @@ bool IsKeyReleased(int code) { return IsKeyCode(code) && Input().keys.released[c
 
 std::string_view GetTypedText() { return Input().typed_text; }
 
+std::span<const InputEvent> GetFrameInputEvents() { return Input().processed; }
+
 const MouseState& GetMouseState() { return Input().mouse; }
 const TouchState& GetTouchState() { return Input().touch; }
 

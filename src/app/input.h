@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace brio {
@@ -109,6 +110,8 @@ bool IsKeyReleased(int code);  // released in this frame
 std::string_view GetTypedText();
 
 const MouseState& GetMouseState();
+// The events the last input step folded into this frame's state, in their order.
+std::span<const InputEvent> GetFrameInputEvents();
 const TouchState& GetTouchState();
 
 // The current position moves with the offset at once.

@@ -10,12 +10,25 @@
 #include "app/timer_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
+#include "scene/entity.h"
+#include "scene/layer.h"
+#include "scene/scene.h"
 #include "script/script_api.h"
+#include "script/script_class.h"
 
 namespace brio {
+namespace {
+
+// The classes with NewCpp constructors, in the order of the engine's class table.
+const ScriptRegistration kEngineClasses[] = {
+    &RegisterClass<Scene>,
+    &RegisterClass<Layer>,
+    &RegisterClass<Entity>,
+};
+
+}  // namespace
 
 const ScriptApi& GetEngineScriptApi() {
-  // The scene classes come first, in their own order (NewCppScene ... NewCppTexturedQuadComponent).
   static const ScriptFunctionFamily families[] = {
       // text drawing: gfx_render_simple_text ... gfx_set_asian_wrapping_mode
       GraphicsDitheringFunctions(),
@@ -38,7 +51,7 @@ const ScriptApi& GetEngineScriptApi() {
       &RegisterDevMode,
       &RegisterBrioTable,
   };
-  static const ScriptApi api{{}, families, tables};
+  static const ScriptApi api{kEngineClasses, families, tables};
   return api;
 }
 

@@ -14,3 +14,105 @@ end
 
 function render()
 end
+
+-- Scene graph ---------------------------------------------------------------------------------
+-- A scene of two layers: animated shapes behind, clickable buttons in front. The shapes move by
+-- interpolated properties, timers and scheduled calls; the buttons answer clicks and hover
+-- through their box areas. Entities draw themselves in OnRender with gfx_render_box while the
+-- drawing components are not there; both are used as soon as the engine offers them.
+do
+  local base_init, base_update, base_render = init, update, render
+  local showcase_scene
+  local colours = {"ff8000", "2080ff", "40d040", "e040e0", "f0e020"}
+
+  local function draw_box(entity, width, height, colour)
+    if not gfx_render_box then return end
+    local x, y = entity:XYAbs()
+    gfx_render_box(x, y, width, height, entity:Alpha(), entity:AngleAbs(), colour,
+                   width / 2, height / 2, entity:ScaleXAbs(), entity:ScaleYAbs())
+  end
+
+  local function new_layer(id, z)
+    local layer = NewCppLayer()
+    layer:SetId(id)
+    layer:SetZIndex(z)
+    showcase_scene:AttachLayer(layer)
+    local root = NewCppEntity()
+    layer:AttachEntity(root)
+    layer:SetRootEntity(root)
+    return layer
+  end
+
+  local function add_shapes(layer)
+    for i = 1, 10 do
+      local shape = NewCppEntity()
+      shape:SetId("shape" .. i)
+      shape:CppDeserialize({
+        x = string.format("loop ping 0=%d %d=%d", 60 + i * 20, 2 + i % 3, 960 - i * 30),
+        y = string.format("loop ping cosine 0=%d 1.5=%d", 120 + i * 40, 160 + i * 40),
+        angle = "loop 0=0 " .. (3 + i % 4) .. "=360",
+        alpha = "loop ping 0=1 2=0.4",
+        zIndex = i % 3,
+      })
+      shape.colour = colours[i % #colours + 1]
+      function shape:OnRender() draw_box(self, 40, 40, self.colour) end
+      -- every second a shape changes colour; the call repeats until it returns true
+      function shape:recolour()
+        self.colour = colours[math.random(#colours)]
+        return false
+      end
+      shape:ScheduleCall("recolour", 1 + i * 0.1, true)
+      shape:CppDeserializeEnd()
+      layer:AttachEntity(shape)
+      -- a small moon turning around each shape shows the composed transforms
+      local moon = NewCppEntity()
+      moon:SetXY(40, 0)
+      moon:SetScale(0.4)
+      function moon:OnRender() draw_box(self, 40, 40, "ffffff") end
+      moon:CppDeserializeEnd()
+      layer:AttachEntity(moon)
+      moon:CppSetParent(shape)
+    end
+  end
+
+  local function add_button(layer, index)
+    local button = NewCppEntity()
+    button:SetId("button" .. index)
+    button:SetXY(200 + index * 250, 660)
+    button.colour = colours[index]
+    function button:OnRender() draw_box(self, 200, 60, self.colour) end
+    button:CppDeserializeEnd()
+    layer:AttachEntity(button)
+    if NewCppBoxAreaComponent then
+      local area = NewCppBoxAreaComponent()
+      area:SetSize(200, 60)
+      area:SetPivot(100, 30)
+      button:AttachComponent(area)
+      function area:OnMouseIn() button:SetScale("0=1 0.15=1.1") end
+      function area:OnMouseOut() button:SetScale("0=1.1 0.15=1") end
+      function area:OnLeftClick()
+        button:SetAngle("0=0 0.5=360")
+        button.colour = colours[math.random(#colours)]
+        if log then log("showcase: " .. button:Id() .. " clicked") end
+      end
+    end
+  end
+
+  function init()
+    base_init()
+    showcase_scene = NewCppScene()
+    add_shapes(new_layer("shapes", 0))
+    local buttons = new_layer("buttons", 1)
+    for i = 1, 3 do add_button(buttons, i) end
+  end
+
+  function update(dt)
+    base_update(dt)
+    showcase_scene:Update(dt)
+  end
+
+  function render()
+    base_render()
+    showcase_scene:Render()
+  end
+end

@@ -13,6 +13,9 @@
 #include "platform/test/test_platform.h"
 #include "render/backends/recording/recording_backend.h"
 #include "render/renderer.h"
+#include "scene/component.h"
+#include "scene/entity.h"
+#include "script/script_class.h"
 #include "script/script_state.h"
 #include "scoped_env.h"
 #include "test_support.h"
@@ -326,6 +329,32 @@ TEST_F(EngineTest, ShutdownCallsDestroy) {
   ASSERT_TRUE(Start("dev_mode = true"));
   engine.ShutdownEngine();
   EXPECT_TRUE(reports.Contains("destroy ran"));
+}
+
+// A component that tells its script table when the pre-render pass reaches it.
+class PreRenderProbe : public BaseComponent {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  void PreRender() override { CallLuaFunction(this, "reached"); }
+};
+const ScriptClassInfo PreRenderProbe::kScriptClass{"PreRenderProbe", &BaseComponent::kScriptClass};
+
+TEST_F(EngineTest, ThePreRenderPassRunsBeforeTheScriptsRender) {
+  WriteRecordingScript(R"(
+    function build()
+      scene = NewCppScene()
+      local layer = NewCppLayer(); scene:AttachLayer(layer)
+      local entity = NewCppEntity(); layer:AttachEntity(entity)
+      local probe = NewCppPreRenderProbe(); entity:AttachComponent(probe)
+      function probe:reached() note("pre-render") end
+    end
+  )");
+  ASSERT_TRUE(Start());
+  RegisterClass<PreRenderProbe>(GetScriptState());
+  ASSERT_EQ(luaL_dostring(GetScriptState(), "build()"), 0);
+  TakeCalls();
+  RunFrames(3);
+  EXPECT_NE(TakeCalls().find("update 0.016,pre-render,render"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// BaseComponent, what every component of an entity shares (owner, per-frame hooks, placement
+// relative to a sibling), and CollidableComponent, the interface of hit areas that mouse
+// dispatch tests points against.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "scene/game_class.h"
+
+namespace brio {
+
+class Entity;
+
+struct Bounds {
+  float left, top, right, bottom;
+};
+
+class BaseComponent : public GameClass {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  static const std::span<const ScriptMethod<BaseComponent>> kScriptMethods;
+
+  BaseComponent();
+  void RegisterMethods(lua_State* L) override;
+  void Deserialize(lua_State* L) override;
+  void Serialize(lua_State* L) override;
+  void Kill() override;
+
+  virtual void Update(float dt) {}
+  virtual void PreRender() {}
+  virtual void Render() {}
+  // Places this component relative to the living sibling named by relativeTo.
+  virtual void Prepare();
+  virtual void SetOwner(Entity* entity);
+  // The component's rectangle in the owner's space; false when it has none.
+  virtual bool GetBounds(Bounds* bounds) { return false; }
+
+  Entity* owner() const;
+
+  bool exclude_from_area = false;
+  std::string relative_to;
+
+  int LuaLayer(lua_State* L);
+  int LuaEntity(lua_State* L);
+  int LuaPrepare(lua_State* L);
+
+ private:
+  WeakRef<Entity> owner_;
+};
+
+class CollidableComponent : public BaseComponent {
+ public:
+  static const ScriptClassInfo kScriptClass;
+
+  // Also makes this component the entity's hit area.
+  void SetOwner(Entity* entity) override;
+  // The hit test, in the coordinates of the layer's space.
+  virtual bool IsPointInside(float x, float y) = 0;
+  virtual bool IsPassThrough() const { return pass_through; }
+
+  bool pass_through = false;
+};
+
+}  // namespace brio

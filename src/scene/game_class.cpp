@@ -1,0 +1,270 @@
+// GameClass: transforms, timers, scheduled calls, serialisation, and the ownership helpers
+// shared by the scene classes.
+#include "scene/game_class.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "script/script_call.h"
+#include "script/script_fields.h"
+#include "script/script_state.h"
+
+namespace brio {
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+bool IsTableOnTop(lua_State* L) { return lua_istable(L, -1); }
+
+void SetAnimatableField(lua_State* L, const char* key, InterpolatedFloat* property) {
+  lua_getfield(L, -1, key);
+  SetAnimatableFromScript(L, -1, property);
+  lua_pop(L, 1);
+}
+
+void SetNumberField(lua_State* L, const char* key, float value) {
+  lua_pushnumber(L, value);
+  lua_setfield(L, -2, key);
+}
+
+}  // namespace
+
+const ScriptClassInfo GameClass::kScriptClass{"GameClass", &LuaClass::kScriptClass};
+
+GameClass::GameClass() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
+
+GameClass::~GameClass() { Retire(); }
+
+void GameClass::RegisterMethods(lua_State* L) {
+  LuaClass::RegisterMethods(L);
+  RegisterMethodLevel<GameClass>(L);
+}
+
+void GameClass::Retire() {
+  life_->object = nullptr;
+  Unbind(this);
+}
+
+void GameClass::Deserialize(lua_State* L) {
+  if (!IsTableOnTop(L)) return;
+  if (const char* text = GetStringField(L, "id")) id = text;
+  lua_getfield(L, -1, "enabled");
+  if (lua_isboolean(L, -1)) enabled = lua_toboolean(L, -1);
+  lua_pop(L, 1);
+  if (HasNumberField(L, "z")) z_index = GetNumberField(L, "z");
+  if (HasNumberField(L, "zIndex")) z_index = GetNumberField(L, "zIndex");
+  SetAnimatableField(L, "x", &x);
+  SetAnimatableField(L, "y", &y);
+  SetAnimatableField(L, "angle", &angle);
+  SetAnimatableField(L, "scaleX", &scale_x);
+  SetAnimatableField(L, "scaleY", &scale_y);
+  SetAnimatableField(L, "scale", &scale_x);
+  SetAnimatableField(L, "scale", &scale_y);
+  SetAnimatableField(L, "alpha", &alpha);
+  if (const char* text = GetStringField(L, "on_kill")) {
+    on_kill.layer_function = text;
+    on_kill.has_layer_function = true;
+  }
+}
+
+void GameClass::Serialize(lua_State* L) {
+  if (!IsTableOnTop(L)) return;
+  lua_pushstring(L, id.c_str());
+  lua_setfield(L, -2, "id");
+  lua_pushboolean(L, enabled);
+  lua_setfield(L, -2, "enabled");
+  SetNumberField(L, "zIndex", z_index);
+  SetNumberField(L, "x", x.value());
+  SetNumberField(L, "y", y.value());
+  SetNumberField(L, "angle", angle.value());
+  SetNumberField(L, "scaleX", scale_x.value());
+  SetNumberField(L, "scaleY", scale_y.value());
+  SetNumberField(L, "alpha", alpha.value());
+}
+
+bool GameClass::DeserializeEnd() {
+  on_kill.has_method = HasLuaFunction(this, "on_kill");
+  on_destroy.has_method = HasLuaFunction(this, "on_destroy");
+  return true;
+}
+
+void GameClass::UpdateInterpolations(float dt) {
+  for (InterpolatedFloat* property : {&x, &y, &angle, &scale_x, &scale_y, &alpha}) {
+    property->Advance(dt);
+  }
+}
+
+void GameClass::Kill() { dead = true; }
+
+void GameClass::SetEnabled(bool value) {
+  if (value == enabled) return;
+  enabled = value;
+  CallIfDefined(this, enabled ? "CppOnEnabled" : "CppOnDisabled");
+}
+
+void GameClass::UpdateTimers(float dt) {
+  std::shared_ptr<LifeToken> life = life_;
+  if (kill_timer.active) {
+    kill_timer.remaining -= dt;
+    if (kill_timer.remaining <= 0) {
+      kill_timer.active = false;
+      Kill();
+      if (!IsAlive(life)) return;
+    }
+  }
+  if (enabled && disable_timer.active) {
+    disable_timer.remaining -= dt;
+    if (disable_timer.remaining <= 0) {
+      disable_timer.active = false;
+      SetEnabled(false);
+      if (!IsAlive(life)) return;
+    }
+  }
+  if (!enabled && enable_timer.active) {
+    enable_timer.remaining -= dt;
+    if (enable_timer.remaining <= 0) {
+      enable_timer.active = false;
+      SetEnabled(true);
+    }
+  }
+}
+
+// Each entry is found again by its serial after its call: the function may have cancelled
+// entries (its own too), appended new ones or killed and freed this object.
+void GameClass::UpdateScheduledCalls(float dt) {
+  std::shared_ptr<LifeToken> life = life_;
+  size_t i = 0;
+  while (i < scheduled_calls.size()) {
+    ScheduledCall& call = scheduled_calls[i];
+    call.elapsed += dt;
+    if (call.elapsed <= call.interval) {
+      ++i;
+      continue;
+    }
+    if (call.loop) call.elapsed = call.interval > 0 ? std::fmod(call.elapsed, call.interval) : 0;
+    uint64_t serial = call.serial;
+    bool loop = call.loop;
+    bool finished = CallScheduledFunction(call.function_name);
+    if (!IsAlive(life)) return;
+    size_t position = 0;
+    while (position < scheduled_calls.size() && scheduled_calls[position].serial != serial) ++position;
+    if (position == scheduled_calls.size()) continue;  // cancelled: entry i is the next one now
+    if (finished || !loop) {
+      scheduled_calls.erase(scheduled_calls.begin() + position);
+      i = position;
+    } else {
+      i = position + 1;
+    }
+  }
+}
+
+bool GameClass::CallScheduledFunction(const std::string& name) {
+  if (!bound_state()) return false;
+  lua_State* L = GetScriptState();
+  PushBoundTable(L, this);
+  bool finished = false;
+  if (lua_istable(L, -1) && PushFieldProtected(-1, name.c_str(), "GameClass::UpdateScheduledCalls", "src\\GameClass", 178)) {
+    lua_pushvalue(L, -2);
+    if (CallScript(1, 1, "GameClass::UpdateScheduledCalls", "src\\GameClass", 178) == 0) {
+      finished = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+  return finished;
+}
+
+Placement GameClass::GetPlacement() const {
+  if (transform_parent) return {abs_x, abs_y, abs_angle, abs_scale_x, abs_scale_y};
+  return {x.value(), y.value(), angle.value(), scale_x.value(), scale_y.value()};
+}
+
+void GameClass::ComputeAbsoluteTransform() {
+  GameClass* parent = transform_parent.get();
+  if (!parent) {
+    abs_x = x.value();
+    abs_y = y.value();
+    abs_angle = angle.value();
+    abs_scale_x = scale_x.value();
+    abs_scale_y = scale_y.value();
+    abs_alpha = alpha.value();
+    abs_z_index = z_index;
+    return;
+  }
+  float ax = x.value() * parent->abs_scale_x;
+  float ay = y.value() * parent->abs_scale_y;
+  abs_scale_x = scale_x.value() * parent->abs_scale_x;
+  abs_scale_y = scale_y.value() * parent->abs_scale_y;
+  double theta = -(parent->abs_angle * kDegreesToRadians);
+  float sin_theta = float(std::sin(theta));
+  float cos_theta = float(std::cos(theta));
+  abs_x = parent->abs_x + (ay * sin_theta + ax * cos_theta);
+  abs_y = parent->abs_y + (-sin_theta * ax + ay * cos_theta);
+  abs_angle = parent->abs_angle + angle.value();
+  abs_alpha = parent->abs_alpha * alpha.value();
+  abs_z_index = parent->abs_z_index + z_index;
+}
+
+void GameClass::ToLocalSpace(float px, float py, float* lx, float* ly) const {
+  Placement p = GetPlacement();
+  float dx = px - p.x, dy = py - p.y;
+  float phi = p.angle * kDegreesToRadians;
+  float sin_phi = std::sin(phi), cos_phi = std::cos(phi);
+  *lx = (sin_phi * dy + cos_phi * dx) / p.scale_x;
+  *ly = (-sin_phi * dx + cos_phi * dy) / p.scale_y;
+}
+
+void DestroyObject(GameClass* object) {
+  if (object->on_destroy.has_method) {
+    std::shared_ptr<LifeToken> life = object->life_token();
+    CallLuaFunction(object, "on_destroy");
+    if (!IsAlive(life)) return;  // its own callback had it freed already
+  }
+  object->Retire();
+  delete object;
+}
+
+void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property) {
+  if (lua_type(L, index) == LUA_TNUMBER || (lua_isstring(L, index) && lua_isnumber(L, index))) {
+    property->Set(float(lua_tonumber(L, index)));
+  } else if (lua_type(L, index) == LUA_TSTRING) {
+    property->SetSpecification(lua_tostring(L, index));
+  }
+}
+
+void CallIfDefined(GameClass* object, const char* name) {
+  if (HasLuaFunction(object, name)) CallLuaFunction(object, name);
+}
+
+void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* argument) {
+  if (!owner->bound_state()) return;
+  lua_State* L = GetScriptState();
+  PushBoundTable(L, owner);
+  if (lua_istable(L, -1) && PushFieldProtected(-1, name.c_str(), "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__)) {
+    lua_pushvalue(L, -2);
+    PushBoundTable(L, argument);
+    CallScript(2, 0, "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__);
+  }
+  lua_pop(L, 1);
+}
+
+void AdoptObjectAt(lua_State* L, int index, GameClass* object) {
+  int table = index < 0 ? lua_gettop(L) + index + 1 : index;
+  lua_pushinteger(L, 0);
+  lua_gettable(L, table);
+  if (SlotAt(L, -1)) {
+    lua_pushnil(L);
+    lua_setmetatable(L, -2);
+  }
+  lua_pop(L, 1);
+  Bind(object, L, table);
+}
+
+bool MatchesIdPattern(const std::string& id, const char* pattern) {
+  if (!pattern) return true;
+  const char* star = std::strchr(pattern, '*');
+  if (!star) return true;
+  return id.compare(0, size_t(star - pattern), pattern, size_t(star - pattern)) == 0;
+}
+
+}  // namespace brio

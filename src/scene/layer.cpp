@@ -1,0 +1,284 @@
+// Layer: the entity tree and render list, drawing with clipping and prerendering, mouse
+// dispatch, the per-frame passes the scene runs, and deletion.
+#include "scene/layer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "base/engine_config.h"
+#include "base/report.h"
+#include "render/renderer.h"
+#include "scene/prerender_target.h"
+#include "scene/scene.h"
+
+namespace brio {
+namespace {
+
+// The handlers of one click event, in calling order.
+std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore_buttons) {
+  bool button = event.kind == SceneMouseEventKind::kButtonDown || event.kind == SceneMouseEventKind::kButtonUp;
+  if (button && ignore_buttons) return {};
+  bool down = event.kind == SceneMouseEventKind::kButtonDown;
+  switch (event.kind) {
+    case SceneMouseEventKind::kWheelUp: return {"OnWheelUp"};
+    case SceneMouseEventKind::kWheelDown: return {"OnWheelDown"};
+    default: break;
+  }
+  if (event.button == 2) return down ? std::vector<const char*>{"OnRightDown", "OnRightClick"}
+                                     : std::vector<const char*>{"OnRightUp"};
+  if (event.button != 1) return {};
+  if (GetEngineConfig().ios_simulation) {
+    return down ? std::vector<const char*>{"OnLeftDown"} : std::vector<const char*>{"OnLeftClick", "OnLeftUp"};
+  }
+  return down ? std::vector<const char*>{"OnLeftDown", "OnLeftClick"} : std::vector<const char*>{"OnLeftUp"};
+}
+
+}  // namespace
+
+const ScriptClassInfo Layer::kScriptClass{"Layer", &GameClass::kScriptClass};
+
+bool IsEntityActive(const Entity* entity) {
+  if (entity->dead || !entity->enabled) return false;
+  return !entity->parent() || entity->parent()->IsTreeEnabled();
+}
+
+Layer::Layer() {
+  id = "layer";
+  LogMessage("Layer constructor\n");
+}
+
+// Entities of the render list outside the root's tree have no other owner: they go too.
+Layer::~Layer() {
+  Retire();
+  LogMessage("Layer destructor (%s)\n", id.c_str());
+  std::vector<WeakRef<Entity>> listed(render_list_.begin(), render_list_.end());
+  render_list_.clear();
+  for (const WeakRef<Entity>& entity : listed) entity->ForgetLayer();
+  RemoveAllEntities();
+  for (const WeakRef<Entity>& entity : listed) {
+    if (entity && !entity->parent()) DestroyObject(entity.get());
+  }
+  ReleasePrerenderTarget();
+}
+
+Scene* Layer::scene() const { return scene_.get(); }
+void Layer::SetScene(Scene* scene) { scene_ = scene; }
+
+void Layer::RegisterMethods(lua_State* L) {
+  GameClass::RegisterMethods(L);
+  RegisterMethodLevel<Layer>(L);
+}
+
+void Layer::Deserialize(lua_State* L) {
+  GameClass::Deserialize(L);
+  if (!lua_istable(L, -1)) return;
+  lua_getfield(L, -1, "soloUpdate");
+  bool solo = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+  lua_pop(L, 1);
+  if (solo && scene()) scene()->SetSoloLayer(this);
+}
+
+bool Layer::DeserializeEnd() {
+  GameClass::DeserializeEnd();
+  has_on_update = HasLuaFunction(this, "OnUpdate");
+  has_on_render = HasLuaFunction(this, "OnRender");
+  return true;
+}
+
+void Layer::Kill() {
+  std::shared_ptr<LifeToken> life = life_token();
+  if (on_kill.has_method) {
+    CallLuaFunction(this, "on_kill");
+    if (!IsAlive(life)) return;
+  }
+  dead = true;
+}
+
+void Layer::AttachEntity(Entity* entity) {
+  if (entity->layer() != this) {
+    render_list_.push_back(entity);
+    entity->SetLayer(this);
+    entity->transform_parent = this;
+  }
+  if (root_) entity->SetParent(root_);
+}
+
+void Layer::RemoveFromRenderList(Entity* entity) {
+  auto position = std::find(render_list_.begin(), render_list_.end(), entity);
+  if (position != render_list_.end()) render_list_.erase(position);
+}
+
+void Layer::RemoveAllEntities() {
+  Entity* root = root_;
+  root_ = nullptr;
+  if (root) DestroyObject(root);
+}
+
+void Layer::UpdateLogic(float dt) {
+  std::shared_ptr<LifeToken> life = life_token();
+  if (!in_editor) {
+    UpdateScheduledCalls(dt);
+    if (!IsAlive(life)) return;
+    if (has_on_update) CallLuaFunction(this, "OnUpdate", double(dt));
+    if (!IsAlive(life)) return;
+  }
+  if (Entity* root = root_) {
+    WeakRef<Entity> tree(root);
+    root->UpdateTree(dt);
+    if (!IsAlive(life) || !tree) return;
+    root->PruneDeadEntities();
+  }
+}
+
+void Layer::ComputeTransforms() {
+  ComputeAbsoluteTransform();
+  if (root_) root_->ComputeSubtreeTransforms();
+}
+
+void Layer::SortRenderList() {
+  std::stable_sort(render_list_.begin(), render_list_.end(),
+                   [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; });
+}
+
+void Layer::PreRenderEntities() {
+  std::shared_ptr<LifeToken> life = life_token();
+  for (size_t i = 0; IsAlive(life) && i < render_list_.size(); ++i) {
+    Entity* entity = render_list_[i];
+    if (entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
+  }
+}
+
+void Layer::Render() {
+  if (!HasRenderer()) return;
+  Renderer& renderer = GetRenderer();
+  std::shared_ptr<LifeToken> life = life_token();
+  if (clipping) {
+    renderer.Flush(kFlushAllLayers);
+    Placement p = GetPlacement();
+    renderer.SetScissor(int(p.x), int(p.y), int(width * p.scale_x), int(height * p.scale_y));
+  }
+  if (prerender_target_) {
+    DrawScreenTarget(prerender_target_, *this, prerender_alpha);
+  } else {
+    RenderEntities();
+  }
+  renderer.Flush(kFlushAllLayers);
+  renderer.DisableScissor();
+  if (IsAlive(life)) scissor_active = false;
+}
+
+void Layer::RenderEntities() {
+  std::shared_ptr<LifeToken> life = life_token();
+  for (size_t i = 0; i < render_list_.size(); ++i) {
+    Entity* entity = render_list_[i];
+    if (!IsEntityActive(entity)) continue;
+    entity->Render();
+    if (!IsAlive(life)) return;
+  }
+  if (has_on_render) CallLuaFunction(this, "OnRender");
+}
+
+bool Layer::SwitchToPrerendered() {
+  ReleasePrerenderTarget();
+  prerender_alpha = 1;
+  Texture* target = CreateScreenTarget(true);
+  if (!target) return false;
+  Renderer& renderer = GetRenderer();
+  std::shared_ptr<LifeToken> life = life_token();
+  if (!renderer.BeginRenderToTexture(*target, 0)) {
+    ReleaseScreenTarget(&target);
+    return false;
+  }
+  renderer.Flush(kFlushAllLayers);
+  RenderBackend& backend = renderer.Backend();
+  renderer.SetBlendFunc(kBlendOne, kBlendOne);
+  backend.SetBlendEnable(true);
+  backend.SetBlendOp(BlendOp::kMax);
+  renderer.SetColorMask(false, false, false, true);
+  RenderEntities();
+  if (IsAlive(life)) {
+    renderer.Flush(kFlushAllLayers);
+    renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
+    backend.SetBlendEnable(true);
+    backend.SetBlendOp(BlendOp::kAdd);
+    renderer.SetColorMask(true, true, true, false);
+    RenderEntities();
+  }
+  renderer.Flush(kFlushAllLayers);
+  renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  backend.SetBlendOp(BlendOp::kAdd);
+  renderer.SetColorMask(true, true, true, true);
+  renderer.EndRenderToTexture();
+  if (!IsAlive(life)) {
+    ReleaseScreenTarget(&target);
+    return false;
+  }
+  prerender_target_ = target;
+  return true;
+}
+
+void Layer::ReleasePrerenderTarget() { ReleaseScreenTarget(&prerender_target_); }
+
+CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
+  if (!entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;
+  CollidableComponent* area = entity->hit_area();
+  return area && area->enabled ? area : nullptr;
+}
+
+// The walk re-reads the list after every handler: scripts may kill, move, attach or remove
+// entities from inside them, or free this layer (then the walk ends).
+void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
+  if (input_locked || !*go_on) return;
+  SceneMouse mouse = CurrentMouse();
+  float px = event.x + mouse.offset_x, py = event.y + mouse.offset_y;
+  bool ignore_buttons = scene() && scene()->ignore_next_click;
+  std::vector<const char*> handlers = ClickHandlers(event, ignore_buttons);
+  std::shared_ptr<LifeToken> life = life_token();
+  for (size_t i = render_list_.size(); i-- > 0;) {
+    if (i >= render_list_.size()) continue;
+    CollidableComponent* area = ActiveHitArea(render_list_[i]);
+    if (!area || !area->IsPointInside(px, py)) continue;
+    WeakRef<CollidableComponent> hit(area);
+    for (const char* handler : handlers) {
+      if (hit) CallIfDefined(hit.get(), handler);
+      if (!IsAlive(life)) return;
+    }
+    if (!hit || !hit->IsPassThrough()) {
+      *go_on = false;
+      return;
+    }
+  }
+}
+
+void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* under_cursor) {
+  if (in_editor || input_locked) return;
+  std::shared_ptr<LifeToken> life = life_token();
+  for (size_t i = render_list_.size(); i-- > 0;) {
+    if (i >= render_list_.size()) continue;
+    Entity* entity = render_list_[i];
+    CollidableComponent* area = ActiveHitArea(entity);
+    if (!area) continue;
+    if (*go_on && area->IsPointInside(px, py)) {
+      *under_cursor = entity;
+      if (!area->IsPassThrough()) *go_on = false;
+      if (!entity->mouse_over) {
+        entity->mouse_over = true;
+        CallIfDefined(area, "OnMouseIn");
+      }
+    } else if (entity->mouse_over) {
+      entity->mouse_over = false;
+      CallIfDefined(area, "OnMouseOut");
+    }
+    if (!IsAlive(life)) return;
+  }
+}
+
+Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
+  for (size_t i = render_list_.size(); i-- > 0;) {
+    CollidableComponent* area = ActiveHitArea(render_list_[i]);
+    if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];
+  }
+  return nullptr;
+}
+
+}  // namespace brio

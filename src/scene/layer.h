@@ -1,0 +1,104 @@
+// Layer: one plane of the scene; an entity tree under its root, the z-sorted render list of its
+// entities, mouse dispatch from the top down, locks, editor mode, clipping and prerendering.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "scene/entity.h"
+#include "scene/game_class.h"
+#include "scene/scene_input.h"
+
+namespace brio {
+
+class Scene;
+struct Texture;
+
+class Layer : public GameClass {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  static const std::span<const ScriptMethod<Layer>> kScriptMethods;
+
+  Layer();
+  ~Layer() override;
+  void RegisterMethods(lua_State* L) override;
+  void Deserialize(lua_State* L) override;
+  bool DeserializeEnd() override;
+  void Kill() override;
+
+  void AttachEntity(Entity* entity);
+  void RemoveFromRenderList(Entity* entity);
+  void RemoveAllEntities();
+  Entity* root() const { return root_; }
+  const std::vector<Entity*>& render_list() const { return render_list_; }
+  Scene* scene() const;
+  void SetScene(Scene* scene);
+
+  void Render();
+  // Scripts' OnUpdate and scheduled calls, then the entity tree and its pruning.
+  void UpdateLogic(float dt);
+  void ComputeTransforms();
+  void SortRenderList();
+  void PreRenderEntities();
+  // Mouse dispatch; `go_on` is cleared by the first hit that is not pass-through.
+  void HandleClick(const SceneMouseEvent& event, bool* go_on);
+  void HandleMouseMove(float x, float y, bool* go_on, WeakRef<Entity>* under_cursor);
+  Entity* FindEntityAtPoint(float x, float y, float max_z) const;
+
+  bool SwitchToPrerendered();
+  void ReleasePrerenderTarget();
+
+  bool has_on_update = false, has_on_render = false;
+  float prerender_alpha = 1;
+  bool input_locked = false;
+  bool update_locked = false;
+  bool in_editor = false;
+  bool scissor_active = false;
+  bool clipping = false;
+  float width = 100, height = 100;
+
+  int LuaAttachEntity(lua_State* L);
+  int LuaSetRootEntity(lua_State* L);
+  int LuaRootEntity(lua_State* L);
+  int LuaEntity(lua_State* L);
+  int LuaEntities(lua_State* L);
+  int LuaPrune(lua_State* L);
+  int LuaSort(lua_State* L);
+  int LuaRemoveAllEntities(lua_State* L);
+  int LuaRemoveEverything(lua_State* L);
+  int LuaSwitchToPrerendered(lua_State* L);
+  int LuaSwitchToRegular(lua_State* L);
+  int LuaSetPrerenderedAlpha(lua_State* L);
+  int LuaLockInput(lua_State* L);
+  int LuaIsInputLocked(lua_State* L);
+  int LuaLockUpdate(lua_State* L);
+  int LuaIsUpdateLocked(lua_State* L);
+  int LuaSetInEditor(lua_State* L);
+  int LuaIsInEditor(lua_State* L);
+  int LuaSetClipping(lua_State* L);
+  int LuaIsClipping(lua_State* L);
+  int LuaSetWidth(lua_State* L);
+  int LuaSetHeight(lua_State* L);
+  int LuaWidth(lua_State* L);
+  int LuaHeight(lua_State* L);
+  int LuaFindEntityAtPoint(lua_State* L);
+  int LuaComputeAbsoluteTransformsForEntities(lua_State* L);
+  int LuaUpdateTextComponents(lua_State* L);
+
+  void SetRoot(Entity* entity) { root_ = entity; }
+
+ private:
+  void RenderEntities();
+  // The hit area of a render-list entry that may take mouse input, or null.
+  CollidableComponent* ActiveHitArea(const Entity* entity) const;
+
+  Entity* root_ = nullptr;  // owned
+  std::vector<Entity*> render_list_;
+  WeakRef<Scene> scene_;
+  Texture* prerender_target_ = nullptr;
+};
+
+// Whether a render-list entry is drawn and tested: living, enabled, and under an enabled tree.
+bool IsEntityActive(const Entity* entity);
+
+}  // namespace brio

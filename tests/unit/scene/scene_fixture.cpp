@@ -1,0 +1,155 @@
+// The scene test fixture and its two test components.
+#include "scene_fixture.h"
+
+#include <map>
+
+#include "render/renderer.h"
+#include "render/texture_manager.h"
+#include "scene/entity.h"
+#include "scene/layer.h"
+#include "scene/scene.h"
+#include "script/script_api.h"
+#include "script/script_arguments.h"
+
+namespace brio::testing {
+namespace {
+
+const ScriptMethod<TestArea> kTestAreaMethods[] = {
+    {"SetSize", &TestArea::LuaSetSize},
+    {"SetPassThrough", &TestArea::LuaSetPassThrough},
+};
+
+const ScriptMethod<TestQuad> kTestQuadMethods[] = {
+    {"SetNumber", &TestQuad::LuaSetNumber},
+    {"PreRenderCount", &TestQuad::LuaPreRenderCount},
+};
+
+void RegisterSceneClasses(lua_State* L) {
+  static const ScriptRegistration classes[] = {&RegisterClass<Scene>, &RegisterClass<Layer>,
+                                               &RegisterClass<Entity>, &RegisterClass<TestArea>,
+                                               &RegisterClass<TestQuad>};
+  RegisterScriptApi(L, ScriptApi{classes, {}, {}});
+}
+
+}  // namespace
+
+const ScriptClassInfo TestArea::kScriptClass{"TestArea", &CollidableComponent::kScriptClass};
+const std::span<const ScriptMethod<TestArea>> TestArea::kScriptMethods = kTestAreaMethods;
+
+void TestArea::RegisterMethods(lua_State* L) {
+  BaseComponent::RegisterMethods(L);
+  RegisterMethodLevel<TestArea>(L);
+}
+
+bool TestArea::IsPointInside(float px, float py) {
+  float lx, ly;
+  ToLocalSpace(px, py, &lx, &ly);
+  return lx >= 0 && lx < width && ly >= 0 && ly < height;
+}
+
+int TestArea::LuaSetSize(lua_State* L) {
+  width = CheckNumberArgument(L, 2);
+  height = CheckNumberArgument(L, 3);
+  return 0;
+}
+
+int TestArea::LuaSetPassThrough(lua_State* L) {
+  pass_through = CheckBoolArgument(L);
+  return 0;
+}
+
+const ScriptClassInfo TestQuad::kScriptClass{"TestQuad", &BaseComponent::kScriptClass};
+const std::span<const ScriptMethod<TestQuad>> TestQuad::kScriptMethods = kTestQuadMethods;
+
+void TestQuad::RegisterMethods(lua_State* L) {
+  BaseComponent::RegisterMethods(L);
+  RegisterMethodLevel<TestQuad>(L);
+}
+
+// One texture record per quad number, alive for the whole test program.
+const Texture* QuadTexture(int number) {
+  static std::map<int, Texture> textures;
+  Texture& texture = textures[number];
+  texture.handle = TextureHandle(number);
+  texture.width = texture.height = 16;
+  texture.loaded = true;
+  return &texture;
+}
+
+void TestQuad::Render() {
+  if (!texture) texture = QuadTexture(0);
+  GetRenderer().DrawImage(texture, nullptr, {.x = abs_x, .y = abs_y, .width = 10, .height = 10});
+}
+
+int TestQuad::LuaSetNumber(lua_State* L) {
+  texture = QuadTexture(int(CheckNumberArgument(L, 2)));
+  return 0;
+}
+
+int TestQuad::LuaPreRenderCount(lua_State* L) {
+  lua_pushinteger(L, prerendered);
+  return 1;
+}
+
+SceneTest::SceneTest() : saved_config_(GetEngineConfig()) {
+  auto recording = std::make_unique<RecordingBackend>();
+  backend = recording.get();
+  CreateRenderer(std::move(recording));
+  GetRenderer().SetBackBufferSize(800, 600);
+  GetRenderer().InitRenderer();
+  GetRenderer().CreateBatchBuffers();
+  GetRenderer().UpdateScreenGeometry();
+  CreateTextureManager();
+  EXPECT_TRUE(platform.CreateMainWindow(WindowSettings{}));
+  SetPlatform(&platform);
+  ResetInputState();
+  state_.emplace();
+  RegisterSceneClasses(L());
+  RunLua(R"(
+    function join(...)
+      local parts = {}
+      for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
+      return table.concat(parts, ' ')
+    end
+    -- a scene with one layer whose root is attached, as games build them
+    function new_layer(scene, id)
+      local layer = NewCppLayer()
+      layer:SetId(id)
+      scene:AttachLayer(layer)
+      local root = NewCppEntity()
+      layer:AttachEntity(root)
+      layer:SetRootEntity(root)
+      return layer
+    end
+    function new_entity(layer, id, x, y)
+      local e = NewCppEntity()
+      e:SetId(id)
+      e:SetXY(x or 0, y or 0)
+      layer:AttachEntity(e)
+      return e
+    end
+  )");
+  backend->ClearRecord();
+}
+
+SceneTest::~SceneTest() {
+  state_.reset();  // finalisers first: scenes release their targets into the texture manager
+  ResetInputState();
+  SetPlatform(nullptr);
+  DestroyTextureManager();
+  DestroyRenderer();
+  GetEngineConfig() = saved_config_;
+}
+
+void SceneTest::InputFrame() { PumpInputFrame(platform); }
+
+std::string SceneTest::DrawOrder() const {
+  std::string order;
+  for (const RecordedDraw& draw : backend->draws) {
+    if (!order.empty()) order += ' ';
+    order += std::to_string(draw.texture);
+  }
+  return order;
+}
+
+}  // namespace brio::testing

@@ -1,0 +1,83 @@
+// SceneTest: a script state with the scene classes and two test components (a rectangular hit
+// area and a quad that draws itself), the recording renderer, and scripted mouse input on the
+// test platform.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "base/engine_config.h"
+#include "platform/test/test_platform.h"
+#include "render/backends/recording/recording_backend.h"
+#include "render/texture.h"
+#include "scene/component.h"
+#include "script_test_support.h"
+#include "test_support.h"
+
+namespace brio::testing {
+
+// A hit area of its own for the dispatch tests: a width × height rectangle from the component's
+// position, in its local space. Script methods: SetSize(w, h), SetPassThrough(bool).
+class TestArea : public CollidableComponent {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  static const std::span<const ScriptMethod<TestArea>> kScriptMethods;
+
+  TestArea() { id = "test_area"; }
+  void RegisterMethods(lua_State* L) override;
+  bool IsPointInside(float x, float y) override;
+
+  int LuaSetSize(lua_State* L);
+  int LuaSetPassThrough(lua_State* L);
+
+  float width = 10, height = 10;
+};
+
+// Draws one 10 × 10 quad at its absolute position with a texture whose handle is the quad's
+// number (SetNumber(n)), so that the recorded draws tell the drawing order.
+class TestQuad : public BaseComponent {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  static const std::span<const ScriptMethod<TestQuad>> kScriptMethods;
+
+  TestQuad() { id = "test_quad"; }
+  void RegisterMethods(lua_State* L) override;
+  void Render() override;
+  void PreRender() override { ++prerendered; }
+
+  int LuaSetNumber(lua_State* L);
+  int LuaPreRenderCount(lua_State* L);
+
+  const Texture* texture = nullptr;  // textures outlive the quads: the batch may still hold them
+  int prerendered = 0;
+};
+
+// The input side of the fixture, in a file of its own: the input state's screen type and the
+// renderer's share a name. PumpInputFrame moves the platform's mouse events into the input
+// queue (as the app's window handling does) and runs the input step.
+void ResetInputState();
+void PumpInputFrame(TestPlatform& platform);
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest();
+  ~SceneTest() override;
+
+  lua_State* L() const { return state_->state(); }
+  // One input step: the platform's queued mouse events become this frame's input.
+  void InputFrame();
+  // The texture handles of the recorded draws, in order, as "1 2 3".
+  std::string DrawOrder() const;
+
+  CapturedReports reports{true};
+  TestPlatform platform;
+  RecordingBackend* backend = nullptr;
+
+ private:
+  std::optional<ScopedScriptState> state_;
+  EngineConfig saved_config_;
+};
+
+}  // namespace brio::testing
