@@ -141,9 +141,9 @@ std::string GetFullPath(const std::string& path) {
   return FoldComponents(unified);
 }
 
-void FlushOsFile(std::FILE* file) {
-  std::fflush(file);
-  fsync(fileno(file));
+bool FlushOsFile(std::FILE* file) {
+  bool flushed = std::fflush(file) == 0;
+  return fsync(fileno(file)) == 0 && flushed;
 }
 
 }  // namespace brio

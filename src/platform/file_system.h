@@ -35,7 +35,8 @@ bool DeleteOsFile(const std::string& path);       // read-only files are deleted
 bool CreateDirectoryTree(const std::string& path);
 // `path` resolved against the working directory, "." and ".." folded; it need not exist.
 std::string GetFullPath(const std::string& path);
-// The stream's buffer, then the system's buffers of the file, out to the disk.
-void FlushOsFile(std::FILE* file);
+// The stream's buffer, then the system's buffers of the file, out to the disk; false when either
+// could not be written.
+bool FlushOsFile(std::FILE* file);
 
 }  // namespace brio

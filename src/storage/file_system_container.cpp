@@ -161,9 +161,8 @@ void FileSystemContainer::SaveAtomically(const std::string& path, const char* da
     }
   } temporary{temporary_path};
   WriteContent(file.get(), temporary_path, data, length, scramble);
-  FlushOsFile(file.get());
   // Buffered bytes meet a full disk only here, at the flush or the close.
-  bool flushed = !std::ferror(file.get());
+  bool flushed = FlushOsFile(file.get()) && !std::ferror(file.get());
   if (std::fclose(file.release()) != 0 || !flushed) {
     ReportError("storage", __LINE__, "Storage:File: Save - can't write %s", temporary_path.c_str());
   }
