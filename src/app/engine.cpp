@@ -314,29 +314,8 @@ void Engine::HandleWindowEvent(const PlatformEvent& event) {
                                                                : CloseReason::kSystemClose;
       HandleCloseRequest();
       break;
-    case PlatformEventType::kKeyDown:
-      QueueInputEvent(InputEventType::kKeyDown, event.key, 0, 0, event.repeat);
-      break;
-    case PlatformEventType::kKeyUp:
-      QueueInputEvent(InputEventType::kKeyUp, event.key, 0, 0, false);
-      break;
-    case PlatformEventType::kCharacter:
-      if (event.character <= 255) QueueInputEvent(InputEventType::kCharacter, event.character, 0, 0, false);
-      break;
-    case PlatformEventType::kMouseMove:
-      last_pointer_x_ = event.x;
-      last_pointer_y_ = event.y;
-      QueueInputEvent(InputEventType::kMouseMove, 0, event.x, event.y, false);
-      break;
-    case PlatformEventType::kButtonDown:
-      QueueInputEvent(InputEventType::kButtonDown, event.button, event.x, event.y, false);
-      break;
-    case PlatformEventType::kButtonUp:
-      QueueInputEvent(InputEventType::kButtonUp, event.button, event.x, event.y, false);
-      break;
-    case PlatformEventType::kWheel:
-      QueueInputEvent(event.wheel_delta > 0 ? InputEventType::kWheelUp : InputEventType::kWheelDown,
-                      0, last_pointer_x_, last_pointer_y_, false);
+    default:
+      QueueWindowInputEvent(event);
       break;
   }
 }

@@ -84,8 +84,6 @@ class Engine {
   int back_width_ = 0;
   int back_height_ = 0;
   int size_event_count_ = 0;
-  int last_pointer_x_ = 0;  // wheel events carry the position of the last move
-  int last_pointer_y_ = 0;
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
   bool screenshot_requested_ = false;  // F12 in this frame

@@ -35,6 +35,7 @@ struct InputSystem {
   TouchState touch;
   bool enabled = true;
   bool hardware_cursor = true;
+  int last_move_x = 0, last_move_y = 0;  // wheel messages carry no position: the last move's is used
 };
 
 InputSystem& Input() {
@@ -198,6 +199,39 @@ void InitInput() {
   input.touch = {};
   input.enabled = true;
   input.hardware_cursor = true;
+  input.last_move_x = input.last_move_y = 0;
+}
+
+bool QueueWindowInputEvent(const PlatformEvent& event) {
+  InputSystem& input = Input();
+  switch (event.type) {
+    case PlatformEventType::kKeyDown:
+      QueueInputEvent(InputEventType::kKeyDown, event.key, 0, 0, event.repeat);
+      return true;
+    case PlatformEventType::kKeyUp:
+      QueueInputEvent(InputEventType::kKeyUp, event.key, 0, 0, false);
+      return true;
+    case PlatformEventType::kCharacter:
+      if (event.character <= 255) QueueInputEvent(InputEventType::kCharacter, event.character, 0, 0, false);
+      return true;
+    case PlatformEventType::kMouseMove:
+      input.last_move_x = event.x;
+      input.last_move_y = event.y;
+      QueueInputEvent(InputEventType::kMouseMove, 0, event.x, event.y, false);
+      return true;
+    case PlatformEventType::kButtonDown:
+      QueueInputEvent(InputEventType::kButtonDown, event.button, event.x, event.y, false);
+      return true;
+    case PlatformEventType::kButtonUp:
+      QueueInputEvent(InputEventType::kButtonUp, event.button, event.x, event.y, false);
+      return true;
+    case PlatformEventType::kWheel:
+      QueueInputEvent(event.wheel_delta > 0 ? InputEventType::kWheelUp : InputEventType::kWheelDown, 0,
+                      input.last_move_x, input.last_move_y, false);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void SetInputScreenGeometry(const PointerGeometry& geometry) { Input().geometry = geometry; }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace brio {
 
 enum class InputEventType : uint8_t {
@@ -84,6 +86,11 @@ void InitInput();
 
 void SetInputScreenGeometry(const PointerGeometry& geometry);
 const PointerGeometry& GetInputScreenGeometry();
+
+// What the window procedure does with a key, character, pointer, button or wheel event: queues
+// the matching input event (wheel events at the position of the last move). False for the
+// window's other events, which are not input.
+bool QueueWindowInputEvent(const PlatformEvent& event);
 
 // Converts the window position to logical coordinates and appends the event, if input is enabled.
 void QueueInputEvent(InputEventType type, int value, int window_x, int window_y, bool repeat);

@@ -1,5 +1,5 @@
 // The scene graph's view of the frame's input: this frame's mouse events and the mouse state,
-// read from the input library without its screen types (which the renderer's would clash with).
+// the only part of the input library the scene reads.
 #pragma once
 
 #include <vector>

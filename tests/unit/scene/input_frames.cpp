@@ -4,38 +4,11 @@
 
 namespace brio::testing {
 
-namespace {
-int last_x = 0, last_y = 0;  // where the pointer was last seen: wheel events carry no place
-}  // namespace
-
-void ResetInputState() {
-  InitInput();
-  last_x = last_y = 0;
-}
+void ResetInputState() { InitInput(); }
 
 void PumpInputFrame(TestPlatform& platform) {
   PlatformEvent event;
-  while (platform.PollEvent(&event)) {
-    switch (event.type) {
-      case PlatformEventType::kMouseMove:
-        last_x = event.x;
-        last_y = event.y;
-        QueueInputEvent(InputEventType::kMouseMove, 0, event.x, event.y, false);
-        break;
-      case PlatformEventType::kButtonDown:
-        QueueInputEvent(InputEventType::kButtonDown, event.button, event.x, event.y, false);
-        break;
-      case PlatformEventType::kButtonUp:
-        QueueInputEvent(InputEventType::kButtonUp, event.button, event.x, event.y, false);
-        break;
-      case PlatformEventType::kWheel:
-        QueueInputEvent(event.wheel_delta > 0 ? InputEventType::kWheelUp : InputEventType::kWheelDown, 0,
-                        last_x, last_y, false);
-        break;
-      default:
-        break;
-    }
-  }
+  while (platform.PollEvent(&event)) QueueWindowInputEvent(event);
   UpdateInput();
 }
 
