@@ -65,9 +65,9 @@ int FileSave(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't save - file name is empty!");
   CheckInsideContainer(L, path);
+  // Data that is neither text nor a number reads as empty text, like every text argument.
   size_t length = 0;
-  const char* data = lua_tolstring(L, 2, &length);
-  if (!data) RaiseScriptError(L, "%s", kWrongArgumentText);
+  const char* data = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : "";
   bool scramble = FlagArgument(L, 3, false);
   FileSystemContainer* container = ChosenContainer(InWorkingDirectory(L, 4));
   if (!container) RaiseScriptError(L, "Can't save %s - there is no writable directory", path);

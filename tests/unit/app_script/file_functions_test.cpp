@@ -110,10 +110,15 @@ TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
   }
 }
 
-TEST_F(FileLuaTest, NumbersAreSavedAsTheirText) {
-  ASSERT_NO_FATAL_FAILURE(StartGame("file_save(7, 42) loaded = file_load(7)"));
+TEST_F(FileLuaTest, NumbersAreSavedAsTheirTextAndOtherDataAsEmptyText) {
+  user.WriteFile("saves/old.dat", "replaced");
+  ASSERT_NO_FATAL_FAILURE(StartGame("file_save(7, 42) loaded = file_load(7)\n"
+                                    "file_save('no_data.txt') file_save('table.txt', {}) file_save('old.dat', nil, true)"));
   EXPECT_EQ(ReadFile(Saved("7")), "42");
   EXPECT_EQ(EvalLua("loaded"), "42");
+  EXPECT_EQ(ReadFile(Saved("no_data.txt")), "");
+  EXPECT_EQ(ReadFile(Saved("table.txt")), "");
+  EXPECT_EQ(ReadFile(Saved("old.dat")), std::string("\x00\x0F", 2));  // scrambled empty text
 }
 
 TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
@@ -162,7 +167,6 @@ TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
       {"file_load('missing.txt', 'in_working_directory')", "Can't find file missing.txt!"},
       {"file_save()", "Can't save - file name is empty!"},
       {"file_save('', 'x')", "Can't save - file name is empty!"},
-      {"file_save('no_data.txt')", "Wrong argument for function"},
       {"file_add_directory_storage()", "Missing storage name"},
       {"file_add_directory_storage({})", "Missing storage name"},
       {"file_add_pack_storage(true)", "Missing storage name"},
@@ -178,7 +182,6 @@ TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
     EXPECT_TRUE(message.ends_with(": " + cases[i].second)) << cases[i].first << " gave " << message;
   }
   EXPECT_EQ(EvalLua("file_load('only_in_working_directory.txt', 'in_working_directory')"), "x");
-  EXPECT_FALSE(Exists(Saved("no_data.txt")));
 }
 
 TEST_F(FileLuaTest, ExistsAndSearchSeeTheWholeChainFrontmostFirst) {
