@@ -86,14 +86,16 @@ int FileExists(lua_State* L) {
 }
 
 // One entry per name of the whole chain (the frontmost container's size wins), in byte order;
-// with full paths the keys keep the pattern's directory.
+// with full paths the keys keep the pattern's directory. A pattern without a directory gives the
+// bare names, not "/name": the full paths must be names file_load and file_exists accept.
 int FileSearch(lua_State* L) {
   const char* pattern = OptTextArgument(L, 1);
   bool files = FlagArgument(L, 2, true);
   bool dirs = FlagArgument(L, 3, true);
   bool full_paths = FlagArgument(L, 4, false);
   std::string normalized = NormalizePath(pattern ? pattern : "");
-  std::string prefix = full_paths ? GetDirectoryFromPath(normalized) + "/" : "";
+  std::string directory = GetDirectoryFromPath(normalized);
+  std::string prefix = full_paths && !directory.empty() ? directory + "/" : "";
   FileInfoMap found;
   GetStorage().Search(normalized, &found, files, dirs);
   lua_createtable(L, 0, static_cast<int>(found.size()));

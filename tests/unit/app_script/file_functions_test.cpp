@@ -204,7 +204,7 @@ TEST_F(FileLuaTest, ExistsAndSearchSeeTheWholeChainFrontmostFirst) {
       {"list(file_search('levels/*.lua', true, false))", "one.lua=3,two.lua=6"},
       {"list(file_search('levels/*'))", "notes.txt=5,one.lua=3,sub=-1,two.lua=6"},
       {"list(file_search('levels/*', false, true, true))", "levels/sub=-1"},
-      {"list(file_search('levels', false, true, true))", "/levels=-1"},  // the prefix is the directory and '/'
+      {"list(file_search('levels', false, true, true))", "levels=-1"},  // no directory: no '/' before it
       {"list(file_search(' levels\\\\*.lua/ ', true, false, true))", "levels/one.lua=3,levels/two.lua=6"},
       {"list(file_search('nothing/*'))", ""},
       {"list(file_search())", ""},
