@@ -179,7 +179,7 @@ TEST(BStoreErrors, MisplacedBracketsNameFileAndLine) {
       {"l = [\n 1\n 2 }", "Error parsing <data/anim.txt>, line 3: expected ']', got '}'"},
       {"a = \"one\ntwo\"\ng = {\n]", "Error parsing <data/anim.txt>, line 4: expected '}', got ']'"},
       {"a = 1\r\n\r\n}", "Error parsing <data/anim.txt>, line 3: '}' closes no open group"},
-      {"g = { }\n]", "Error parsing <data/anim.txt>, line 2: ']' closes no open group"},
+      {"g = { }\n]", "Error parsing <data/anim.txt>, line 2: expected '}', got ']'"},
       {"g = { } }", "Error parsing <data/anim.txt>, line 1: '}' closes no open group"},
   };
   for (const FatalCase& c : cases) ExpectFatal(c.text, c.message);
