@@ -110,6 +110,12 @@ std::FILE* OpenOsFile(const std::string& path, const char* mode) {
 }
 
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
+  struct stat status {};
+  if (lstat(new_path.c_str(), &status) == 0) return false;
+  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+}
+
+bool ReplaceOsFile(const std::string& old_path, const std::string& new_path) {
   return std::rename(old_path.c_str(), new_path.c_str()) == 0;
 }
 

@@ -28,7 +28,11 @@ bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out);
 std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs);
 // Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system.
 std::FILE* OpenOsFile(const std::string& path, const char* mode);
+// Moves a file or directory; false when something is already at `new_path`, which stays as it
+// was (as a rename on Windows answers).
 bool RenameOsFile(const std::string& old_path, const std::string& new_path);
+// Moves a file over `new_path` in one step, replacing whatever was there.
+bool ReplaceOsFile(const std::string& old_path, const std::string& new_path);
 bool RemoveOsDirectory(const std::string& path);  // the directory must be empty
 bool DeleteOsFile(const std::string& path);       // read-only files are deleted too
 // Creates every missing directory along `path`; true only when the last one was created here.

@@ -183,7 +183,7 @@ void FileSystemContainer::SaveAtomically(const std::string& path, const char* da
   if (std::fclose(file.release()) != 0 || !flushed) {
     ReportError("storage", __LINE__, "Storage:File: Save - can't write %s", temporary_path.c_str());
   }
-  if (!RenameOsFile(temporary_path, full_path)) {
+  if (!ReplaceOsFile(temporary_path, full_path)) {
     ReportError("storage", __LINE__, "Storage:File: Save - can't replace %s", full_path.c_str());
   }
   temporary.kept = true;

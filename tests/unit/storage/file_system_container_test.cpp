@@ -344,6 +344,13 @@ TEST_F(FileSystemContainerTest, RenameMovesUnderTheRoot) {
   EXPECT_EQ(ReadFile(dir / "new.txt"), "content");
   EXPECT_FALSE(Exists(dir / "old.txt"));
   EXPECT_FALSE(container.Rename("old.txt", "other.txt"));
+  // An existing target is neither replaced nor merged into.
+  dir.WriteFile("taken.txt", "taken");
+  std::filesystem::create_directories(dir / "empty_dir");
+  EXPECT_FALSE(container.Rename("new.txt", "taken.txt"));
+  EXPECT_FALSE(container.Rename("new.txt", "empty_dir"));
+  EXPECT_EQ(ReadFile(dir / "new.txt"), "content");
+  EXPECT_EQ(ReadFile(dir / "taken.txt"), "taken");
 }
 
 TEST_F(FileSystemContainerTest, ListFiltersKindsAndKeepsNamesAlreadyThere) {

@@ -119,6 +119,14 @@ TEST(FileSystem, OpenRenameRemoveAndFlush) {
   EXPECT_EQ(OpenOsFile(dir / "none/t.txt", "rb"), nullptr);
   EXPECT_TRUE(RenameOsFile(dir / "t.txt", dir / "u.txt"));
   EXPECT_FALSE(RenameOsFile(dir / "t.txt", dir / "v.txt"));
+  // Nothing is replaced by a rename; a replace does that.
+  dir.WriteFile("w.txt", "w");
+  EXPECT_FALSE(RenameOsFile(dir / "u.txt", dir / "w.txt"));
+  EXPECT_EQ(ReadFile(dir / "u.txt"), "line\nmore\n");
+  EXPECT_EQ(ReadFile(dir / "w.txt"), "w");
+  EXPECT_TRUE(ReplaceOsFile(dir / "u.txt", dir / "w.txt"));
+  EXPECT_EQ(ReadFile(dir / "w.txt"), "line\nmore\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "u.txt"));
   std::filesystem::create_directories(dir / "d/e");
   EXPECT_FALSE(RemoveOsDirectory(dir / "d"));
   EXPECT_TRUE(RemoveOsDirectory(dir / "d/e"));
