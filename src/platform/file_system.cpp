@@ -121,7 +121,15 @@ std::FILE* OpenOsFile(const std::string& path, const char* mode) {
   for (const char* c = mode; *c; ++c) {
     if (*c != 't') posix_mode.push_back(*c);
   }
-  return std::fopen(path.c_str(), posix_mode.c_str());
+  std::FILE* file = std::fopen(path.c_str(), posix_mode.c_str());
+  // This system lets a directory be opened for reading; a directory is no file to read, so the
+  // open fails as it does on Windows, and the caller looks elsewhere.
+  struct stat status {};
+  if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {

@@ -28,7 +28,8 @@ bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out);
 // The entries of the directory part of `pattern_path` whose names match its last component
 // ('*' and '?' only); "." and ".." never come back.
 std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs);
-// Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system.
+// Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system. Null for a
+// directory, whatever the mode.
 std::FILE* OpenOsFile(const std::string& path, const char* mode);
 // Moves a file or directory; false when something is already at `new_path`, which stays as it
 // was (as a rename on Windows answers).

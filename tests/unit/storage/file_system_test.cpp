@@ -164,6 +164,8 @@ TEST(FileSystem, OpenRenameRemoveAndFlush) {
   std::fclose(file);
   EXPECT_EQ(ReadFile(dir / "t.txt"), "line\nmore\n");
   EXPECT_EQ(OpenOsFile(dir / "none/t.txt", "rb"), nullptr);
+  std::filesystem::create_directories(dir / "folder");
+  EXPECT_EQ(OpenOsFile(dir / "folder", "rb"), nullptr);
   EXPECT_TRUE(RenameOsFile(dir / "t.txt", dir / "u.txt"));
   EXPECT_FALSE(RenameOsFile(dir / "t.txt", dir / "v.txt"));
   // Nothing is replaced by a rename; a replace does that.
