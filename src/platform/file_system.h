@@ -11,7 +11,7 @@ namespace brio {
 
 // Paths here are UTF-8 with '/' as separator, as everywhere in the engine. A path of more than
 // 260 UTF-16 units (Windows' limit, kept on every system) is out of reach: every operation
-// fails on it as on a path that names nothing.
+// below but GetFullPath fails on it as on a path that names nothing.
 struct OsFileInfo {
   int32_t size = 0;  // -1 for a directory
   int64_t time = 0;  // last write, seconds since 1970 UTC
