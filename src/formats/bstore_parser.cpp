@@ -40,12 +40,10 @@ class BStoreParser {
       }
       return true;
     }
-    // A closing bracket at the outermost level has nothing to close; it is rejected rather than
-    // ignored, because it almost always means the brackets above it do not match.
-    if ((token == "}" || token == "]") && open_.size() == 1) {
-      Fail("'" + token + "' closes no open group");
-    }
     if (token == "]") Fail("expected '}', got ']'");
+    // A brace at the outermost level has nothing to close; it is rejected rather than ignored,
+    // because it almost always means the brackets above it do not match.
+    if (token == "}" && open_.size() == 1) Fail("'}' closes no open group");
     if (token != "}") return false;
     open_.pop_back();
     return true;

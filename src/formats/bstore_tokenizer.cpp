@@ -44,12 +44,13 @@ bool BStoreTokenizer::Next(std::string& token) {
       continue;
     }
     // Inside quotes \" stands for a " that does not end the token; every other byte is taken as
-    // it is, so a backslash before anything else stays.
+    // it is, so a backslash before anything else stays. The byte after an escape is taken as it
+    // is too, without looking for a second escape there: "\"\"" holds "\ and then ends.
     if (in_quotes && c == '\\' && position_ + 1 < buffer_.size() && buffer_[position_ + 1] == '"') {
       Advance();
       Take(token, '"');
       Advance();
-      continue;
+      c = buffer_[position_];
     }
     if (!in_quotes && !IsWordCharacter(c)) return true;
     Take(token, c);

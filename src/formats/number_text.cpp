@@ -44,6 +44,11 @@ int ReadLeadingInt(std::string_view text) {
 float ReadLeadingFloat(std::string_view text) {
   text = SkipBlanks(text);
   size_t sign_length = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  // A decimal number starts with a digit or a point; strtof would also read the words "inf" and
+  // "nan" (so "info" would be infinite).
+  if (text.size() <= sign_length || !(IsDigit(text[sign_length]) || text[sign_length] == '.')) {
+    return 0.0f;
+  }
   // strtof would read "0x.." as hexadecimal; a decimal reading stops after the "0".
   if (text.size() > sign_length + 1 && text[sign_length] == '0' &&
       (text[sign_length + 1] == 'x' || text[sign_length + 1] == 'X')) {

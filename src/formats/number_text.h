@@ -11,7 +11,8 @@ namespace brio {
 int ReadLeadingInt(std::string_view text);
 
 // Like atof in the C locale (the engine never changes the locale): the longest prefix that is a
-// decimal floating-point number. Hexadecimal notation is not read ("0x10" reads as 0).
+// decimal floating-point number. Hexadecimal notation and the words "inf" and "nan" are not
+// read ("0x10" and "info" read as 0).
 float ReadLeadingFloat(std::string_view text);
 
 }  // namespace brio

@@ -38,6 +38,19 @@ std::string UnifySeparators(std::string path) {
   return path;
 }
 
+// Paths reach the system the way they would on Windows, through a conversion to at most 260
+// UTF-16 units: a longer path is out of reach, whatever this system's own limit.
+constexpr size_t kMaxPathUnits = 260;
+
+bool FitsPathLimit(const std::string& path) {
+  size_t units = 0;
+  for (unsigned char byte : path) {
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte adds no unit
+    units += byte >= 0xF0 ? 2 : 1;        // beyond the basic plane: a surrogate pair
+  }
+  return units <= kMaxPathUnits;
+}
+
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -72,7 +85,7 @@ std::string FoldComponents(const std::string& absolute) {
 
 bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out) {
   struct stat status {};
-  if (path.empty() || stat(path.c_str(), &status) != 0) return false;
+  if (path.empty() || !FitsPathLimit(path) || stat(path.c_str(), &status) != 0) return false;
   *out = InfoFromStat(status);
   return true;
 }
@@ -84,6 +97,7 @@ std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, boo
   std::string name_pattern =
       EscapeForFnmatch(separator == std::string::npos ? pattern_path : pattern_path.substr(separator + 1));
   std::vector<OsDirectoryEntry> entries;
+  if (!FitsPathLimit(pattern_path)) return entries;
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
   if (!dir) return entries;
   while (dirent* entry = readdir(dir.get())) {
@@ -102,23 +116,41 @@ std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, boo
 }
 
 std::FILE* OpenOsFile(const std::string& path, const char* mode) {
+  if (!FitsPathLimit(path)) return nullptr;
   std::string posix_mode;
   for (const char* c = mode; *c; ++c) {
     if (*c != 't') posix_mode.push_back(*c);
   }
-  return std::fopen(path.c_str(), posix_mode.c_str());
+  std::FILE* file = std::fopen(path.c_str(), posix_mode.c_str());
+  // This system lets a directory be opened for reading; a directory is no file to read, so the
+  // open fails as it does on Windows, and the caller looks elsewhere.
+  struct stat status {};
+  if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
+  struct stat status {};
+  if (!FitsPathLimit(old_path) || !FitsPathLimit(new_path)) return false;
+  if (lstat(new_path.c_str(), &status) == 0) return false;
   return std::rename(old_path.c_str(), new_path.c_str()) == 0;
 }
 
-bool RemoveOsDirectory(const std::string& path) { return rmdir(path.c_str()) == 0; }
+bool ReplaceOsFile(const std::string& old_path, const std::string& new_path) {
+  if (!FitsPathLimit(old_path) || !FitsPathLimit(new_path)) return false;
+  return std::rename(old_path.c_str(), new_path.c_str()) == 0;
+}
+
+bool RemoveOsDirectory(const std::string& path) { return FitsPathLimit(path) && rmdir(path.c_str()) == 0; }
 
 // Makes a read-only regular file writable first, the equivalent of "normal" attributes; links
 // are removed themselves and what they lead to is left alone.
 bool DeleteOsFile(const std::string& path) {
   struct stat status {};
+  if (!FitsPathLimit(path)) return false;
   if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR)) {
     chmod(path.c_str(), status.st_mode | S_IWUSR);
   }
@@ -129,10 +161,13 @@ bool DeleteOsFile(const std::string& path) {
 // created on the way; failures there are ignored, the last creation gives the answer.
 bool CreateDirectoryTree(const std::string& path) {
   std::string unified = UnifySeparators(path);
+  auto make = [](const std::string& directory) {
+    return FitsPathLimit(directory) && mkdir(directory.c_str(), 0777) == 0;
+  };
   for (size_t i = 1; i < unified.size(); ++i) {
-    if (unified[i] == '/' && unified[i - 1] != ':') mkdir(unified.substr(0, i).c_str(), 0777);
+    if (unified[i] == '/' && unified[i - 1] != ':') make(unified.substr(0, i));
   }
-  return !unified.empty() && mkdir(unified.c_str(), 0777) == 0;
+  return !unified.empty() && make(unified);
 }
 
 std::string GetFullPath(const std::string& path) {

@@ -9,7 +9,9 @@
 
 namespace brio {
 
-// Paths here are UTF-8 with '/' as separator, as everywhere in the engine.
+// Paths here are UTF-8 with '/' as separator, as everywhere in the engine. A path of more than
+// 260 UTF-16 units (Windows' limit, kept on every system) is out of reach: every operation
+// below but GetFullPath fails on it as on a path that names nothing.
 struct OsFileInfo {
   int32_t size = 0;  // -1 for a directory
   int64_t time = 0;  // last write, seconds since 1970 UTC
@@ -26,9 +28,14 @@ bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out);
 // The entries of the directory part of `pattern_path` whose names match its last component
 // ('*' and '?' only); "." and ".." never come back.
 std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs);
-// Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system.
+// Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system. Null for a
+// directory, whatever the mode.
 std::FILE* OpenOsFile(const std::string& path, const char* mode);
+// Moves a file or directory; false when something is already at `new_path`, which stays as it
+// was (as a rename on Windows answers).
 bool RenameOsFile(const std::string& old_path, const std::string& new_path);
+// Moves a file over `new_path` in one step, replacing whatever was there.
+bool ReplaceOsFile(const std::string& old_path, const std::string& new_path);
 bool RemoveOsDirectory(const std::string& path);  // the directory must be empty
 bool DeleteOsFile(const std::string& path);       // read-only files are deleted too
 // Creates every missing directory along `path`; true only when the last one was created here.

@@ -2,7 +2,9 @@
 // scrambling and flushing), opening, and creating and removing directories under its root.
 #include "storage/file_system_container.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "base/report.h"
 #include "platform/file_system.h"
@@ -59,6 +61,21 @@ bool RemoveDirectoryTree(const std::string& directory) {
   return complete;
 }
 
+// The facts of what `full_path` names or, when nothing has that very name and its last component
+// holds a wildcard, of the first entry that component matches (the byte-wise smallest name), as
+// a search-based file query answers on Windows: Exists("saves/*.sav") tells whether any save is
+// there. Loading and opening keep to the literal name, since a pattern names no file to read.
+bool FindFileInfo(const std::string& full_path, OsFileInfo* out) {
+  if (GetPlatformFileInfo(full_path, out)) return true;
+  if (GetFilenameFromPath(full_path).find_first_of("*?") == std::string::npos) return false;
+  std::vector<OsDirectoryEntry> matches = ScanDirectory(full_path, true, true);
+  if (matches.empty()) return false;
+  auto by_name = [](const OsDirectoryEntry& a, const OsDirectoryEntry& b) { return a.name < b.name; };
+  auto first = std::min_element(matches.begin(), matches.end(), by_name);
+  *out = first->info;
+  return true;
+}
+
 }  // namespace
 
 bool FileSystemContainer::Init(const std::string& path, bool create) {
@@ -79,7 +96,7 @@ bool FileSystemContainer::Init(const std::string& path, bool create) {
 
 bool FileSystemContainer::GetFileInfo(const std::string& path, FileInfo* out) {
   OsFileInfo info;
-  if (!GetPlatformFileInfo(root_ + path, &info)) return false;
+  if (!FindFileInfo(root_ + path, &info)) return false;
   *out = ToFileInfo(info);
   return true;
 }
@@ -166,7 +183,7 @@ void FileSystemContainer::SaveAtomically(const std::string& path, const char* da
   if (std::fclose(file.release()) != 0 || !flushed) {
     ReportError("storage", __LINE__, "Storage:File: Save - can't write %s", temporary_path.c_str());
   }
-  if (!RenameOsFile(temporary_path, full_path)) {
+  if (!ReplaceOsFile(temporary_path, full_path)) {
     ReportError("storage", __LINE__, "Storage:File: Save - can't replace %s", full_path.c_str());
   }
   temporary.kept = true;

@@ -46,12 +46,13 @@ bool ZipContainer::Init(const std::string& path, const std::string& password,
   int error_code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error_code);
   if (!archive_) {
-    if (error_code == ZIP_ER_NOENT || error_code == ZIP_ER_OPEN) {
-      LogMessage("Storage: %s not found, skipping ZIP container.", path.c_str());
-    } else {
-      LogMessage("Storage: %s is not a valid ZIP archive (%s), skipping ZIP container.",
-                 path.c_str(), DescribeZipError(error_code).c_str());
+    // Whatever kept the archive from opening, the skip is logged in the one way; the reason
+    // goes before it when the file is there.
+    if (error_code != ZIP_ER_NOENT && error_code != ZIP_ER_OPEN) {
+      LogMessage("Storage: %s is not a valid ZIP archive (%s)", path.c_str(),
+                 DescribeZipError(error_code).c_str());
     }
+    LogMessage("Storage: %s not found, skipping ZIP container.", path.c_str());
     return false;
   }
   std::string reason;

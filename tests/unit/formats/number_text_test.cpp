@@ -35,7 +35,8 @@ TEST(ReadLeadingFloat, ReadsTheLongestDecimalPrefix) {
   const FloatCase cases[] = {
       {"1.5", 1.5f},   {" -0.25", -0.25f}, {"+2", 2.0f},     {"1.5abc", 1.5f}, {"3e2", 300.0f},
       {"2.5e", 2.5f},  {".5", 0.5f},       {"abc", 0.0f},    {"", 0.0f},       {"0x10", 0.0f},
-      {"-0X1p3", 0.0f}, {"1e-50", 0.0f},
+      {"-0X1p3", 0.0f}, {"1e-50", 0.0f}, {"info", 0.0f}, {"-inf", 0.0f}, {"nan", 0.0f},
+      {"INFINITY", 0.0f}, {"-.5", -0.5f}, {"-", 0.0f}, {"+x", 0.0f},
   };
   for (const FloatCase& c : cases) EXPECT_FLOAT_EQ(ReadLeadingFloat(c.text), c.expected) << c.text;
   EXPECT_TRUE(std::isinf(ReadLeadingFloat("1e99")));

@@ -84,6 +84,25 @@ TEST_F(FileSystemContainerTest, FileInfoGivesSizeTimeAndMinusOneForDirectories) 
   EXPECT_FALSE(container.Exists("none"));
 }
 
+TEST_F(FileSystemContainerTest, FileInfoOfAWildcardNameTellsOfTheFirstMatch) {
+  dir.WriteFile("saves/b.sav", "22");
+  dir.WriteFile("saves/a.sav", "1");
+  dir.WriteFile("saves/notes.txt", "");
+  std::filesystem::create_directory(dir / "saves/old.dir");
+  FileInfo info;
+  ASSERT_TRUE(container.GetFileInfo("saves/*.sav", &info));
+  EXPECT_EQ(info.size, 1);  // a.sav
+  ASSERT_TRUE(container.GetFileInfo("saves/?.sav", &info));
+  ASSERT_TRUE(container.GetFileInfo("saves/*.dir", &info));
+  EXPECT_EQ(info.size, -1);
+  EXPECT_FALSE(container.Exists("saves/*.png"));
+  EXPECT_FALSE(container.Exists("sav*/a.sav"));  // only the last component is a pattern
+  EXPECT_FALSE(container.Exists("none/*"));
+  // A pattern names no file to read: loading and opening keep to the literal name.
+  EXPECT_EQ(container.LoadFile("saves/*.sav", nullptr), nullptr);
+  EXPECT_EQ(container.OpenFile("saves/*.sav", false), nullptr);
+}
+
 TEST_F(FileSystemContainerTest, LoadFileReturnsExactlyTheBytes) {
   dir.WriteFile("empty", "");
   dir.WriteFile("zero", std::string(1, '\0'));
@@ -325,6 +344,13 @@ TEST_F(FileSystemContainerTest, RenameMovesUnderTheRoot) {
   EXPECT_EQ(ReadFile(dir / "new.txt"), "content");
   EXPECT_FALSE(Exists(dir / "old.txt"));
   EXPECT_FALSE(container.Rename("old.txt", "other.txt"));
+  // An existing target is neither replaced nor merged into.
+  dir.WriteFile("taken.txt", "taken");
+  std::filesystem::create_directories(dir / "empty_dir");
+  EXPECT_FALSE(container.Rename("new.txt", "taken.txt"));
+  EXPECT_FALSE(container.Rename("new.txt", "empty_dir"));
+  EXPECT_EQ(ReadFile(dir / "new.txt"), "content");
+  EXPECT_EQ(ReadFile(dir / "taken.txt"), "taken");
 }
 
 TEST_F(FileSystemContainerTest, ListFiltersKindsAndKeepsNamesAlreadyThere) {

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "test_support.h"
@@ -103,6 +105,51 @@ TEST(FileSystem, DeleteTakesReadOnlyFilesAndLeavesLinkTargetsAlone) {
   EXPECT_FALSE(DeleteOsFile(dir / "ro"));
 }
 
+// A path of `units` UTF-16 units under `dir` (whose own path is ASCII), made of directories of
+// at most 100 characters (below this system's limit for one name), each character `letter`.
+std::string PathOfUnits(const TempDir& dir, size_t units, const std::string& letter) {
+  std::string path = dir.path();
+  for (size_t count = path.size(); count < units;) {
+    // Two units at least are left for the last name, so that no name is empty.
+    size_t left = units - count - 1;
+    size_t part = left > 100 && left - 100 < 3 ? 50 : std::min<size_t>(100, left);
+    path += "/";
+    for (size_t i = 0; i < part; ++i) path += letter;
+    count += part + 1;
+  }
+  return path;
+}
+
+void WriteAt(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+TEST(FileSystem, PathsOfMoreThan260UnitsAreOutOfReach) {
+  TempDir dir;
+  // 'e' with an acute accent is two bytes in UTF-8 but one UTF-16 unit.
+  for (const std::string letter : {"a", "\xC3\xA9"}) {
+    const std::string reachable = PathOfUnits(dir, 260, letter);
+    const std::string too_long = reachable + "x";
+    ASSERT_NE(reachable.back(), '/');
+    std::filesystem::create_directories(std::filesystem::path(reachable).parent_path());
+    WriteAt(reachable, "260");
+    WriteAt(too_long, "261");
+    OsFileInfo info;
+    EXPECT_TRUE(GetPlatformFileInfo(reachable, &info)) << letter;
+    EXPECT_FALSE(GetPlatformFileInfo(too_long, &info)) << letter;
+    std::FILE* file = OpenOsFile(reachable, "rb");
+    EXPECT_NE(file, nullptr) << letter;
+    if (file) std::fclose(file);
+    EXPECT_EQ(OpenOsFile(too_long, "rb"), nullptr) << letter;
+    EXPECT_EQ(OpenOsFile(too_long, "wb"), nullptr) << letter;
+    EXPECT_FALSE(RenameOsFile(too_long, reachable + "y"));
+    EXPECT_FALSE(DeleteOsFile(too_long));
+    EXPECT_FALSE(CreateDirectoryTree(too_long + "/sub"));
+    EXPECT_TRUE(std::filesystem::exists(too_long)) << letter;
+    EXPECT_TRUE(DeleteOsFile(reachable)) << letter;
+  }
+}
+
 TEST(FileSystem, OpenRenameRemoveAndFlush) {
   TempDir dir;
   std::FILE* file = OpenOsFile(dir / "t.txt", "wt");
@@ -117,8 +164,18 @@ TEST(FileSystem, OpenRenameRemoveAndFlush) {
   std::fclose(file);
   EXPECT_EQ(ReadFile(dir / "t.txt"), "line\nmore\n");
   EXPECT_EQ(OpenOsFile(dir / "none/t.txt", "rb"), nullptr);
+  std::filesystem::create_directories(dir / "folder");
+  EXPECT_EQ(OpenOsFile(dir / "folder", "rb"), nullptr);
   EXPECT_TRUE(RenameOsFile(dir / "t.txt", dir / "u.txt"));
   EXPECT_FALSE(RenameOsFile(dir / "t.txt", dir / "v.txt"));
+  // Nothing is replaced by a rename; a replace does that.
+  dir.WriteFile("w.txt", "w");
+  EXPECT_FALSE(RenameOsFile(dir / "u.txt", dir / "w.txt"));
+  EXPECT_EQ(ReadFile(dir / "u.txt"), "line\nmore\n");
+  EXPECT_EQ(ReadFile(dir / "w.txt"), "w");
+  EXPECT_TRUE(ReplaceOsFile(dir / "u.txt", dir / "w.txt"));
+  EXPECT_EQ(ReadFile(dir / "w.txt"), "line\nmore\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "u.txt"));
   std::filesystem::create_directories(dir / "d/e");
   EXPECT_FALSE(RemoveOsDirectory(dir / "d"));
   EXPECT_TRUE(RemoveOsDirectory(dir / "d/e"));

@@ -173,6 +173,15 @@ TEST_F(StorageTest, OpenFileDirectlyReadsDirectoriesOrIsFatal) {
   std::FILE* file = GetStorage().OpenFileDirectly("sound/hit.wav");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
+  // A directory of that name in front is no file to open: the walk goes on behind it.
+  work.WriteFile("front/sound/hit.wav/inside", "");
+  GetStorage().AddDirectoryStorage("front", false, true);
+  file = GetStorage().OpenFileDirectly("sound/hit.wav");
+  ASSERT_NE(file, nullptr);
+  char bytes[5] = {};
+  EXPECT_EQ(std::fread(bytes, 1, 4, file), 4u);
+  EXPECT_STREQ(bytes, "RIFF");
+  std::fclose(file);
   CapturedReports captured;
   EXPECT_THROW(GetStorage().OpenFileDirectly("sound/none.wav"), ErrorException);
   EXPECT_TRUE(captured.Contains("Storage: OpenFileDirectly - file not found: sound/none.wav\n"));

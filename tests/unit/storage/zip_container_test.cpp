@@ -256,6 +256,8 @@ TEST_F(ZipContainerTest, CorruptOrTruncatedArchivesAreRefused) {
     EXPECT_FALSE(zip.Init(dir_ / "bad.pak", "", "")) << what;
     EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pak" + " is not a valid ZIP archive ("))
         << what << "\n" << reports.Log();
+    EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pak" + " not found, skipping ZIP container."))
+        << what << "\n" << reports.Log();
     EXPECT_FALSE(zip.Exists("a.lua")) << what;
     EXPECT_EQ(OpenZipContainer(dir_ / "bad.pak", ""), nullptr) << what;
   }
