@@ -187,5 +187,8 @@ TEST_F(RenderableTest, MouseHighlightFadesWithTheOwnersHover) {
   EXPECT_EQ(backend->draws[0].vertices[0].colour >> 24, 127u);
 }
 
+// Each drawing component's methods (and those it inherits) with bad argument lists.
+TEST_F(RenderableTest, EveryMethodTakesBadArgumentsWithoutCrashing) { ExpectBadArgumentsAreHandled(); }
+
 }  // namespace
 }  // namespace brio::testing
