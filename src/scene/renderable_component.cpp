@@ -6,8 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
+#include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 #include "render/renderer.h"
 #include "scene/entity.h"
@@ -24,7 +25,14 @@ constexpr std::array<const char*, 11> kBlendFactorNames = {
 constexpr std::array<const char*, 8> kAlphaTestNames = {
     "NEVER", "LESS", "EQUAL", "LESSEQUAL", "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
 
-bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+// The first `count` characters of both names (all of them by default) match without regard to case.
+bool SameName(const char* a, const char* b, size_t count = SIZE_MAX) {
+  for (size_t i = 0; i < count; ++i, ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (*a == '\0') return true;
+  }
+  return true;
+}
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -83,7 +91,7 @@ void ParseColor(const char* text, float rgb[3]) {
 }
 
 int ParseBlendMode(const char* name) {
-  if (strncasecmp(name, "add", 3) == 0) return 2;
+  if (SameName(name, "add", 3)) return 2;
   if (SameName(name, "none")) return 0;
   if (SameName(name, "sum")) return 3;
   if (SameName(name, "max")) return 4;
