@@ -102,7 +102,7 @@ void AnimatedGridComponent::Rebuild() {
   draw_.clear();
   indices_.clear();
   if (!image() || !IsDrawable(*image().get())) return;
-  if (rows < 1 || columns < 1 || (rows + 1) * (columns + 1) > kMaxGridVertices) return;
+  if (rows < 1 || columns < 1 || int64_t(rows + 1) * (columns + 1) > kMaxGridVertices) return;
   const Image& picture = *image().get();
   const Texture& texture = *picture.texture;
   for (int i = 0; i < rows; ++i) {

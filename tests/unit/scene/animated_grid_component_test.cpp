@@ -121,8 +121,8 @@ TEST_F(AnimatedGridTest, BadCellCountsLeaveNoGridAndNeverCrash) {
     EXPECT_TRUE(backend->draws.empty() || std::string(count) == "255") << count;
   }
   EXPECT_EQ(EvalLua("select(2, pcall(g.SetRows, g, 'many')):match('Wrong argument') ~= nil"), "true");
-  RunLua("g:SetRows(1e12)");
-  EXPECT_EQ(EvalLua("g:Rows()"), "65536");
+  RunLua("g:SetRows(1e12); g:SetColumns(1e12)");
+  EXPECT_EQ(EvalLua("join(g:Rows(), g:Columns())"), "65536 65536");
   EXPECT_TRUE(grid().base_vertices().empty());
 }
 
