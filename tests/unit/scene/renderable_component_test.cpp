@@ -12,6 +12,14 @@
 namespace brio::testing {
 namespace {
 
+// A hit area that counts the requests to size itself anew.
+class CountingArea : public CollidableComponent {
+ public:
+  bool IsPointInside(float, float) override { return false; }
+  void AutoSize() override { ++resizes; }
+  int resizes = 0;
+};
+
 class RenderableTest : public ComponentTest {
  protected:
   RenderableTest() { RunLua("c = NewCppBitmapComponent(); e:AttachComponent(c)"); }
@@ -64,6 +72,13 @@ TEST_F(RenderableTest, PivotsSizesAndAutoPivot) {
   EXPECT_EQ(EvalLua("join(c:PivotX(), c:PivotY(), c:Width(), c:Height())"), "3 0 7 20");
   RunLua("c:SetPivot('x', 4)");
   EXPECT_EQ(EvalLua("join(c:Pivot())"), "0 4");
+}
+
+TEST_F(RenderableTest, EverySizeChangeResizesTheOwnersHitArea) {
+  auto* area = new CountingArea;  // the entity owns it
+  Object<Entity>("e")->AttachComponent(area);
+  RunLua("c:SetSize(3, 4); c:SetWidth(2); c:SetHeight(1); c:SetPivot(1, 1)");
+  EXPECT_EQ(area->resizes, 3);
 }
 
 TEST_F(RenderableTest, BooleanSettersRefuseOtherValues) {
