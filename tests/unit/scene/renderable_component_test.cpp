@@ -81,6 +81,30 @@ TEST_F(RenderableTest, EverySizeChangeResizesTheOwnersHitArea) {
   EXPECT_EQ(area->resizes, 3);
 }
 
+TEST_F(RenderableTest, RelativeToPlacesAComponentOnALivingSibling) {
+  RunLua(R"(
+    e:SetXY(100, 0); c:SetId('base'); c:SetX(10)
+    d = NewCppBitmapComponent(); e:AttachComponent(d)
+    d:CppDeserialize({relativeTo = 'base', x = 5}); d:Prepare()
+    f = NewCppBitmapComponent(); e:AttachComponent(f)
+    ghost = NewCppBitmapComponent(); e:AttachComponent(ghost); ghost:SetId('ghost'); ghost:SetX(50); ghost:Kill()
+    f:CppDeserialize({relativeTo = 'ghost', x = 5}); f:Prepare()
+    scene:Update(0)
+  )");
+  EXPECT_EQ(EvalLua("join(d:XAbs(), f:XAbs())"), "115 105");
+}
+
+TEST_F(RenderableTest, KillCallsTheComponentsHandlerAndItsLayersFunction) {
+  RunLua(R"(
+    function layer:lost(component) lost = component:Id() end
+    function c:on_kill() own = true end
+    c:CppDeserialize({on_kill = 'lost', id = 'doomed'}); c:CppDeserializeEnd()
+    c:Kill()
+    loose = NewCppBitmapComponent(); loose:CppDeserialize({on_kill = 'lost'}); loose:Kill()
+  )");
+  EXPECT_EQ(EvalLua("join(own, lost, c:IsDead(), loose:IsDead())"), "true doomed true true");
+}
+
 TEST_F(RenderableTest, BooleanSettersRefuseOtherValues) {
   for (const char* call : {"c:SetAutoPivot(1)", "c:SetMouseHighlight('true')", "c:SetMouseHighlight()"}) {
     EXPECT_EQ(EvalLua(std::string("select(2, pcall(function() ") + call + " end)):match('Wrong argument for function') ~= nil"),
