@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the scene-graph benchmark optimised (LuaJIT) and prints its frame-time medians: N moving
-# entities through Scene:Update and Scene:Render, and the same quads drawn immediately.
+# entities through Scene:Update and Scene:Render, the same quads drawn immediately, and moving
+# animated bitmaps and water grids.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/bench-luajit

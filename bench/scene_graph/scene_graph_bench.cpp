@@ -1,16 +1,23 @@
 // Frame times of the scene graph: N entities (1000, 10000, 50000), each with one drawing
 // component and an OnUpdate script method that moves it, run through Scene:Update and
 // Scene:Render on the recording back end (no GPU), against an immediate-mode loop of the same
-// quads drawn straight through the renderer. Prints medians and the cost per entity.
+// quads drawn straight through the renderer; then 10000 animated bitmaps playing a looping
+// four-frame animation and 1000 water grids of 8 × 4 cells. Prints medians and the cost per entity.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "render/backends/recording/recording_backend.h"
 #include "render/renderer.h"
+#include "render/texture_manager.h"
+#include "scene/animated_bitmap_component.h"
+#include "scene/animated_grid_component.h"
 #include "scene/component.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
@@ -18,6 +25,7 @@
 #include "script/script_api.h"
 #include "script/script_class.h"
 #include "script/script_state.h"
+#include "storage/storage.h"
 
 namespace brio {
 namespace {
@@ -48,8 +56,9 @@ class BenchBitmap : public BaseComponent {
 
 const ScriptClassInfo BenchBitmap::kScriptClass{"BenchBitmap", &BaseComponent::kScriptClass};
 
+// Builds `scene` with n moving entities, each with the component make() returns.
 const char* kBuildScene = R"(
-  local n = ...
+  local n, make = ...
   scene = NewCppScene()
   local layer = NewCppLayer()
   scene:AttachLayer(layer)
@@ -69,7 +78,7 @@ const char* kBuildScene = R"(
     e.vx, e.vy = math.random(-200, 200), math.random(-200, 200)
     e.OnUpdate = move
     e:CppDeserializeEnd()
-    e:AttachComponent(NewCppBenchBitmap())
+    e:AttachComponent(make())
     layer:AttachEntity(e)
   end
 )";
@@ -99,15 +108,32 @@ struct FrameTimes {
   double update, render;
 };
 
-FrameTimes RunSceneGraph(int entities, int frames, RecordingBackend& backend) {
+// The component makers of the runs.
+const char* kBenchBitmap = "return NewCppBenchBitmap";
+const char* kAnimatedBitmap = R"(return function()
+  local c = NewCppAnimatedBitmapComponent()
+  c:CppDeserialize({dataFile = 'walk.txt'})
+  c:play_animation('walk', true)
+  return c
+end)";
+const char* kWaterGrid = R"(return function()
+  local c = NewCppAnimatedGridComponent()
+  c:CppDeserialize({bitmap = 'flag', rows = 8, columns = 4, fx = 'water'})
+  return c
+end)";
+
+FrameTimes RunSceneGraph(int entities, int frames, const char* maker, RecordingBackend& backend) {
   CreateScriptState();
   lua_State* L = GetScriptState();
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>, &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>, &RegisterClass<BenchBitmap>};
+  static const ScriptRegistration classes[] = {
+      &RegisterClass<Scene>, &RegisterClass<Layer>, &RegisterClass<Entity>, &RegisterClass<BenchBitmap>,
+      &RegisterClass<AnimatedBitmapComponent>, &RegisterClass<AnimatedGridComponent>};
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
   luaL_loadstring(L, kBuildScene);
   lua_pushinteger(L, entities);
-  if (lua_pcall(L, 1, 0, 0) != 0) std::fprintf(stderr, "scene failed: %s\n", lua_tostring(L, -1));
+  luaL_loadstring(L, maker);
+  lua_call(L, 0, 1);
+  if (lua_pcall(L, 2, 0, 0) != 0) std::fprintf(stderr, "scene failed: %s\n", lua_tostring(L, -1));
   std::vector<double> updates, renders;
   for (int frame = 0; frame < frames; ++frame) {
     Clock::time_point start = Clock::now();
@@ -146,6 +172,41 @@ double RunImmediate(int entities, int frames, RecordingBackend& backend) {
   return Median(times);
 }
 
+// A 32 × 32 uncompressed true-colour TGA of one colour.
+void WriteTga(const std::filesystem::path& path, uint8_t red, uint8_t green, uint8_t blue) {
+  uint8_t header[18] = {0, 0, 2};
+  header[12] = header[14] = 32;
+  header[16] = 32;    // bits per pixel
+  header[17] = 0x28;  // top-down, 8 alpha bits
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (int i = 0; i < 32 * 32; ++i) {
+    const uint8_t pixel[4] = {blue, green, red, 255};
+    out.write(reinterpret_cast<const char*>(pixel), sizeof pixel);
+  }
+}
+
+// The images and the animation file of the component runs, in a fresh directory that the
+// storage serves.
+std::filesystem::path MakeBenchData() {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("brio-bench-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir / "walk");
+  for (int i = 0; i < 4; ++i) WriteTga(dir / ("walk/f" + std::to_string(i) + ".tga"), uint8_t(60 * i), 128, 200);
+  WriteTga(dir / "flag.tga", 200, 40, 40);
+  std::ofstream(dir / "walk.txt")
+      << "_animations = [ { name = \"walk\" set = \"walk\" fps = 12 ping = false frames = \"f0, f1, f2, f3\" } ]\n";
+  return dir;
+}
+
+void PrintRow(const char* what, int entities, const FrameTimes& times, double immediate) {
+  double frame = times.update + times.render;
+  std::printf("%-16s %9d %12.3f %12.3f %12.3f %14.3f", what, entities, times.update, times.render, frame,
+              frame * 1000 / entities);
+  if (immediate >= 0) std::printf(" %14.3f", immediate);
+  std::printf("\n");
+}
+
 }  // namespace
 }  // namespace brio
 
@@ -157,16 +218,22 @@ int main() {
   GetRenderer().SetBackBufferSize(1024, 768);
   GetRenderer().InitRenderer();
   GetRenderer().CreateBatchBuffers();
-  std::printf("%-9s %12s %12s %12s %14s %14s\n", "entities", "update ms", "render ms", "frame ms",
-              "us per entity", "immediate ms");
+  std::filesystem::path data = MakeBenchData();
+  InitStorage();
+  GetStorage().AddDirectoryStorage(data.string(), false, false);
+  CreateTextureManager();
+  std::printf("%-16s %9s %12s %12s %12s %14s %14s\n", "component", "entities", "update ms", "render ms",
+              "frame ms", "us per entity", "immediate ms");
   for (int entities : {1000, 10000, 50000}) {
     int frames = entities >= 50000 ? 15 : entities >= 10000 ? 40 : 200;
-    FrameTimes scene = RunSceneGraph(entities, frames, backend);
-    double immediate = RunImmediate(entities, frames, backend);
-    double frame = scene.update + scene.render;
-    std::printf("%-9d %12.3f %12.3f %12.3f %14.3f %14.3f\n", entities, scene.update, scene.render, frame,
-                frame * 1000 / entities, immediate);
+    FrameTimes scene = RunSceneGraph(entities, frames, kBenchBitmap, backend);
+    PrintRow("sprite", entities, scene, RunImmediate(entities, frames, backend));
   }
+  PrintRow("animated bitmap", 10000, RunSceneGraph(10000, 40, kAnimatedBitmap, backend), -1);
+  PrintRow("water grid", 1000, RunSceneGraph(1000, 100, kWaterGrid, backend), -1);
+  DestroyTextureManager();
+  ShutdownStorage();
+  std::filesystem::remove_all(data);
   DestroyRenderer();
   return 0;
 }

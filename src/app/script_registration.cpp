@@ -10,6 +10,9 @@
 #include "app/timer_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
+#include "scene/animated_bitmap_component.h"
+#include "scene/animated_grid_component.h"
+#include "scene/bitmap_component.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
 #include "scene/scene.h"
@@ -24,6 +27,11 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<Scene>,
     &RegisterClass<Layer>,
     &RegisterClass<Entity>,
+    &RegisterClass<AnimatedBitmapComponent>,
+    &RegisterClass<BitmapComponent>,
+    // BoxAreaComponent ... FluidBoxComponent
+    &RegisterClass<AnimatedGridComponent>,
+    // VideoPlayerComponent, FaderComponent, TexturedQuadComponent
 };
 
 }  // namespace

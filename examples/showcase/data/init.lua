@@ -116,3 +116,88 @@ do
     showcase_scene:Render()
   end
 end
+
+-- Drawing components ---------------------------------------------------------------------------
+-- A row of pictures from the engine's drawing components: a bitmap whose crop opens and closes,
+-- a tinted additive copy of it, an animated bitmap that loops "idle" and plays a queued ping-pong
+-- "bounce" every few seconds, and one grid per deformation: water, bend and a left skew.
+do
+  local base_init, base_update, base_render = init, update, render
+  local components_scene
+
+  local function new_entity(layer, x, y)
+    local entity = NewCppEntity()
+    entity:SetXY(x, y)
+    layer:AttachEntity(entity)
+    return entity
+  end
+
+  local function add_bitmaps(layer)
+    local card = NewCppBitmapComponent()
+    card:CppDeserialize({bitmap = "gfx/components/card.png", autoPivot = true})
+    new_entity(layer, 110, 450):AttachComponent(card)
+    local crop = 0
+    local holder = card:Entity()
+    function holder:breathe()
+      crop = (crop + 4) % 80
+      card:SetCrop(crop, 0, crop, 0)
+      return false
+    end
+    holder:ScheduleCall("breathe", 0.05, true)
+    holder:CppDeserializeEnd()
+
+    local glow = NewCppBitmapComponent()
+    glow:CppDeserialize({bitmap = "gfx/components/card.png", autoPivot = true, color = "#ff6040",
+                         blending = "add", alpha = "loop ping 0=0.3 1=1"})
+    new_entity(layer, 290, 450):AttachComponent(glow)
+  end
+
+  local function add_spinner(layer)
+    local spinner = NewCppAnimatedBitmapComponent()
+    spinner:CppDeserialize({dataFile = "anim/spinner.txt", autoPivot = true, scale = 2})
+    spinner:SetAutoPivot(true)
+    local entity = new_entity(layer, 440, 450)
+    entity:AttachComponent(spinner)
+    function entity:bounce()
+      spinner:play_animation("bounce", false)
+      spinner:queue_animation("idle", true)
+      return false
+    end
+    entity:ScheduleCall("bounce", 3, true)
+    entity:CppDeserializeEnd()
+  end
+
+  local function add_grid(layer, x, fx)
+    local grid = NewCppAnimatedGridComponent()
+    grid:CppDeserialize({bitmap = "gfx/components/flag.png", rows = 8, columns = 4, fx = fx,
+                         range = 10, speed = 3, bpivotx = 60, bpivoty = 160, pivotX = 60, pivotY = 80})
+    new_entity(layer, x, 450):AttachComponent(grid)
+  end
+
+  function init()
+    base_init()
+    if not NewCppBitmapComponent then return end
+    components_scene = NewCppScene()
+    local layer = NewCppLayer()
+    layer:SetId("components")
+    components_scene:AttachLayer(layer)
+    local root = NewCppEntity()
+    layer:AttachEntity(root)
+    layer:SetRootEntity(root)
+    add_bitmaps(layer)
+    add_spinner(layer)
+    add_grid(layer, 600, "water")
+    add_grid(layer, 760, "bend")
+    add_grid(layer, 920, "skewl")
+  end
+
+  function update(dt)
+    base_update(dt)
+    if components_scene then components_scene:Update(dt) end
+  end
+
+  function render()
+    base_render()
+    if components_scene then components_scene:Render() end
+  end
+end

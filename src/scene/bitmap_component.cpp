@@ -1,0 +1,154 @@
+// BitmapComponent: image lookup and display size, cropped drawing, serialisation and the live
+// count of bitmap components.
+#include "scene/bitmap_component.h"
+
+#include <cmath>
+
+#include "base/engine_config.h"
+#include "base/report.h"
+#include "render/pixel_conversion.h"
+#include "render/renderer.h"
+#include "scene/entity.h"
+#include "scene/layer.h"
+#include "script/script_fields.h"
+
+namespace brio {
+namespace {
+
+int live_bitmaps = 0;
+
+// Restores a process-wide switch when a load under other settings is over.
+class ScopedSwitch {
+ public:
+  ScopedSwitch(bool* target, bool value) : target_(target), saved_(*target) { *target = value; }
+  ~ScopedSwitch() { *target_ = saved_; }
+
+ private:
+  bool* target_;
+  bool saved_;
+};
+
+class ScopedDithering {
+ public:
+  explicit ScopedDithering(bool on) : saved_(IsDithering16BitEnabled()) {
+    if (on) SetDithering16Bit(true);
+  }
+  ~ScopedDithering() { SetDithering16Bit(saved_); }
+
+ private:
+  bool saved_;
+};
+
+}  // namespace
+
+float DisplaySizeFactor(const Image& image) {
+  return image.size_factor == 0 ? 1.0f : image.size_factor;
+}
+
+bool IsDrawable(const Image& image) {
+  return image.texture && image.texture->width > 0 && image.texture->height > 0 &&
+         image.right > image.left && image.bottom > image.top;
+}
+
+const ScriptClassInfo BitmapComponent::kScriptClass{"BitmapComponent", &RenderableComponent::kScriptClass};
+
+BitmapComponent::BitmapComponent() {
+  id = "bitmap";
+  ++live_bitmaps;
+}
+
+BitmapComponent::~BitmapComponent() { --live_bitmaps; }
+
+int BitmapComponent::LiveCount() { return live_bitmaps; }
+
+void BitmapComponent::RegisterMethods(lua_State* L) {
+  RenderableComponent::RegisterMethods(L);
+  RegisterMethodLevel<BitmapComponent>(L);
+}
+
+void BitmapComponent::SetBitmap(const std::string& name) {
+  if (name.empty() || !HasTextureManager()) return;
+  image_ = GetTextureManager().GetImage(name);
+  if (!image_) return;
+  float factor = DisplaySizeFactor(*image_.get());
+  width = float(image_->right - image_->left) * factor;
+  height = float(image_->bottom - image_->top) * factor;
+  if (auto_pivot) SetAutoPivot(true);
+}
+
+std::string BitmapComponent::BitmapName() const {
+  if (!image_) return "";
+  std::string name = HasTextureManager() ? GetTextureManager().GetImageName(image_->id) : "";
+  return name.empty() ? bitmap_name : name;
+}
+
+void BitmapComponent::LoadBitmapFromData(const std::string& name, bool dither) {
+  ScopedDithering dithering(dither);
+  // An alpha-tested image keeps every bit of its alpha channel.
+  bool& tex_16bit = GetEngineConfig().tex_16bit;
+  ScopedSwitch full_alpha(&tex_16bit, alpha_test_function != kNoAlphaTest ? false : tex_16bit);
+  SetBitmap(name);
+}
+
+void BitmapComponent::Deserialize(lua_State* L) {
+  RenderableComponent::Deserialize(L);
+  if (!lua_istable(L, -1)) return;
+  lua_getfield(L, -1, "skipDrawing");
+  if (lua_isboolean(L, -1)) skip_drawing = lua_toboolean(L, -1);
+  lua_getfield(L, -2, "dither16Bit");
+  bool dither = lua_isboolean(L, -1) && lua_toboolean(L, -1);
+  lua_getfield(L, -3, "bitmap");
+  bool has_bitmap = lua_type(L, -1) == LUA_TSTRING;
+  if (has_bitmap) bitmap_name = lua_tostring(L, -1);
+  lua_pop(L, 3);
+  if (has_bitmap) {
+    LoadBitmapFromData(bitmap_name, dither);
+  } else if (owner() && owner()->layer() && owner()->layer()->in_editor) {
+    ReportWarning("src\\BitmapComponent", 76, "BitmapComponent in %s is missing texture definition",
+                  owner()->id.c_str());
+  }
+}
+
+void BitmapComponent::Serialize(lua_State* L) {
+  RenderableComponent::Serialize(L);
+  if (!lua_istable(L, -1)) return;
+  lua_pushstring(L, BitmapName().c_str());
+  lua_setfield(L, -2, "bitmap");
+  if (!skip_drawing) return;
+  lua_pushboolean(L, true);
+  lua_setfield(L, -2, "skipDrawing");
+}
+
+void BitmapComponent::Render() {
+  if (skip_drawing || !image_ || !IsDrawable(*image_.get())) return;
+  const Image& image = *image_.get();
+  CropMargins margins = crop_enabled ? crop : CropMargins{};
+  float drawn_width = width - margins.left - margins.right;
+  if (drawn_width == 0) return;
+  BeginRenderState();
+  const Texture& texture = *image.texture;
+  float u0 = float(image.left) / float(texture.width), u1 = float(image.right) / float(texture.width);
+  float v0 = float(image.top) / float(texture.height), v1 = float(image.bottom) / float(texture.height);
+  float du = (u1 - u0) / float(image.right - image.left);
+  float dv = (v1 - v0) / float(image.bottom - image.top);
+  float s = DisplaySizeFactor(image);
+  Placement place = GetPlacement();
+  GetRenderer().DrawImage(&texture, color,
+                          {.x = place.x + margins.left * place.scale_x,
+                           .y = place.y + margins.top * place.scale_y,
+                           .width = drawn_width,
+                           .height = height - margins.top - margins.bottom,
+                           .u_left = u0 + margins.left / s * du,
+                           .v_top = v0 + margins.top / s * dv,
+                           .u_right = u1 - margins.right * du / s,
+                           .v_bottom = v1 - margins.bottom * dv / s,
+                           .angle = place.angle,
+                           .alpha = DrawAlpha(),
+                           .scale_x = place.scale_x,
+                           .scale_y = place.scale_y,
+                           .pivot_x = pivot_x,
+                           .pivot_y = pivot_y});
+  EndRenderState();
+}
+
+}  // namespace brio

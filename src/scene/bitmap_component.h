@@ -1,0 +1,63 @@
+// BitmapComponent: one image of the texture manager drawn at the component's place, optionally
+// cropped by margins on each side.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "render/texture_manager.h"
+#include "scene/renderable_component.h"
+
+namespace brio {
+
+struct CropMargins {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class BitmapComponent : public RenderableComponent {
+ public:
+  static const ScriptClassInfo kScriptClass;
+  static const std::span<const ScriptMethod<BitmapComponent>> kScriptMethods;
+
+  BitmapComponent();
+  ~BitmapComponent() override;
+  void RegisterMethods(lua_State* L) override;
+  void Deserialize(lua_State* L) override;
+  void Serialize(lua_State* L) override;
+  void Render() override;
+
+  // Holds the named image and takes its display size; an empty name changes nothing.
+  virtual void SetBitmap(const std::string& name);
+  // The name the texture manager knows the held image by, else the name the data gave.
+  std::string BitmapName() const;
+  const ImageHandle& image() const { return image_; }
+
+  // Bitmap components alive now, animated grids included.
+  static int LiveCount();
+
+  bool skip_drawing = false;
+  std::string bitmap_name;
+  CropMargins crop;
+  bool crop_enabled = false;
+
+  int LuaSetBitmap(lua_State* L);
+  int LuaBitmap(lua_State* L);
+  int LuaSetCrop(lua_State* L);
+  int LuaDisableCrop(lua_State* L);
+  int LuaSetSkipDrawing(lua_State* L);
+  int LuaSkipDrawing(lua_State* L);
+  int LuaGetSourceFileScale(lua_State* L);
+
+ private:
+  // SetBitmap with the loading options the layout data asks for.
+  void LoadBitmapFromData(const std::string& name, bool dither);
+
+  ImageHandle image_;
+};
+
+// The image's display scale; 0 counts as 1.
+float DisplaySizeFactor(const Image& image);
+// A texture with a size and a non-empty region in it: what drawing an image needs.
+bool IsDrawable(const Image& image);
+
+}  // namespace brio

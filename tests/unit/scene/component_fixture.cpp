@@ -1,0 +1,59 @@
+// ComponentTest set-up: storage over the temporary data directory, the drawing components'
+// classes, and a scene "scene" with a layer "layer" and an entity "e" at the origin.
+#include "component_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "render/renderer.h"
+#include "scene/animated_bitmap_component.h"
+#include "scene/animated_grid_component.h"
+#include "scene/bitmap_component.h"
+#include "storage/storage.h"
+
+namespace brio::testing {
+
+ComponentTest::ComponentTest() {
+  std::filesystem::create_directories(temp / "data");
+  InitStorage();
+  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  RegisterClass<AnimatedBitmapComponent>(L());
+  RegisterClass<BitmapComponent>(L());
+  RegisterClass<AnimatedGridComponent>(L());
+  RunLua(R"(
+    scene = NewCppScene()
+    layer = new_layer(scene, "layer")
+    e = new_entity(layer, "e")
+  )");
+}
+
+ComponentTest::~ComponentTest() { ShutdownStorage(); }
+
+void ComponentTest::MakeImage(const std::string& relative, const std::string& arguments) const {
+  std::string target = temp / ("data/" + relative);
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+  std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void ComponentTest::WriteDataFile(const std::string& relative, const std::string& text) const {
+  temp.WriteFile("data/" + relative, text);
+}
+
+void ComponentTest::RenderScene() {
+  backend->ClearRecord();
+  RunLua("scene:Render()");
+  GetRenderer().Flush(kFlushAllLayers);
+}
+
+std::vector<Vertex> ComponentTest::LogicalVertices(size_t index) const {
+  std::vector<Vertex> vertices = backend->draws.at(index).vertices;
+  for (Vertex& v : vertices) {
+    v.x += 400;
+    v.y += 300;
+    v.z = 200 - v.z;
+  }
+  return vertices;
+}
+
+}  // namespace brio::testing
