@@ -166,6 +166,7 @@ bool TestPlatform::CreateMainWindow(const WindowSettings& settings) {
   }
   has_window_ = true;
   settings_ = settings;
+  hardware_cursor_ = settings.hardware_cursor;
   borderless_ = false;
   if (settings.full_screen) {
     SetClientSize(options_.screen.width, options_.screen.height);

@@ -231,6 +231,19 @@ TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
 
 // Before the window exists gfx_full_screen only stores the setting; afterwards it asks for the
 // toggle that the next frame carries out.
+TEST_F(EngineTest, PointerChosenInBootHoldsForTheWindowAndAcrossAToggle) {
+  WriteScript("function boot() mouse_hardware_cursor(false) end function init() end"
+              " function update(dt) end function render() end");
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(platform.hardware_cursor());
+  RunFrames(1);
+  platform.PressKey(kKeyAlt);
+  platform.PressKey(kKeyEnter);
+  RunFrames(2);
+  ASSERT_TRUE(reports.Contains("Toggling full screen\n"));
+  EXPECT_FALSE(platform.hardware_cursor());
+}
+
 TEST_F(EngineTest, ScriptFullScreenIsStoredBeforeTheWindowAndToggledAfter) {
   WriteScript("function boot() gfx_full_screen(true) end function init() end"
               " function update(dt) if toggle then gfx_full_screen(false) toggle = false end end"
