@@ -60,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   CommandLine command_line;
   for (std::string_view arg : args) {
     if (strcasecmp(std::string(arg).c_str(), "version") == 0) {
-      command_line.show_version = true;
+      ++command_line.version_requests;
     } else if (StartsWithNoCase(arg, "config=") && arg.size() > 7) {
       command_line.config_file = std::string(arg.substr(7));
     }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/sdl/sdl_window.h"
 
 namespace brio {
@@ -259,13 +261,20 @@ void TestPlatform::SwapBuffers() {
   if (real_window_) real_window_->SwapBuffers();
 }
 
+void TestPlatform::RecordMessageBox(RecordedMessageBox box) {
+  if (options_.print_message_boxes) {
+    std::fprintf(stderr, "[message box] %s: %s\n", box.title.c_str(), box.text.c_str());
+  }
+  message_boxes_.push_back(std::move(box));
+}
+
 void TestPlatform::ShowMessageBox(std::string_view title, std::string_view text,
                                   MessageBoxIcon icon) {
-  message_boxes_.push_back({std::string(title), std::string(text), icon, false});
+  RecordMessageBox({std::string(title), std::string(text), icon, false});
 }
 
 AbortRetryIgnore TestPlatform::ShowAbortRetryIgnore(std::string_view title, std::string_view text) {
-  message_boxes_.push_back({std::string(title), std::string(text), MessageBoxIcon::kError, true});
+  RecordMessageBox({std::string(title), std::string(text), MessageBoxIcon::kError, true});
   return TakeAnswer(abort_retry_ignore_answers_, AbortRetryIgnore::kIgnore);
 }
 

@@ -22,6 +22,9 @@ struct TestPlatformOptions {
   ScreenRect work_area{0, 0, 1920, 1080};
   uint32_t start_ticks = 0;
   bool fail_window_creation = false;  // CreateMainWindow answers false
+  // Every box is also printed to standard error as it is shown, so that a run that ends in a
+  // fatal error still tells why.
+  bool print_message_boxes = false;
 };
 
 // When a scripted event may be taken. Events leave in the order they were queued: one that is not
@@ -134,6 +137,7 @@ class TestPlatform final : public Platform {
     std::optional<uint32_t> at_ticks;
   };
   bool IsReleased(const GatedEvent& gated) const;
+  void RecordMessageBox(RecordedMessageBox box);
 
   TestPlatformOptions options_;
   uint32_t ticks_;
