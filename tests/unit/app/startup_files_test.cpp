@@ -54,6 +54,9 @@ TEST(StartupFiles, VersionText) {
   ReadVersionText("  beta 2020", &build, &date);
   EXPECT_EQ(build, 0);
   EXPECT_EQ(date, "2020");
+
+  ReadVersionText("99999999999 x", &build, &date);
+  EXPECT_EQ(build, 2147483647);  // held at the end of the range, not wrapped
 }
 
 EngineConfig ConfigFrom(const std::string& text) {
