@@ -219,14 +219,21 @@ TEST_F(EngineTest, F12InFullScreenDoesNotToggleBorderless) {
 }
 
 TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
+  WriteRecordingScript();
   ASSERT_TRUE(Start());
   RunFrames(1);
   platform.PressKey(kKeyAlt);
   platform.PressKey(kKeyEnter);
-  RunFrames(2);
+  RunFrames(4);
   EXPECT_TRUE(reports.Contains("Toggling full screen\n"));
   EXPECT_TRUE(GetEngineConfig().full_screen);
   EXPECT_TRUE(platform.window_settings().full_screen);
+  // The new window's size event is counted on, but is no resize: one rebuild, not two.
+  std::string log = reports.Log();
+  EXPECT_NE(log.find("       1 :: WM_SIZE L = 4380780 ||"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Window resized"), std::string::npos) << log;
+  std::string calls = TakeCalls();
+  EXPECT_EQ(calls.find("recreate"), calls.rfind("recreate")) << calls;
 }
 
 // Before the window exists gfx_full_screen only stores the setting; afterwards it asks for the
