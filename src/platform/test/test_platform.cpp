@@ -204,9 +204,9 @@ void TestPlatform::SetBorderless(bool borderless, int client_width, int client_h
   if (!has_window_) return;
   borderless_ = borderless;
   if (borderless) {
-    SetClientSize(options_.work_area.width, options_.work_area.height);
+    ResizeWindow(options_.work_area.width, options_.work_area.height);
   } else {
-    SetClientSize(client_width, client_height);
+    ResizeWindow(client_width, client_height);
   }
 }
 

@@ -112,6 +112,7 @@ class TestPlatform final : public Platform {
   void GetClientSize(int* width, int* height) override;
   ScreenRect GetScreenRect() override;
   ScreenRect GetWorkArea() override;
+  // Also queues the resize event of the new size, as a restyled real window sends one.
   void SetBorderless(bool borderless, int client_width, int client_height) override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;

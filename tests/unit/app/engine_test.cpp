@@ -204,6 +204,9 @@ TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
   RunFrames(2);
   EXPECT_TRUE(platform.borderless());
   EXPECT_TRUE(reports.Contains("Window resized\n"));
+  // The restyled window reports its size; the toggle is still one rebuild.
+  EXPECT_TRUE(reports.Contains("       1 :: WM_SIZE L = 4380780 ||"));
+  EXPECT_EQ(reports.Log().find("Window resized"), reports.Log().rfind("Window resized"));
   platform.PressKey(kKeyF12);
   RunFrames(1);
   EXPECT_FALSE(platform.borderless());
