@@ -316,6 +316,26 @@ TEST_F(EngineTest, CallbacksRunAtTheirPointsOfTheRun) {
   EXPECT_EQ(TakeCalls(), "regained,recreate");
 }
 
+// F10 held slows the step down tenfold and F2 shows the frame-rate overlay, in developer mode only.
+TEST_F(EngineTest, DeveloperKeysActOnlyInDeveloperMode) {
+  for (bool dev_mode : {false, true}) {
+    SCOPED_TRACE(dev_mode);
+    WriteRecordingScript();
+    std::string name = dev_mode ? "DeveloperKeysOn" : "DeveloperKeysOff";
+    ASSERT_TRUE(Start(std::string(dev_mode ? "dev_mode = true" : "") + " product_name = \"" + name + "\""));
+    RunFrames(2, 20);
+    TakeCalls();
+    platform.PressKey(kKeyF10);
+    platform.PressKey(kKeyF2);
+    RunFrames(1, 20);
+    EXPECT_EQ(TakeCalls(), dev_mode ? "update 0.002,render" : "update 0.020,render");
+    EXPECT_EQ(engine.frame_rate_overlay_shown(), dev_mode);
+    engine.ShutdownEngine();
+    GetEngineConfig() = EngineConfig{};
+    ASSERT_TRUE(platform.DestroyMainWindow());
+  }
+}
+
 TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {
   WriteScript("function boot() assert(false, 'boot ran') end");
   WriteConfig("dev_mode = true");
