@@ -213,12 +213,26 @@ TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
   EXPECT_EQ(platform.window_settings().client_width, 1024);
 }
 
-TEST_F(EngineTest, F12InFullScreenDoesNotToggleBorderless) {
-  ASSERT_TRUE(Start("full_screen = true"));
-  RunFrames(1);
-  platform.PressKey(kKeyF12);
-  RunFrames(2);
-  EXPECT_FALSE(platform.borderless());
+// F12 takes a screenshot either way; in full screen it also skips that frame's update, in a
+// window the update runs after the borderless toggle.
+TEST_F(EngineTest, F12TakesAScreenshotAndInFullScreenSkipsTheUpdate) {
+  for (bool full_screen : {true, false}) {
+    SCOPED_TRACE(full_screen);
+    WriteRecordingScript();
+    std::string name = full_screen ? "F12FullScreen" : "F12Window";
+    ASSERT_TRUE(Start(std::string(full_screen ? "full_screen = true" : "") + " product_name = \"" + name + "\""));
+    RunFrames(2);
+    TakeCalls();
+    platform.PressKey(kKeyF12);
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), full_screen ? "render" : "update 0.016,render");
+    EXPECT_EQ(platform.borderless(), !full_screen);
+    EXPECT_TRUE(reports.Contains("TakeScreenshot: \"screenshots/screen"));
+    engine.ShutdownEngine();
+    GetEngineConfig() = EngineConfig{};
+    ASSERT_TRUE(platform.DestroyMainWindow());
+    reports.lines.clear();
+  }
 }
 
 TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
