@@ -170,7 +170,8 @@ int RunHeadless(const HeadlessOptions& options) {
   for (const ScriptedAction& action : actions) actions_by_frame.emplace(action.frame, &action);
 
   // Message boxes never block a headless run; they are printed as they are shown instead.
-  TestPlatform platform(TestPlatformOptions{.real_gl_window = options.real_gl, .print_message_boxes = true});
+  TestPlatform platform(
+      TestPlatformOptions{.real_gl_window = options.real_gl, .print_message_boxes = true});
   SetPlatform(&platform);
   CommandLine command_line = ParseCommandLine(options.engine_args);
   if (ShowRequestedVersionInfo(command_line)) {
