@@ -139,7 +139,7 @@ void Engine::InitRendererForWindow() {
 
 void Engine::CreateWindowOrFail() {
   Platform& platform = GetPlatform();
-  size_event_count_ = 0;
+  creation_size_event_due_ = true;
   if (!platform.CreateMainWindow(WindowSettingsFrom(GetEngineConfig()))) {
     ReportError("win32\\brio_main_win32", __LINE__, "Cannot create application's window");
   }
@@ -303,7 +303,10 @@ void Engine::HandleWindowEvent(const PlatformEvent& event) {
       LogMessage("%8d :: WM_SIZE L = %x || W = %x (min %x res %x)", size_event_count_,
                  (event.height << 16) | (event.width & 0xFFFF), event.minimized ? 1 : 0, 1, 0);
       minimized_ = event.minimized;
-      if (size_event_count_ != 0) window_resized_ = true;
+      // A new window's own size event: the first of the run, or one made by a full-screen toggle
+      // whose rebuild has already taken the new window's size.
+      if (size_event_count_ != 0 && !creation_size_event_due_) window_resized_ = true;
+      creation_size_event_due_ = false;
       ++size_event_count_;
       break;
     case PlatformEventType::kActivate:

@@ -12,6 +12,7 @@
 #include "app/report_sinks.h"
 #include "app/engine.h"
 #include "app/input.h"
+#include "app/main_entry.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
@@ -46,15 +47,6 @@ bool ParseKey(const ScriptedAction& action, int* key, std::string* error) {
   }
   *key = KeyCodeFromName(action.arguments[0]);
   return true;
-}
-
-// Message boxes never block a headless run; they are printed as they happen instead.
-void PrintNewMessageBoxes(const TestPlatform& platform, size_t* printed) {
-  const auto& boxes = platform.message_boxes();
-  for (; *printed < boxes.size(); ++*printed) {
-    std::fprintf(stderr, "[message box] %s: %s\n", boxes[*printed].title.c_str(),
-                 boxes[*printed].text.c_str());
-  }
 }
 
 }  // namespace
@@ -177,12 +169,17 @@ int RunHeadless(const HeadlessOptions& options) {
   std::multimap<int, const ScriptedAction*> actions_by_frame;
   for (const ScriptedAction& action : actions) actions_by_frame.emplace(action.frame, &action);
 
-  TestPlatform platform(TestPlatformOptions{.real_gl_window = options.real_gl});
+  // Message boxes never block a headless run; they are printed as they are shown instead.
+  TestPlatform platform(
+      TestPlatformOptions{.real_gl_window = options.real_gl, .print_message_boxes = true});
   SetPlatform(&platform);
   CommandLine command_line = ParseCommandLine(options.engine_args);
+  if (ShowRequestedVersionInfo(command_line)) {
+    SetPlatform(nullptr);
+    return 0;
+  }
   GetStartupFacts().config_file = command_line.config_file;
   int exit_code = 0;
-  size_t printed_boxes = 0;
   InstallReportSinks();
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
@@ -202,13 +199,11 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         if (!engine.TakeWaitingEvents()) break;
         engine.RunFrame();
-        PrintNewMessageBoxes(platform, &printed_boxes);
         platform.AdvanceClock(options.step_ms);
       }
     }
     engine.ShutdownEngine();
   });
-  PrintNewMessageBoxes(platform, &printed_boxes);
   SetPlatform(nullptr);
   return exit_code;
 }

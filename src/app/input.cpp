@@ -85,9 +85,15 @@ int ToLogical(int window, float offset, float scale) {
   return int(std::clamp(double(std::trunc(logical)), double(INT_MIN), double(INT_MAX)));
 }
 
-bool CarriesPosition(InputEventType type) {
+// Buttons and moves set the mouse position of the input state. Wheel events only carry the
+// pointer's position along, for the scene's hit tests.
+bool MovesMouse(InputEventType type) {
   return type == InputEventType::kButtonDown || type == InputEventType::kButtonUp ||
          type == InputEventType::kMouseMove;
+}
+
+bool CarriesPosition(InputEventType type) {
+  return MovesMouse(type) || type == InputEventType::kWheelUp || type == InputEventType::kWheelDown;
 }
 
 MouseButtonState* ButtonByNumber(MouseState& mouse, int button) {
@@ -259,7 +265,7 @@ void UpdateInput() {
   const InputEvent* last_positioned = nullptr;
   for (const InputEvent& event : input.processed) {
     ApplyEvent(input, event);
-    if (CarriesPosition(event.type)) last_positioned = &event;
+    if (MovesMouse(event.type)) last_positioned = &event;
   }
 
   if (mouse.left.click) mouse.dragging = mouse.was_dragging = false;

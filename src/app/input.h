@@ -21,8 +21,8 @@ enum class InputEventType : uint8_t {
   kMouseMove = 8,
 };
 
-// One queue entry. Positions are logical coordinates, converted when the event is queued; events
-// without a position (keys, characters, wheel) carry 0, 0.
+// One queue entry. Positions are logical coordinates, converted when the event is queued; wheel
+// events carry the position of the last move; keys and characters carry 0, 0.
 struct InputEvent {
   InputEventType type = InputEventType::kMouseMove;
   int value = 0;  // key code, character code, or button 1 left, 2 right, 3 middle

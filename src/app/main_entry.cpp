@@ -13,16 +13,20 @@
 
 namespace brio {
 
+bool ShowRequestedVersionInfo(const CommandLine& command_line) {
+  char text[256];
+  std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s",
+                kBuildVersion, kBuildDate, kRevisionId);
+  for (int shown = 0; shown < command_line.version_requests; ++shown) {
+    GetPlatform().ShowMessageBox("Version info", text, MessageBoxIcon::kInformation);
+  }
+  return command_line.version_requests > 0;
+}
+
 int RunBrio(const std::vector<std::string_view>& args) {
   std::fesetenv(FE_DFL_ENV);
   CommandLine command_line = ParseCommandLine(args);
-  if (command_line.show_version) {
-    char text[256];
-    std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s",
-                  kBuildVersion, kBuildDate, kRevisionId);
-    GetPlatform().ShowMessageBox("Version info", text, MessageBoxIcon::kInformation);
-    return 0;
-  }
+  if (ShowRequestedVersionInfo(command_line)) return 0;
   GetStartupFacts().config_file = command_line.config_file;
   InstallReportSinks();
   RunUnderCrashGuard([] {

@@ -7,6 +7,12 @@
 
 namespace brio {
 
+struct CommandLine;
+
+// Shows the version box once for every "version" argument; true when there was one, and the
+// run is then not started.
+bool ShowRequestedVersionInfo(const CommandLine& command_line);
+
 // Runs the engine on the current platform; returns the process's exit code.
 int RunBrio(const std::vector<std::string_view>& args);
 

@@ -1,12 +1,12 @@
 // The command line and the three files beside the executable.
 #include "app/startup_files.h"
 
-#include <cstdlib>
 #include <memory>
 #include <strings.h>
 
 #include "base/report.h"
 #include "formats/bstore.h"
+#include "formats/number_text.h"
 #include "storage/storage.h"
 #include "storage/file_system_container.h"
 #include "storage/path.h"
@@ -60,7 +60,7 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& args) {
   CommandLine command_line;
   for (std::string_view arg : args) {
     if (strcasecmp(std::string(arg).c_str(), "version") == 0) {
-      command_line.show_version = true;
+      ++command_line.version_requests;
     } else if (StartsWithNoCase(arg, "config=") && arg.size() > 7) {
       command_line.config_file = std::string(arg.substr(7));
     }
@@ -82,7 +82,7 @@ void ReadLanguageText(std::string_view text, std::string* language) {
 
 void ReadVersionText(std::string_view text, int* build_number, std::string* date) {
   std::vector<std::string_view> tokens = SplitTokens(text, " \n");
-  if (tokens.size() >= 1) *build_number = std::atoi(std::string(tokens[0]).c_str());
+  if (tokens.size() >= 1) *build_number = ReadLeadingInt(tokens[0]);
   if (tokens.size() >= 2) *date = std::string(tokens[1]);
 }
 

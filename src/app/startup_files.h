@@ -13,7 +13,9 @@ namespace brio {
 class BStore;
 
 struct CommandLine {
-  bool show_version = false;  // "version" was given: show the build facts and do not start
+  // How often "version" was given: the build facts are shown that many times and the run does
+  // not start.
+  int version_requests = 0;
   std::string config_file = "config.cfg";
 };
 

@@ -32,6 +32,7 @@ bool SdlPlatform::CreateMainWindow(const WindowSettings& settings) {
   if (!video_started_ || window_) return false;
   window_ = SdlWindow::Create(settings, /*hidden=*/false);
   if (!window_) return false;
+  hardware_cursor_ = settings.hardware_cursor;  // a choice made before the window existed
   SDL_ShowCursor(hardware_cursor_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_RaiseWindow(window_->handle());
   SDL_StartTextInput();

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "platform/sdl/sdl_window.h"
 
 namespace brio {
@@ -166,6 +168,7 @@ bool TestPlatform::CreateMainWindow(const WindowSettings& settings) {
   }
   has_window_ = true;
   settings_ = settings;
+  hardware_cursor_ = settings.hardware_cursor;
   borderless_ = false;
   if (settings.full_screen) {
     SetClientSize(options_.screen.width, options_.screen.height);
@@ -201,9 +204,9 @@ void TestPlatform::SetBorderless(bool borderless, int client_width, int client_h
   if (!has_window_) return;
   borderless_ = borderless;
   if (borderless) {
-    SetClientSize(options_.work_area.width, options_.work_area.height);
+    ResizeWindow(options_.work_area.width, options_.work_area.height);
   } else {
-    SetClientSize(client_width, client_height);
+    ResizeWindow(client_width, client_height);
   }
 }
 
@@ -258,13 +261,20 @@ void TestPlatform::SwapBuffers() {
   if (real_window_) real_window_->SwapBuffers();
 }
 
+void TestPlatform::RecordMessageBox(RecordedMessageBox box) {
+  if (options_.print_message_boxes) {
+    std::fprintf(stderr, "[message box] %s: %s\n", box.title.c_str(), box.text.c_str());
+  }
+  message_boxes_.push_back(std::move(box));
+}
+
 void TestPlatform::ShowMessageBox(std::string_view title, std::string_view text,
                                   MessageBoxIcon icon) {
-  message_boxes_.push_back({std::string(title), std::string(text), icon, false});
+  RecordMessageBox({std::string(title), std::string(text), icon, false});
 }
 
 AbortRetryIgnore TestPlatform::ShowAbortRetryIgnore(std::string_view title, std::string_view text) {
-  message_boxes_.push_back({std::string(title), std::string(text), MessageBoxIcon::kError, true});
+  RecordMessageBox({std::string(title), std::string(text), MessageBoxIcon::kError, true});
   return TakeAnswer(abort_retry_ignore_answers_, AbortRetryIgnore::kIgnore);
 }
 

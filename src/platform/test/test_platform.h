@@ -22,6 +22,9 @@ struct TestPlatformOptions {
   ScreenRect work_area{0, 0, 1920, 1080};
   uint32_t start_ticks = 0;
   bool fail_window_creation = false;  // CreateMainWindow answers false
+  // Every box is also printed to standard error as it is shown, so that a run that ends in a
+  // fatal error still tells why.
+  bool print_message_boxes = false;
 };
 
 // When a scripted event may be taken. Events leave in the order they were queued: one that is not
@@ -109,6 +112,7 @@ class TestPlatform final : public Platform {
   void GetClientSize(int* width, int* height) override;
   ScreenRect GetScreenRect() override;
   ScreenRect GetWorkArea() override;
+  // Also queues the resize event of the new size, as a restyled real window sends one.
   void SetBorderless(bool borderless, int client_width, int client_height) override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;
@@ -134,6 +138,7 @@ class TestPlatform final : public Platform {
     std::optional<uint32_t> at_ticks;
   };
   bool IsReleased(const GatedEvent& gated) const;
+  void RecordMessageBox(RecordedMessageBox box);
 
   TestPlatformOptions options_;
   uint32_t ticks_;

@@ -204,33 +204,70 @@ TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
   RunFrames(2);
   EXPECT_TRUE(platform.borderless());
   EXPECT_TRUE(reports.Contains("Window resized\n"));
+  // The restyled window reports its size; the toggle is still one rebuild.
+  EXPECT_TRUE(reports.Contains("       1 :: WM_SIZE L = 4380780 ||"));
+  EXPECT_EQ(reports.Log().find("Window resized"), reports.Log().rfind("Window resized"));
   platform.PressKey(kKeyF12);
   RunFrames(1);
   EXPECT_FALSE(platform.borderless());
   EXPECT_EQ(platform.window_settings().client_width, 1024);
 }
 
-TEST_F(EngineTest, F12InFullScreenDoesNotToggleBorderless) {
-  ASSERT_TRUE(Start("full_screen = true"));
-  RunFrames(1);
-  platform.PressKey(kKeyF12);
-  RunFrames(2);
-  EXPECT_FALSE(platform.borderless());
+// F12 takes a screenshot either way; in full screen it also skips that frame's update, in a
+// window the update runs after the borderless toggle.
+TEST_F(EngineTest, F12TakesAScreenshotAndInFullScreenSkipsTheUpdate) {
+  for (bool full_screen : {true, false}) {
+    SCOPED_TRACE(full_screen);
+    WriteRecordingScript();
+    std::string name = full_screen ? "F12FullScreen" : "F12Window";
+    ASSERT_TRUE(Start(std::string(full_screen ? "full_screen = true" : "") + " product_name = \"" + name + "\""));
+    RunFrames(2);
+    TakeCalls();
+    platform.PressKey(kKeyF12);
+    RunFrames(1);
+    EXPECT_EQ(TakeCalls(), full_screen ? "render" : "update 0.016,render");
+    EXPECT_EQ(platform.borderless(), !full_screen);
+    EXPECT_TRUE(reports.Contains("TakeScreenshot: \"screenshots/screen"));
+    engine.ShutdownEngine();
+    GetEngineConfig() = EngineConfig{};
+    ASSERT_TRUE(platform.DestroyMainWindow());
+    reports.lines.clear();
+  }
 }
 
 TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
+  WriteRecordingScript();
   ASSERT_TRUE(Start());
   RunFrames(1);
   platform.PressKey(kKeyAlt);
   platform.PressKey(kKeyEnter);
-  RunFrames(2);
+  RunFrames(4);
   EXPECT_TRUE(reports.Contains("Toggling full screen\n"));
   EXPECT_TRUE(GetEngineConfig().full_screen);
   EXPECT_TRUE(platform.window_settings().full_screen);
+  // The new window's size event is counted on, but is no resize: one rebuild, not two.
+  std::string log = reports.Log();
+  EXPECT_NE(log.find("       1 :: WM_SIZE L = 4380780 ||"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Window resized"), std::string::npos) << log;
+  std::string calls = TakeCalls();
+  EXPECT_EQ(calls.find("recreate"), calls.rfind("recreate")) << calls;
 }
 
 // Before the window exists gfx_full_screen only stores the setting; afterwards it asks for the
 // toggle that the next frame carries out.
+TEST_F(EngineTest, PointerChosenInBootHoldsForTheWindowAndAcrossAToggle) {
+  WriteScript("function boot() mouse_hardware_cursor(false) end function init() end"
+              " function update(dt) end function render() end");
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(platform.hardware_cursor());
+  RunFrames(1);
+  platform.PressKey(kKeyAlt);
+  platform.PressKey(kKeyEnter);
+  RunFrames(2);
+  ASSERT_TRUE(reports.Contains("Toggling full screen\n"));
+  EXPECT_FALSE(platform.hardware_cursor());
+}
+
 TEST_F(EngineTest, ScriptFullScreenIsStoredBeforeTheWindowAndToggledAfter) {
   WriteScript("function boot() gfx_full_screen(true) end function init() end"
               " function update(dt) if toggle then gfx_full_screen(false) toggle = false end end"
@@ -291,6 +328,26 @@ TEST_F(EngineTest, CallbacksRunAtTheirPointsOfTheRun) {
   platform.Activate(true);
   RunFrames(1);
   EXPECT_EQ(TakeCalls(), "regained,recreate");
+}
+
+// F10 held slows the step down tenfold and F2 shows the frame-rate overlay, in developer mode only.
+TEST_F(EngineTest, DeveloperKeysActOnlyInDeveloperMode) {
+  for (bool dev_mode : {false, true}) {
+    SCOPED_TRACE(dev_mode);
+    WriteRecordingScript();
+    std::string name = dev_mode ? "DeveloperKeysOn" : "DeveloperKeysOff";
+    ASSERT_TRUE(Start(std::string(dev_mode ? "dev_mode = true" : "") + " product_name = \"" + name + "\""));
+    RunFrames(2, 20);
+    TakeCalls();
+    platform.PressKey(kKeyF10);
+    platform.PressKey(kKeyF2);
+    RunFrames(1, 20);
+    EXPECT_EQ(TakeCalls(), dev_mode ? "update 0.002,render" : "update 0.020,render");
+    EXPECT_EQ(engine.frame_rate_overlay_shown(), dev_mode);
+    engine.ShutdownEngine();
+    GetEngineConfig() = EngineConfig{};
+    ASSERT_TRUE(platform.DestroyMainWindow());
+  }
 }
 
 TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {

@@ -363,6 +363,33 @@ TEST_F(InputTest, WheelFlagsLastOneFrame) {
   EXPECT_FALSE(GetMouseState().wheel_down);
 }
 
+// The scene tests a wheel event against the entities under the pointer, so the event carries the
+// logical position of the last move; the mouse position itself is left to buttons and moves.
+TEST_F(InputTest, WheelEventsCarryTheLastMovesPosition) {
+  SetInputScreenGeometry({5, 7, 2, 2, 800, 600});
+  PlatformEvent move;
+  move.type = PlatformEventType::kMouseMove;
+  move.x = 105;
+  move.y = 207;
+  ASSERT_TRUE(QueueWindowInputEvent(move));
+  UpdateInput();
+  PlatformEvent wheel;
+  wheel.type = PlatformEventType::kWheel;
+  wheel.wheel_delta = -1;
+  ASSERT_TRUE(QueueWindowInputEvent(wheel));
+  QueueInputEvent(InputEventType::kWheelUp, 0, 305, 407, false);
+  UpdateInput();
+  std::span<const InputEvent> events = GetFrameInputEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, InputEventType::kWheelDown);
+  EXPECT_EQ(events[0].x, 50);
+  EXPECT_EQ(events[0].y, 100);
+  EXPECT_EQ(events[1].x, 150);
+  EXPECT_EQ(events[1].y, 200);
+  EXPECT_EQ(GetMouseState().x, 50);  // not moved by the wheel
+  EXPECT_EQ(GetMouseState().y, 100);
+}
+
 TEST_F(InputTest, OverWindowFollowsThePointerUnlessFullScreen) {
   struct Case {
     int pointer_x, pointer_y;

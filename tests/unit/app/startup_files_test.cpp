@@ -11,20 +11,21 @@ namespace {
 TEST(CommandLine, VersionAndConfigArguments) {
   struct Case {
     std::vector<std::string_view> args;
-    bool show_version;
+    int version_requests;
     std::string config_file;
   };
   const Case cases[] = {
-      {{}, false, "config.cfg"},
-      {{"config="}, false, "config.cfg"},
-      {{"CONFIG=other.cfg"}, false, "other.cfg"},
-      {{"config=a.cfg", "Config=b.cfg"}, false, "b.cfg"},
-      {{"VeRsIoN", "config=x.cfg"}, true, "x.cfg"},
-      {{"-v", "versions", "configx=1"}, false, "config.cfg"},
+      {{}, 0, "config.cfg"},
+      {{"config="}, 0, "config.cfg"},
+      {{"CONFIG=other.cfg"}, 0, "other.cfg"},
+      {{"config=a.cfg", "Config=b.cfg"}, 0, "b.cfg"},
+      {{"VeRsIoN", "config=x.cfg"}, 1, "x.cfg"},
+      {{"version", "-v", "version"}, 2, "config.cfg"},
+      {{"-v", "versions", "configx=1"}, 0, "config.cfg"},
   };
   for (const Case& c : cases) {
     CommandLine parsed = ParseCommandLine(c.args);
-    EXPECT_EQ(parsed.show_version, c.show_version);
+    EXPECT_EQ(parsed.version_requests, c.version_requests);
     EXPECT_EQ(parsed.config_file, c.config_file);
   }
 }
@@ -53,6 +54,9 @@ TEST(StartupFiles, VersionText) {
   ReadVersionText("  beta 2020", &build, &date);
   EXPECT_EQ(build, 0);
   EXPECT_EQ(date, "2020");
+
+  ReadVersionText("99999999999 x", &build, &date);
+  EXPECT_EQ(build, 2147483647);  // held at the end of the range, not wrapped
 }
 
 EngineConfig ConfigFrom(const std::string& text) {

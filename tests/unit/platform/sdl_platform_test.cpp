@@ -131,6 +131,17 @@ TEST_F(OffscreenTest, BorderlessCoversTheWorkAreaAndComesBack) {
   EXPECT_EQ(height, 300);
 }
 
+// mouse_hardware_cursor(false) in boot, before the window exists, reaches the window made later.
+TEST_F(OffscreenTest, WindowShowsThePointerChosenInItsSettings) {
+  for (bool arrow : {false, true}) {
+    SdlPlatform platform;
+    WindowSettings settings = SmallWindow();
+    settings.hardware_cursor = arrow;
+    ASSERT_TRUE(platform.CreateMainWindow(settings));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), arrow ? SDL_ENABLE : SDL_DISABLE) << arrow;
+  }
+}
+
 TEST_F(OffscreenTest, IconFilesThatCannotBeReadLeaveTheWindowWithoutIcon) {
   testing::TempDir dir;
   dir.WriteFile("garbage.png", "not an image");

@@ -151,6 +151,13 @@ TEST(TestPlatformWindow, BorderlessCoversTheWorkAreaAndComesBack) {
   EXPECT_FALSE(platform.borderless());
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 360);
+  // Each restyle reports the new size, as a real window does, after the creation's own event.
+  PlatformEvent event;
+  std::vector<int> reported_widths;
+  while (platform.PollEvent(&event)) {
+    if (event.type == PlatformEventType::kResize) reported_widths.push_back(event.width);
+  }
+  EXPECT_EQ(reported_widths, (std::vector<int>{1024, 1920, 640}));
 }
 
 TEST(TestPlatformWindow, PointerInClientAreaIncludesTheEdges) {

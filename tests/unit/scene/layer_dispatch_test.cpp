@@ -158,6 +158,7 @@ TEST_F(DispatchTest, SoloLayerAloneUpdatesAndTakesInputWhileAllAreDrawn) {
 
 TEST_F(DispatchTest, IgnoreNextClickSilencesButtonsUntilAReleaseButNotTheWheel) {
   RunLua("scene:IgnoreNextClickMessage()");
+  platform.MoveMouse(50, 50);  // the wheel turns where the pointer last moved to
   platform.PressButton(1, 50, 50);
   platform.TurnWheel(1);
   Frame();
