@@ -17,6 +17,7 @@
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scene/collision_mask.h"
 #include "scene/scene.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
@@ -353,6 +354,7 @@ void Engine::HandleCloseRequest() {
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
+  ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();

@@ -10,6 +10,7 @@
 #include "app/timer_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
+#include "scene/collision_mask_lua.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
 #include "scene/scene.h"
@@ -35,7 +36,7 @@ const ScriptApi& GetEngineScriptApi() {
       // text: gfx_reset_true_text_cache
       GraphicsFunctions(),
       // particles: gfx_particle_start ... gfx_particle_set_angle
-      // collision masks: gfx_collision_mask_load ... gfx_collision_mask_test
+      CollisionMaskFunctions(),
       TextureManagerFunctions(),
       InputScriptFunctions(),
       TimerScriptFunctions(),
