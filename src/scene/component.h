@@ -58,6 +58,9 @@ class CollidableComponent : public BaseComponent {
   // The hit test, in the coordinates of the layer's space.
   virtual bool IsPointInside(float x, float y) = 0;
   virtual bool IsPassThrough() const { return pass_through; }
+  // Recomputes an automatic size from the owner's components; drawing components call it
+  // whenever their own size changes. Only areas that size themselves do anything.
+  virtual void AutoSize() {}
 
   bool pass_through = false;
 };

@@ -1,0 +1,258 @@
+// RenderableComponent: the name tables, colour parsing, size and pivot, bounds and point test,
+// the render state around drawing, and serialisation.
+#include "scene/renderable_component.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "render/renderer.h"
+#include "scene/entity.h"
+#include "script/script_arguments.h"
+#include "script/script_fields.h"
+
+namespace brio {
+namespace {
+
+// Index = stored number; "" marks a number without a name.
+constexpr std::array<const char*, 11> kBlendFactorNames = {
+    "",          "ZERO",      "ONE",        "SRCCOLOR",     "INVSRCCOLOR", "SRCALPHA",
+    "INVSRCALPHA", "DESTALPHA", "INVDESTALPHA", "DESTCOLOR", "INVDESTCOLOR"};
+constexpr std::array<const char*, 8> kAlphaTestNames = {
+    "NEVER", "LESS", "EQUAL", "LESSEQUAL", "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
+
+bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  char lower = char(c | 0x20);
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  if (lower >= 'g' && lower <= 'z') return 15;
+  return 0;
+}
+
+// table[key] when it is a string (numbers do not count), else null.
+const char* StringOnlyField(lua_State* L, const char* key) {
+  lua_getfield(L, -1, key);
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+  lua_pop(L, 1);  // the table still holds the string
+  return text;
+}
+
+void ReadBoolField(lua_State* L, const char* key, bool* value) {
+  lua_getfield(L, -1, key);
+  if (lua_isboolean(L, -1)) *value = lua_toboolean(L, -1);
+  lua_pop(L, 1);
+}
+
+void ReadNumberField(lua_State* L, const char* key, float* value) {
+  lua_getfield(L, -1, key);
+  if (lua_type(L, -1) == LUA_TNUMBER) *value = ScriptNumberToFloat(lua_tonumber(L, -1));
+  lua_pop(L, 1);
+}
+
+void WriteField(lua_State* L, const char* key, const char* text) {
+  lua_pushstring(L, text);
+  lua_setfield(L, -2, key);
+}
+
+void WriteField(lua_State* L, const char* key, float value) {
+  lua_pushnumber(L, value);
+  lua_setfield(L, -2, key);
+}
+
+void WriteField(lua_State* L, const char* key, bool value) {
+  lua_pushboolean(L, value);
+  lua_setfield(L, -2, key);
+}
+
+}  // namespace
+
+void ParseColor(const char* text, float rgb[3]) {
+  uint32_t value = 0;
+  uint32_t weight = 1;
+  for (const char* c = text + strlen(text); c != text; weight *= 16) {
+    value += uint32_t(HexDigitValue(*--c)) * weight;
+  }
+  rgb[0] = float((value >> 16) & 0xff) / 255;
+  rgb[1] = float((value >> 8) & 0xff) / 255;
+  rgb[2] = float(value & 0xff) / 255;
+}
+
+int ParseBlendMode(const char* name) {
+  if (strncasecmp(name, "add", 3) == 0) return 2;
+  if (SameName(name, "none")) return 0;
+  if (SameName(name, "sum")) return 3;
+  if (SameName(name, "max")) return 4;
+  return 1;
+}
+
+int ParseBlendFactor(const char* name) {
+  for (size_t i = 1; i < kBlendFactorNames.size(); ++i) {
+    if (SameName(name, kBlendFactorNames[i])) return int(i);
+  }
+  return kBlendFactorUnset;
+}
+
+int ParseAlphaTestFunction(const char* name) {
+  for (size_t i = 0; i < kAlphaTestNames.size(); ++i) {
+    if (SameName(name, kAlphaTestNames[i])) return int(i);
+  }
+  return kNoAlphaTest;
+}
+
+const char* BlendModeName(int mode) {
+  switch (mode) {
+    case 0: return "none";
+    case 2: return "add";
+    case 3: return "sum";
+    case 4: return "max";
+    default: return "normal";
+  }
+}
+
+const char* BlendFactorName(int factor) {
+  if (factor < 1 || factor >= int(kBlendFactorNames.size())) return "";
+  return kBlendFactorNames[factor];
+}
+
+const char* AlphaTestFunctionName(int function) {
+  if (function < 0 || function >= int(kAlphaTestNames.size())) return kAlphaTestNames[kNoAlphaTest];
+  return kAlphaTestNames[function];
+}
+
+const ScriptClassInfo RenderableComponent::kScriptClass{"RenderableComponent",
+                                                         &BaseComponent::kScriptClass};
+
+void RenderableComponent::RegisterMethods(lua_State* L) {
+  BaseComponent::RegisterMethods(L);
+  RegisterMethodLevel<RenderableComponent>(L);
+}
+
+void RenderableComponent::Deserialize(lua_State* L) {
+  BaseComponent::Deserialize(L);
+  if (!lua_istable(L, -1)) return;
+  ReadBoolField(L, "autoPivot", &auto_pivot);
+  ReadNumberField(L, "pivotX", &pivot_x);
+  ReadNumberField(L, "pivotY", &pivot_y);
+  ReadBoolField(L, "mouseHighlight", &mouse_highlight);
+  if (const char* text = StringOnlyField(L, "color")) ParseColor(text, color);
+  if (const char* name = StringOnlyField(L, "blending")) blending = ParseBlendMode(name);
+  const char* src = StringOnlyField(L, "blendingSrc");
+  const char* dst = StringOnlyField(L, "blendingDst");
+  if (src && dst && *src && *dst) {
+    blend_src = ParseBlendFactor(src);
+    blend_dst = ParseBlendFactor(dst);
+  }
+  if (const char* name = StringOnlyField(L, "alphaTestFunction")) {
+    alpha_test_function = ParseAlphaTestFunction(name);
+  }
+  lua_getfield(L, -1, "alphaTestValue");
+  SetAnimatableFromScript(L, -1, &alpha_test_value);
+  lua_pop(L, 1);
+}
+
+void RenderableComponent::Serialize(lua_State* L) {
+  BaseComponent::Serialize(L);
+  if (!lua_istable(L, -1)) return;
+  WriteField(L, "autoPivot", auto_pivot);
+  WriteField(L, "pivotX", pivot_x);
+  WriteField(L, "pivotY", pivot_y);
+  WriteField(L, "mouseHighlight", mouse_highlight);
+  WriteField(L, "color", ColorText().c_str());
+  WriteField(L, "blending", BlendModeName(blending));
+  WriteField(L, "blendingSrc", BlendFactorName(blend_src));
+  WriteField(L, "blendingDst", BlendFactorName(blend_dst));
+  WriteField(L, "alphaTestFunction", AlphaTestFunctionName(alpha_test_function));
+  WriteField(L, "alphaTestValue", alpha_test_value.value());
+}
+
+void RenderableComponent::UpdateInterpolations(float dt) {
+  BaseComponent::UpdateInterpolations(dt);
+  alpha_test_value.Advance(dt);
+}
+
+bool RenderableComponent::GetBounds(Bounds* bounds) {
+  bounds->left = (x.value() - pivot_x) * scale_x.value();
+  bounds->top = (y.value() - pivot_y) * scale_y.value();
+  bounds->right = bounds->left + width * scale_x.value();
+  bounds->bottom = bounds->top + height * scale_y.value();
+  return true;
+}
+
+void RenderableComponent::SetWidth(float w) {
+  width = w;
+  ResizeHitArea();
+}
+
+void RenderableComponent::SetHeight(float h) {
+  height = h;
+  ResizeHitArea();
+}
+
+void RenderableComponent::SetSize(float w, float h) {
+  width = w;
+  height = h;
+  ResizeHitArea();
+}
+
+void RenderableComponent::ResizeHitArea() {
+  if (!owner()) return;
+  if (CollidableComponent* area = owner()->hit_area()) area->AutoSize();
+}
+
+bool RenderableComponent::IsPointInside(float px, float py) {
+  float lx, ly;
+  ToLocalSpace(px, py, &lx, &ly);
+  return -pivot_x <= lx && lx < width - pivot_x && -pivot_y <= ly && ly < height - pivot_y;
+}
+
+void RenderableComponent::SetAutoPivot(bool on) {
+  auto_pivot = on;
+  if (!on) return;
+  pivot_x = std::floor(width * 0.5f);
+  pivot_y = std::floor(height * 0.5f);
+}
+
+std::string RenderableComponent::ColorText() const {
+  int channels[3];
+  for (int i = 0; i < 3; ++i) channels[i] = int(std::clamp(color[i], 0.0f, 1.0f) * 255.001f);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.6x", (channels[0] << 16) | (channels[1] << 8) | channels[2]);
+  return text;
+}
+
+void RenderableComponent::BeginRenderState() const {
+  Renderer& renderer = GetRenderer();
+  if (blend_src != kBlendFactorUnset && blend_dst != kBlendFactorUnset) {
+    renderer.SetBlendFunc(blend_src, blend_dst);
+  } else if (blending != 1) {
+    renderer.SetBlendMode(blending);
+  }
+  if (alpha_test_function != kNoAlphaTest) {
+    renderer.SetAlphaTest(alpha_test_function, int(alpha_test_value.value() * 255));
+  }
+}
+
+void RenderableComponent::EndRenderState() const {
+  Renderer& renderer = GetRenderer();
+  bool factors = blend_src != kBlendFactorUnset && blend_dst != kBlendFactorUnset;
+  if (factors || blending != 1) {
+    renderer.Flush(kFlushAllLayers);
+    renderer.SetBlendMode(1);
+  }
+  if (alpha_test_function != kNoAlphaTest) {
+    renderer.Flush(kFlushAllLayers);
+    renderer.SetAlphaTest(kNoAlphaTest, 0);
+  }
+}
+
+float RenderableComponent::DrawAlpha() const {
+  if (!mouse_highlight || !owner()) return abs_alpha;
+  return abs_alpha * owner()->highlight;
+}
+
+}  // namespace brio
