@@ -10,9 +10,13 @@
 #include "app/timer_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
+#include "scene/box_area_component.h"
+#include "scene/circle_area_component.h"
 #include "scene/collision_mask_lua.h"
 #include "scene/entity.h"
+#include "scene/full_screen_area_component.h"
 #include "scene/layer.h"
+#include "scene/mask_area_component.h"
 #include "scene/scene.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
@@ -25,6 +29,12 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<Scene>,
     &RegisterClass<Layer>,
     &RegisterClass<Entity>,
+    // AnimatedBitmapComponent, BitmapComponent
+    &RegisterClass<BoxAreaComponent>,
+    &RegisterClass<FullScreenAreaComponent>,
+    &RegisterClass<CircleAreaComponent>,
+    &RegisterClass<MaskAreaComponent>,
+    // TextComponent, ParticleComponent
 };
 
 }  // namespace
