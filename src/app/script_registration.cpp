@@ -14,10 +14,15 @@
 #include "scene/circle_area_component.h"
 #include "scene/collision_mask_lua.h"
 #include "scene/entity.h"
+#include "scene/fader_component.h"
+#include "scene/fluid_box_component.h"
 #include "scene/full_screen_area_component.h"
 #include "scene/layer.h"
+#include "scene/lua_component.h"
 #include "scene/mask_area_component.h"
+#include "scene/rectangle_component.h"
 #include "scene/scene.h"
+#include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 
@@ -35,6 +40,12 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
     // TextComponent, ParticleComponent
+    &RegisterClass<LuaComponent>,
+    &RegisterClass<RectangleComponent>,
+    &RegisterClass<FluidBoxComponent>,
+    // AnimatedGridComponent, VideoPlayerComponent
+    &RegisterClass<FaderComponent>,
+    &RegisterClass<TexturedQuadComponent>,
 };
 
 }  // namespace

@@ -94,12 +94,13 @@ void CollidableComponent::DrawDebugShape(const Image* image, const float colour[
   GetRenderer().DrawImage(texture, tint, quad);
 }
 
-bool GetComponentBoundsUnion(const Entity& entity, Bounds* bounds) {
+bool GetComponentBoundsUnion(const Entity& entity, Bounds* bounds, const BaseComponent* skip) {
   Bounds united{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
   bool found = false;
   for (BaseComponent* component : entity.components()) {
     Bounds part;
-    if (!component->enabled || component->exclude_from_area || !component->GetBounds(&part)) continue;
+    if (component == skip || !component->enabled || component->exclude_from_area) continue;
+    if (!component->GetBounds(&part)) continue;
     united.left = std::fmin(united.left, part.left);
     united.top = std::fmin(united.top, part.top);
     united.right = std::fmax(united.right, part.right);

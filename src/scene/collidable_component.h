@@ -73,7 +73,8 @@ class CollidableComponent : public BaseComponent {
 };
 
 // The union of the bounds of the entity's enabled components that are not excluded from area
-// sizing; false when none of them has bounds.
-bool GetComponentBoundsUnion(const Entity& entity, Bounds* bounds);
+// sizing, leaving out `skip` (a component fitting itself to the others); false when none of
+// them has bounds.
+bool GetComponentBoundsUnion(const Entity& entity, Bounds* bounds, const BaseComponent* skip = nullptr);
 
 }  // namespace brio

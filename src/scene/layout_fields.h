@@ -14,6 +14,14 @@ inline void ReadLayoutBool(lua_State* L, const char* key, bool* value) {
   lua_pop(L, 1);
 }
 
+// Whether table[key] is a number.
+inline bool HasLayoutNumber(lua_State* L, const char* key) {
+  lua_getfield(L, -1, key);
+  bool is_number = lua_type(L, -1) == LUA_TNUMBER;
+  lua_pop(L, 1);
+  return is_number;
+}
+
 // table[key] when it is a number.
 inline void ReadLayoutNumber(lua_State* L, const char* key, float* value) {
   lua_getfield(L, -1, key);
