@@ -35,8 +35,9 @@ void BoxAreaComponent::AutoSize() {
   if (auto_pivot) {
     CentrePivot();
   } else {
-    pivot_x = -bounds.left;  // the area covers exactly the union
-    pivot_y = -bounds.top;
+    // The area covers exactly the union (0 - x: a union from 0 gives the pivot 0, not -0).
+    pivot_x = 0 - bounds.left;
+    pivot_y = 0 - bounds.top;
   }
 }
 

@@ -1,4 +1,4 @@
-// The scene tests' input helpers: the platform's mouse events into the input state.
+// The scene tests' input helpers: the platform's mouse and key events into the input state.
 #include "app/input.h"
 #include "scene_fixture.h"
 
@@ -31,6 +31,12 @@ void PumpInputFrame(TestPlatform& platform) {
       case PlatformEventType::kWheel:
         QueueInputEvent(event.wheel_delta > 0 ? InputEventType::kWheelUp : InputEventType::kWheelDown, 0,
                         last_x, last_y, false);
+        break;
+      case PlatformEventType::kKeyDown:
+        QueueInputEvent(InputEventType::kKeyDown, event.key, 0, 0, event.repeat);
+        break;
+      case PlatformEventType::kKeyUp:
+        QueueInputEvent(InputEventType::kKeyUp, event.key, 0, 0, false);
         break;
       default:
         break;

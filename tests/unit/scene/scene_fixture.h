@@ -56,7 +56,7 @@ class TestQuad : public BaseComponent {
 };
 
 // The input side of the fixture, in a file of its own: the input state's screen type and the
-// renderer's share a name. PumpInputFrame moves the platform's mouse events into the input
+// renderer's share a name. PumpInputFrame moves the platform's mouse and key events into the input
 // queue (as the app's window handling does) and runs the input step.
 void ResetInputState();
 void PumpInputFrame(TestPlatform& platform);
