@@ -79,12 +79,14 @@ TEST_F(VisualTest, RandomFaderDriftsByHundredthsWithinItsRandomness) {
 
 TEST_F(VisualTest, RectangleFitsTheUnionPlusPaddingAndNeverShrinks) {
   RunLua(R"(
-    a = attach('RectangleComponent') a:SetSize(60, 50)
+    a = attach('RectangleComponent') a:SetId('a') a:SetSize(60, 50)
     b = attach('RectangleComponent') b:SetXY(40, 0) b:SetSize(60, 10)
-    small = attach('RectangleComponent', {w = 10, h = 10, fitToComponent = "*", padding = 4})
-    wide = attach('RectangleComponent', {width = 200, height = 10, fitToComponent = "*", padding = 4})
-    named = attach('RectangleComponent', {fitToComponent = "a", padding = 1})
-    unset = attach('RectangleComponent', {width = 5, height = 5, padding = 9})
+    -- the fitting rectangles keep out of one another's unions
+    small = attach('RectangleComponent', {w = 10, h = 10, fitToComponent = "*", padding = 4, excludeFromArea = true})
+    wide = attach('RectangleComponent', {width = 200, height = 10, fitToComponent = "*", padding = 4,
+                                         excludeFromArea = true})
+    named = attach('RectangleComponent', {fitToComponent = "a", padding = 1, excludeFromArea = true})
+    unset = attach('RectangleComponent', {width = 5, height = 5, padding = 9, excludeFromArea = true})
     entity:PrepareComponents()
   )");
   EXPECT_EQ(EvalLua("join(small:Size())"), "108 58");
@@ -175,10 +177,10 @@ TEST_F(FluidBoxTest, TheMiddleRowAndColumnStretchToTheSize) {
 
 TEST_F(FluidBoxTest, SizesLayOutWithFractionalRepeatsAndScaleThePivot) {
   RunLua("box = attach('FluidBoxComponent', {bitmap = 'frame'})");
-  EXPECT_EQ(EvalLua("join(box:Size(), box:Pivot())"), "48 30 0 0");  // the natural size, pivot 0, 0
+  EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"), "48 30 0 0");  // the natural size, pivot 0, 0
   RunLua("box:SetPivot(24, 15) box:SetSize(60, 20)");  // below the natural height: one repeat
-  EXPECT_EQ(EvalLua("join(box:Size(), box:Pivot())"), "60 30 30 10");
-  EXPECT_EQ(CellLayout().substr(0, 29), "0,0,16,10 16,0,28,10 44,0,16");
+  EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"), "60 30 30 10");
+  EXPECT_EQ(CellLayout().substr(0, 28), "0,0,16,10 16,0,28,10 44,0,16");
 }
 
 TEST_F(FluidBoxTest, CentreAndMirroring) {
