@@ -92,11 +92,15 @@ void FluidBoxComponent::CutCells() {
   natural_height = float(image.bottom - image.top);
 }
 
+// Each cell shows its own pixels mirrored, and the outer columns (rows) change places, so that the
+// whole frame comes out mirrored; the outer thirds have one size, so the layout stays as it is.
 void FluidBoxComponent::MirrorCells() {
   for (FluidBoxCell& cell : cells_) {
     if (mirror_x) std::swap(cell.u_left, cell.u_right);
     if (mirror_y) std::swap(cell.v_top, cell.v_bottom);
   }
+  for (int i = 0; mirror_x && i < 3; ++i) std::swap(cells_[size_t(i * 3)], cells_[size_t(i * 3 + 2)]);
+  for (int i = 0; mirror_y && i < 3; ++i) std::swap(cells_[size_t(i)], cells_[size_t(6 + i)]);
 }
 
 void FluidBoxComponent::Layout() {

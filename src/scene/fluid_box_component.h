@@ -42,6 +42,7 @@ class FluidBoxComponent : public RenderableComponent {
  private:
   // The image's rectangle in thirds (the middle third takes the remainder), row 0 at the top.
   void CutCells();
+  // Mirrors the whole frame: the cells' texture coordinates and the outer columns or rows.
   void MirrorCells();
   // Repeat counts of the middle row and column for the current size, and the drawn sizes.
   void Layout();

@@ -188,11 +188,12 @@ TEST_F(FluidBoxTest, CentreAndMirroring) {
   EXPECT_EQ(EvalLua("join(box:Pivot())"), "38 5");  // mirrored: width − cx
   Render();
   const RecordedDraw& draw = backend->draws.at(0);
-  // The mirrored cell's left edge shows its right texture column.
+  // Mirrored as a whole: the top-left cell shows the image's right column, its left edge the
+  // image's right edge.
   size_t leftmost = 0;
   for (size_t i = 1; i < 4; ++i)
     if (draw.vertices[i].x < draw.vertices[leftmost].x) leftmost = i;
-  EXPECT_FLOAT_EQ(draw.vertices[leftmost].u, 16.0f / 64);
+  EXPECT_FLOAT_EQ(draw.vertices[leftmost].u, 48.0f / 64);
 }
 
 TEST_F(FluidBoxTest, FittingGrowsThroughTheLayout) {
