@@ -1,4 +1,5 @@
-// The script methods of CollidableComponent, inherited by every hit area.
+// The script methods of CollidableComponent, inherited by every hit area: the point test,
+// pass-through, size, pivot and automatic sizing.
 #include "scene/collidable_component.h"
 #include "scene/scene_lua_helpers.h"
 

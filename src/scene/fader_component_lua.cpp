@@ -1,4 +1,5 @@
-// The script methods of FaderComponent: getters and setters of its wave settings.
+// The script methods of FaderComponent: getters and setters of its wave settings, the setters
+// taking numbers (or numeric strings) and the looping flag a boolean.
 #include "scene/fader_component.h"
 #include "scene/scene_lua_helpers.h"
 

@@ -1,4 +1,5 @@
-// LuaComponent: the calls into its script methods for updating and drawing.
+// LuaComponent: the lookup of its script methods and the calls into them for updating and
+// drawing, inside its render state.
 #include "scene/lua_component.h"
 
 namespace brio {

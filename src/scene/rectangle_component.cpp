@@ -1,4 +1,5 @@
-// RectangleComponent: its layout keys, fitting and the one untextured quad it draws.
+// RectangleComponent: its layout keys, fitting to another component, and the one untextured quad
+// it draws in its tint.
 #include "scene/rectangle_component.h"
 
 #include <algorithm>
