@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/engine_config.h"
-#include "component_fixture.h"
+#include "scene_data_fixture.h"
 #include "render/renderer.h"
 
 namespace brio::testing {
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kKeyF5 = 116;
 
-class AreaTest : public ComponentTest {
+class AreaTest : public SceneDataTest {
  protected:
   AreaTest() {
     RunLua(R"(

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "component_fixture.h"
+#include "scene_data_fixture.h"
 
 namespace brio::testing {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kHalves =
     "-size 8x4 xc:'rgba(255,0,0,0)' -fill black -draw 'rectangle 0,0 3,3' -define png:color-type=6";
 
-class CollisionMaskTest : public ComponentTest {
+class CollisionMaskTest : public SceneDataTest {
  protected:
   CollisionMaskTest() { MakeImage("halves.png", kHalves); }
 };

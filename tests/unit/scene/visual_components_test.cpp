@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "component_fixture.h"
+#include "scene_data_fixture.h"
 #include "render/renderer.h"
 #include "scene/entity.h"
 #include "scene/fader_component.h"
@@ -14,7 +14,7 @@
 namespace brio::testing {
 namespace {
 
-class VisualTest : public ComponentTest {
+class VisualTest : public SceneDataTest {
  protected:
   VisualTest() {
     RunLua(R"(

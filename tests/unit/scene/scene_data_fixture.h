@@ -1,4 +1,4 @@
-// ComponentTest: the scene fixture with storage over a temporary data directory, images made by
+// SceneDataTest: the scene fixture with storage over a temporary data directory, images made by
 // ImageMagick in it, and the recorded draws as rectangles.
 #pragma once
 
@@ -16,10 +16,10 @@ struct DrawnRect {
   float height() const { return bottom - top; }
 };
 
-class ComponentTest : public SceneTest {
+class SceneDataTest : public SceneTest {
  protected:
-  ComponentTest();
-  ~ComponentTest() override;
+  SceneDataTest();
+  ~SceneDataTest() override;
 
   // data/<relative> made by `convert <arguments> data/<relative>`.
   void MakeImage(const std::string& relative, const std::string& arguments) const;

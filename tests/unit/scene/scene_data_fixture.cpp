@@ -1,6 +1,6 @@
-// ComponentTest: storage mounted over the temporary data directory, the ImageMagick helper and
+// SceneDataTest: storage mounted over the temporary data directory, the ImageMagick helper and
 // the extents of the recorded draws; the collision mask cache is emptied after every test.
-#include "component_fixture.h"
+#include "scene_data_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,25 +11,25 @@
 
 namespace brio::testing {
 
-ComponentTest::ComponentTest() {
+SceneDataTest::SceneDataTest() {
   std::filesystem::create_directories(temp / "data");
   InitStorage();
   GetStorage().AddDirectoryStorage(temp / "data", false, false);
 }
 
-ComponentTest::~ComponentTest() {
+SceneDataTest::~SceneDataTest() {
   ReleaseAllCollisionMasks();
   ShutdownStorage();
 }
 
-void ComponentTest::MakeImage(const std::string& relative, const std::string& arguments) const {
+void SceneDataTest::MakeImage(const std::string& relative, const std::string& arguments) const {
   std::string target = temp / ("data/" + relative);
   std::filesystem::create_directories(std::filesystem::path(target).parent_path());
   std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
-std::vector<DrawnRect> ComponentTest::DrawnRects() const {
+std::vector<DrawnRect> SceneDataTest::DrawnRects() const {
   std::vector<DrawnRect> rects;
   for (const RecordedDraw& draw : backend->draws) {
     for (size_t quad = 0; quad + 4 <= draw.vertices.size(); quad += 4) {
