@@ -17,6 +17,8 @@
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scene/collision_mask.h"
+#include "scene/mask_area_component.h"
 #include "scene/scene.h"
 #include "script/script_api.h"
 #include "script/script_call.h"
@@ -95,6 +97,8 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
+  // Loading a mask area's mask is not frame time.
+  SetMaskLoadedHook([this] { CatchUpTimer(); });
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
@@ -335,6 +339,7 @@ void Engine::HandleCloseRequest() {
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
+  ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();
@@ -342,6 +347,7 @@ void Engine::ShutdownEngine() {
     DestroyRenderer();
   }
   SetFullScreenToggleRequest(nullptr);
+  SetMaskLoadedHook(nullptr);
   ShutdownStorage();
 }
 

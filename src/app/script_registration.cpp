@@ -13,9 +13,19 @@
 #include "scene/animated_bitmap_component.h"
 #include "scene/animated_grid_component.h"
 #include "scene/bitmap_component.h"
+#include "scene/box_area_component.h"
+#include "scene/circle_area_component.h"
+#include "scene/collision_mask_lua.h"
 #include "scene/entity.h"
+#include "scene/fader_component.h"
+#include "scene/fluid_box_component.h"
+#include "scene/full_screen_area_component.h"
 #include "scene/layer.h"
+#include "scene/lua_component.h"
+#include "scene/mask_area_component.h"
+#include "scene/rectangle_component.h"
 #include "scene/scene.h"
+#include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 
@@ -29,9 +39,18 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<Entity>,
     &RegisterClass<AnimatedBitmapComponent>,
     &RegisterClass<BitmapComponent>,
-    // BoxAreaComponent ... FluidBoxComponent
+    &RegisterClass<BoxAreaComponent>,
+    &RegisterClass<FullScreenAreaComponent>,
+    &RegisterClass<CircleAreaComponent>,
+    &RegisterClass<MaskAreaComponent>,
+    // TextComponent, ParticleComponent
+    &RegisterClass<LuaComponent>,
+    &RegisterClass<RectangleComponent>,
+    &RegisterClass<FluidBoxComponent>,
     &RegisterClass<AnimatedGridComponent>,
-    // VideoPlayerComponent, FaderComponent, TexturedQuadComponent
+    // VideoPlayerComponent
+    &RegisterClass<FaderComponent>,
+    &RegisterClass<TexturedQuadComponent>,
 };
 
 }  // namespace
@@ -43,7 +62,7 @@ const ScriptApi& GetEngineScriptApi() {
       // text: gfx_reset_true_text_cache
       GraphicsFunctions(),
       // particles: gfx_particle_start ... gfx_particle_set_angle
-      // collision masks: gfx_collision_mask_load ... gfx_collision_mask_test
+      CollisionMaskFunctions(),
       TextureManagerFunctions(),
       InputScriptFunctions(),
       TimerScriptFunctions(),

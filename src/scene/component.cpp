@@ -1,5 +1,5 @@
-// BaseComponent: owner, relative placement, serialisation, kill; CollidableComponent's owner
-// registration as the entity's hit area.
+// BaseComponent: owner, relative placement, serialisation and kill, shared by every component
+// of an entity.
 #include "scene/component.h"
 
 #include "scene/entity.h"
@@ -21,8 +21,6 @@ const ScriptMethod<BaseComponent> kBaseComponentMethods[] = {
 const ScriptClassInfo BaseComponent::kScriptClass{"BaseComponent", &GameClass::kScriptClass};
 const std::span<const ScriptMethod<BaseComponent>> BaseComponent::kScriptMethods =
     kBaseComponentMethods;
-const ScriptClassInfo CollidableComponent::kScriptClass{"CollidableComponent",
-                                                         &BaseComponent::kScriptClass};
 
 BaseComponent::BaseComponent() { id = "component"; }
 
@@ -87,11 +85,6 @@ int BaseComponent::LuaEntity(lua_State* L) { return PushObjectOrNothing(L, owner
 int BaseComponent::LuaPrepare(lua_State* L) {
   Prepare();
   return 0;
-}
-
-void CollidableComponent::SetOwner(Entity* entity) {
-  BaseComponent::SetOwner(entity);
-  entity->SetHitArea(this);
 }
 
 }  // namespace brio

@@ -1,6 +1,5 @@
-// BaseComponent, what every component of an entity shares (owner, per-frame hooks, placement
-// relative to a sibling), and CollidableComponent, the interface of hit areas that mouse
-// dispatch tests points against.
+// BaseComponent, what every component of an entity shares: owner, per-frame hooks, placement
+// relative to a sibling, bounds for automatic sizing.
 #pragma once
 
 #include <span>
@@ -47,22 +46,6 @@ class BaseComponent : public GameClass {
 
  private:
   WeakRef<Entity> owner_;
-};
-
-class CollidableComponent : public BaseComponent {
- public:
-  static const ScriptClassInfo kScriptClass;
-
-  // Also makes this component the entity's hit area.
-  void SetOwner(Entity* entity) override;
-  // The hit test, in the coordinates of the layer's space.
-  virtual bool IsPointInside(float x, float y) = 0;
-  virtual bool IsPassThrough() const { return pass_through; }
-  // Recomputes an automatic size from the owner's components; drawing components call it
-  // whenever their own size changes. Only areas that size themselves do anything.
-  virtual void AutoSize() {}
-
-  bool pass_through = false;
 };
 
 }  // namespace brio

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/component.h"
+#include "scene/collidable_component.h"
 #include "scene/game_class.h"
 
 namespace brio {

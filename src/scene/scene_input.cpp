@@ -3,6 +3,7 @@
 #include "scene/scene_input.h"
 
 #include "app/input.h"
+#include "app/key_codes.h"
 
 namespace brio {
 
@@ -27,5 +28,7 @@ SceneMouse CurrentMouse() {
   return {mouse.x,         mouse.y,           mouse.offset_x, mouse.offset_y,
           mouse.left.down, mouse.right.down, mouse.left.up,  mouse.right.up};
 }
+
+bool IsAreaDebugKeyDown() { return IsKeyDown(kKeyF5); }
 
 }  // namespace brio

@@ -24,5 +24,7 @@ struct SceneMouse {
 // The button and wheel events of this frame's input list, in order.
 std::vector<SceneMouseEvent> FrameMouseEvents();
 SceneMouse CurrentMouse();
+// Whether F5, the key that shows the hit areas in developer mode, is held.
+bool IsAreaDebugKeyDown();
 
 }  // namespace brio

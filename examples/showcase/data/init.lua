@@ -62,15 +62,15 @@ do
         return false
       end
       shape:ScheduleCall("recolour", 1 + i * 0.1, true)
-      shape:CppDeserializeEnd()
       layer:AttachEntity(shape)
+      shape:CppDeserializeEnd()  -- once attached: the callbacks are looked up on the bound table
       -- a small moon turning around each shape shows the composed transforms
       local moon = NewCppEntity()
       moon:SetXY(40, 0)
       moon:SetScale(0.4)
       function moon:OnRender() draw_box(self, 40, 40, "ffffff") end
-      moon:CppDeserializeEnd()
       layer:AttachEntity(moon)
+      moon:CppDeserializeEnd()
       moon:CppSetParent(shape)
     end
   end
@@ -81,8 +81,8 @@ do
     button:SetXY(200 + index * 250, 660)
     button.colour = colours[index]
     function button:OnRender() draw_box(self, 200, 60, self.colour) end
-    button:CppDeserializeEnd()
     layer:AttachEntity(button)
+    button:CppDeserializeEnd()
     if NewCppBoxAreaComponent then
       local area = NewCppBoxAreaComponent()
       area:SetSize(200, 60)
@@ -199,5 +199,99 @@ do
   function render()
     base_render()
     if components_scene then components_scene:Render() end
+  end
+end
+
+-- Areas and visual components ------------------------------------------------------------------
+-- A layer of the other components: a fluid box framing a rectangle that a fader pulses, a
+-- textured quad, a circle and a mask area that answer clicks (with pass-through over a
+-- full-screen area that counts the clicks reaching the background), and a script-drawn
+-- component. In developer mode, hold F5 to see the hit areas.
+do
+  local base_init, base_update, base_render = init, update, render
+  local visuals_scene
+  local background_clicks = 0
+
+  local function attach(entity, class, data)
+    local component = _G["NewCpp" .. class]()
+    entity:AttachComponent(component)
+    if data then component:CppDeserialize(data) end
+    return component
+  end
+
+  local function new_entity(layer, id, x, y)
+    local entity = NewCppEntity()
+    entity:SetId(id)
+    entity:SetXY(x, y)
+    layer:AttachEntity(entity)
+    return entity
+  end
+
+  local function add_panel(layer)
+    local panel = new_entity(layer, "panel", 420, 170)
+    -- the frame first: components draw in the order they were attached
+    attach(panel, "FluidBoxComponent", {bitmap = "gfx/areas/frame", fit_to_component = "face", padding = 12,
+                                        excludeFromArea = true})
+    attach(panel, "RectangleComponent", {id = "face", x = 12, y = 12, width = 276, height = 66, color = "2040a0"})
+    local glow = new_entity(layer, "glow", 432, 182)
+    attach(glow, "RectangleComponent", {width = 276, height = 66, color = "ffffff", blending = "add"})
+    attach(glow, "FaderComponent", {minOpacity = 0, maxOpacity = 0.4, frequency = 0.5})
+    panel:PrepareComponents()
+  end
+
+  local function add_targets(layer)
+    local quad_entity = new_entity(layer, "quad", 740, 170)
+    local quad = attach(quad_entity, "TexturedQuadComponent", {bitmap = "gfx/areas/frame", width = 90, height = 90})
+    local quad_area = attach(quad_entity, "BoxAreaComponent", {autoSize = true})
+    quad_entity:PrepareComponents()
+    function quad_area:OnLeftClick() quad:SetAngle("0=0 0.4=90") end
+
+    local disc = new_entity(layer, "disc", 890, 215)
+    local painter = NewCppLuaComponent()
+    painter.colour = "40d040"
+    function painter:OnRender()
+      if gfx_render_box then gfx_render_box(890, 215, 70, 70, 1, 45, self.colour, 35, 35) end
+    end
+    disc:AttachComponent(painter)
+    painter:CppDeserializeEnd()  -- once attached, as for entities
+    local circle = attach(disc, "CircleAreaComponent", {radius = 45})
+    circle:SetPassThrough(true)
+    function circle:OnLeftClick() painter.colour = painter.colour == "40d040" and "f0e020" or "40d040" end
+
+    local blob = new_entity(layer, "blob", 900, 280)
+    attach(blob, "TexturedQuadComponent", {bitmap = "gfx/areas/blob", width = 96, height = 64})
+    local mask = attach(blob, "MaskAreaComponent", {mask = "gfx/areas/blob"})
+    function mask:OnLeftClick() blob:SetAlpha(blob:Alpha() < 1 and 1 or 0.5) end
+
+    local backdrop = new_entity(layer, "backdrop", 0, 0)
+    backdrop:SetZIndex(-1)
+    local everywhere = attach(backdrop, "FullScreenAreaComponent")
+    function everywhere:OnLeftClick()
+      background_clicks = background_clicks + 1
+      if log then log("showcase: background clicks " .. background_clicks) end
+    end
+  end
+
+  function init()
+    base_init()
+    visuals_scene = NewCppScene()
+    local layer = NewCppLayer()
+    layer:SetId("visuals")
+    visuals_scene:AttachLayer(layer)
+    local root = NewCppEntity()
+    layer:AttachEntity(root)
+    layer:SetRootEntity(root)
+    add_panel(layer)
+    add_targets(layer)
+  end
+
+  function update(dt)
+    base_update(dt)
+    visuals_scene:Update(dt)
+  end
+
+  function render()
+    base_render()
+    visuals_scene:Render()
   end
 end

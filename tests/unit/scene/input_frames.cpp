@@ -1,4 +1,4 @@
-// The scene tests' input helpers: the platform's mouse events into the input state.
+// The scene tests' input helpers: the platform's mouse and key events into the input state.
 #include "app/input.h"
 #include "scene_fixture.h"
 

@@ -5,9 +5,19 @@
 
 #include "render/renderer.h"
 #include "render/texture_manager.h"
+#include "scene/box_area_component.h"
+#include "scene/circle_area_component.h"
+#include "scene/collision_mask_lua.h"
 #include "scene/entity.h"
+#include "scene/fader_component.h"
+#include "scene/fluid_box_component.h"
+#include "scene/full_screen_area_component.h"
 #include "scene/layer.h"
+#include "scene/lua_component.h"
+#include "scene/mask_area_component.h"
+#include "scene/rectangle_component.h"
 #include "scene/scene.h"
+#include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_arguments.h"
 
@@ -25,9 +35,15 @@ const ScriptMethod<TestQuad> kTestQuadMethods[] = {
 };
 
 void RegisterSceneClasses(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>, &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>, &RegisterClass<TestArea>,
-                                               &RegisterClass<TestQuad>};
+  static const ScriptRegistration classes[] = {
+      &RegisterClass<Scene>,          &RegisterClass<Layer>,
+      &RegisterClass<Entity>,         &RegisterClass<TestArea>,
+      &RegisterClass<TestQuad>,       &RegisterClass<BoxAreaComponent>,
+      &RegisterClass<FullScreenAreaComponent>, &RegisterClass<CircleAreaComponent>,
+      &RegisterClass<MaskAreaComponent>,       &RegisterClass<LuaComponent>,
+      &RegisterClass<RectangleComponent>,      &RegisterClass<FluidBoxComponent>,
+      &RegisterClass<FaderComponent>,          &RegisterClass<TexturedQuadComponent>};
+  RegisterScriptFunctions(L, CollisionMaskFunctions());
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
 }
 

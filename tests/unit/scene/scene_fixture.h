@@ -12,7 +12,7 @@
 #include "platform/test/test_platform.h"
 #include "render/backends/recording/recording_backend.h"
 #include "render/texture.h"
-#include "scene/component.h"
+#include "scene/collidable_component.h"
 #include "script_test_support.h"
 #include "test_support.h"
 
@@ -25,14 +25,15 @@ class TestArea : public CollidableComponent {
   static const ScriptClassInfo kScriptClass;
   static const std::span<const ScriptMethod<TestArea>> kScriptMethods;
 
-  TestArea() { id = "test_area"; }
+  TestArea() {
+    id = "test_area";
+    width = height = 10;
+  }
   void RegisterMethods(lua_State* L) override;
   bool IsPointInside(float x, float y) override;
 
   int LuaSetSize(lua_State* L);
   int LuaSetPassThrough(lua_State* L);
-
-  float width = 10, height = 10;
 };
 
 // Draws one 10 × 10 quad at its absolute position with a texture whose handle is the quad's

@@ -1,0 +1,87 @@
+// CircleAreaComponent: the circle test in the area's scaled space, the radius from bounds, the
+// debug circle, serialisation and the script methods.
+#include "scene/circle_area_component.h"
+
+#include <cmath>
+
+#include "base/engine_config.h"
+#include "scene/entity.h"
+#include "scene/layout_fields.h"
+#include "scene/scene_lua_helpers.h"
+
+namespace brio {
+namespace {
+
+constexpr const char* kDebugImageName = "framework/gfx/dev_circle";
+// The debug image is a circle of this radius around its centre pixel.
+constexpr float kDebugImageRadius = 128;
+constexpr float kDebugColour[3] = {1, 1, 1};
+
+const ScriptMethod<CircleAreaComponent> kCircleAreaMethods[] = {
+    {"SetRadius", &CircleAreaComponent::LuaSetRadius},
+    {"Radius", &CircleAreaComponent::LuaRadius},
+};
+
+}  // namespace
+
+const ScriptClassInfo CircleAreaComponent::kScriptClass{"CircleAreaComponent", &CollidableComponent::kScriptClass};
+const std::span<const ScriptMethod<CircleAreaComponent>> CircleAreaComponent::kScriptMethods = kCircleAreaMethods;
+
+CircleAreaComponent::CircleAreaComponent() {
+  id = "circle_area";
+  if (GetEngineConfig().dev_mode && HasTextureManager()) debug_image_ = GetTextureManager().GetImage(kDebugImageName);
+}
+
+void CircleAreaComponent::RegisterMethods(lua_State* L) {
+  CollidableComponent::RegisterMethods(L);
+  RegisterMethodLevel<CircleAreaComponent>(L);
+}
+
+void CircleAreaComponent::Deserialize(lua_State* L) {
+  CollidableComponent::Deserialize(L);
+  if (!lua_istable(L, -1)) return;
+  ReadLayoutNumber(L, "radius", &radius);
+}
+
+void CircleAreaComponent::Serialize(lua_State* L) {
+  CollidableComponent::Serialize(L);
+  if (!lua_istable(L, -1)) return;
+  WriteLayoutNumber(L, "radius", radius);
+}
+
+// The circle is centred on the area's position; pivot and rotation play no part.
+bool CircleAreaComponent::IsPointInside(float px, float py) {
+  Placement placement = GetPlacement();
+  float dx = (px - placement.x) / placement.scale_x;
+  float dy = (py - placement.y) / placement.scale_y;
+  return radius * radius >= dx * dx + dy * dy;
+}
+
+void CircleAreaComponent::Prepare() {
+  Bounds bounds;
+  if (!auto_size || !owner() || !GetComponentBoundsUnion(*owner(), &bounds)) return;
+  radius = std::floor((bounds.right - bounds.left) * 0.5f);
+}
+
+void CircleAreaComponent::Render() {
+  if (!IsDebugDrawingOn()) return;
+  // The drawing centres the image on the position; the area keeps that pivot afterwards.
+  pivot_x = pivot_y = kDebugImageRadius;
+  const Image* image = debug_image_.get();
+  float side = 2 * kDebugImageRadius;
+  float image_width = image ? float(image->right - image->left) : side;
+  float image_height = image ? float(image->bottom - image->top) : side;
+  Placement placement = GetPlacement();
+  DrawDebugShape(image, kDebugColour, image_width, image_height, kDebugImageRadius, kDebugImageRadius,
+                 radius * placement.scale_x / kDebugImageRadius, radius * placement.scale_y / kDebugImageRadius);
+}
+
+int CircleAreaComponent::LuaSetRadius(lua_State* L) {
+  radius = CheckNumberArgument(L, 2);
+  width = height = radius;
+  return 0;
+}
+
+int CircleAreaComponent::LuaRadius(lua_State* L) { return PushNumber(L, radius); }
+
+}  // namespace brio

@@ -1,0 +1,114 @@
+// CollidableComponent: serialisation, owner registration as the entity's hit area, the union of
+// component bounds that automatic sizing uses, and the shared debug drawing.
+#include "scene/collidable_component.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "base/engine_config.h"
+#include "render/renderer.h"
+#include "render/texture_manager.h"
+#include "scene/entity.h"
+#include "scene/layout_fields.h"
+#include "scene/scene_input.h"
+
+namespace brio {
+namespace {
+
+constexpr float kDebugOpacity = 0.3f;
+constexpr float kDebugHitColour[3] = {1, 0, 0};
+
+}  // namespace
+
+const ScriptClassInfo CollidableComponent::kScriptClass{"CollidableComponent", &BaseComponent::kScriptClass};
+
+void CollidableComponent::RegisterMethods(lua_State* L) {
+  BaseComponent::RegisterMethods(L);
+  RegisterMethodLevel<CollidableComponent>(L);
+}
+
+void CollidableComponent::Deserialize(lua_State* L) {
+  BaseComponent::Deserialize(L);
+  if (!lua_istable(L, -1)) return;
+  ReadLayoutBool(L, "passThrough", &pass_through);
+  ReadLayoutBool(L, "autoPivot", &auto_pivot);
+  ReadLayoutNumber(L, "pivotX", &pivot_x);
+  ReadLayoutNumber(L, "pivotY", &pivot_y);
+  ReadLayoutBool(L, "autoSize", &auto_size);
+  ReadLayoutNumber(L, "width", &width);
+  ReadLayoutNumber(L, "height", &height);
+  if (auto_pivot) CentrePivot();
+}
+
+void CollidableComponent::Serialize(lua_State* L) {
+  BaseComponent::Serialize(L);
+  if (!lua_istable(L, -1)) return;
+  WriteLayoutBool(L, "passThrough", pass_through);
+  WriteLayoutBool(L, "autoPivot", auto_pivot);
+  WriteLayoutNumber(L, "width", width);
+  WriteLayoutNumber(L, "height", height);
+  WriteLayoutNumber(L, "pivotX", pivot_x);
+  WriteLayoutNumber(L, "pivotY", pivot_y);
+  WriteLayoutBool(L, "autoSize", auto_size);
+}
+
+void CollidableComponent::SetOwner(Entity* entity) {
+  BaseComponent::SetOwner(entity);
+  entity->SetHitArea(this);
+}
+
+void CollidableComponent::CentrePivot() {
+  pivot_x = std::floor(width * 0.5f);
+  pivot_y = std::floor(height * 0.5f);
+}
+
+bool CollidableComponent::IsDebugDrawingOn() { return GetEngineConfig().dev_mode && IsAreaDebugKeyDown(); }
+
+void CollidableComponent::DrawDebugShape(const Image* image, const float colour[3], float shape_width,
+                                         float shape_height, float shape_pivot_x, float shape_pivot_y,
+                                         float shape_scale_x, float shape_scale_y) {
+  SceneMouse mouse = CurrentMouse();
+  const float* tint = IsPointInside(mouse.x, mouse.y) ? kDebugHitColour : colour;
+  Placement placement = GetPlacement();
+  ImageQuad quad{.x = placement.x,
+                 .y = placement.y,
+                 .width = shape_width,
+                 .height = shape_height,
+                 .u_left = 0,
+                 .v_top = 0,
+                 .u_right = 0,
+                 .v_bottom = 0,
+                 .angle = placement.angle,
+                 .alpha = kDebugOpacity,
+                 .scale_x = shape_scale_x,
+                 .scale_y = shape_scale_y,
+                 .pivot_x = shape_pivot_x,
+                 .pivot_y = shape_pivot_y};
+  const Texture* texture = image ? image->texture : nullptr;
+  if (texture && texture->width > 0 && texture->height > 0) {
+    quad.u_left = float(image->left) / float(texture->width);
+    quad.v_top = float(image->top) / float(texture->height);
+    quad.u_right = float(image->right) / float(texture->width);
+    quad.v_bottom = float(image->bottom) / float(texture->height);
+  }
+  GetRenderer().DrawImage(texture, tint, quad);
+}
+
+bool GetComponentBoundsUnion(const Entity& entity, Bounds* bounds, const BaseComponent* skip) {
+  Bounds united{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+  bool found = false;
+  for (BaseComponent* component : entity.components()) {
+    Bounds part;
+    if (component == skip || !component->enabled || component->exclude_from_area) continue;
+    if (!component->GetBounds(&part)) continue;
+    united.left = std::fmin(united.left, part.left);
+    united.top = std::fmin(united.top, part.top);
+    united.right = std::fmax(united.right, part.right);
+    united.bottom = std::fmax(united.bottom, part.bottom);
+    found = true;
+  }
+  if (found) *bounds = united;
+  return found;
+}
+
+}  // namespace brio
