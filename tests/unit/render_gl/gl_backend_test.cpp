@@ -147,6 +147,21 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
   EXPECT_EQ(Rgb(ReadScreen().At(4, 4)), 0x2288FFu);
 }
 
+// An image that could not be decoded leaves an empty surface: it still becomes a texture (of no
+// texels), with 16-bit texels as with 32-bit ones, so the texture manager has nothing to fail on.
+TEST_F(GLRenderFixture, AnEmptySurfaceStillMakesATexture) {
+  for (bool sixteen_bit : {false, true}) {
+    GetEngineConfig().tex_16bit = sixteen_bit;
+    int width = -1, height = -1;
+    TextureHandle handle = renderer().Backend().CreateTextureFromSurface(Surface(), &width, &height);
+    EXPECT_NE(handle, 0u) << sixteen_bit;
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    renderer().Backend().ReleaseTexture(handle);
+  }
+  EXPECT_FALSE(reports->Contains("GL ERROR")) << reports->Log();
+}
+
 // Opaque surfaces are packed to 3 bytes per pixel: rows of any width stay apart.
 TEST_F(GLRenderFixture, OpaqueTexturesOfOddWidthKeepTheirRows) {
   Surface surface = SolidSurface(3, 2, kOpaqueRed);

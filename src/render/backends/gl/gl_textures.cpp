@@ -70,10 +70,13 @@ GLuint CreateGLBlankTexture(int width, int height, bool alpha, bool render_targe
 }
 
 GLuint CreateGLTextureFromSurface(const Surface& surface, std::vector<uint8_t>* scratch) {
-  if (surface.empty()) return 0;
   GLuint name = GenerateLinearTexture();
   bool alpha = surface.has_alpha();
-  if (GetEngineConfig().tex_16bit) {
+  if (surface.empty()) {
+    // An image that could not be decoded still gets its texture, of no texels, so that it draws
+    // nothing instead of stopping the game.
+    AllocateLevel0(kRgba32, 0, 0, nullptr);
+  } else if (GetEngineConfig().tex_16bit) {
     ConvertPixels(surface, alpha ? PixelConversion::kRgba4444 : PixelConversion::kRgb565, scratch);
     AllocateLevel0(alpha ? kRgba16 : kRgb16, surface.width(), surface.height(), scratch->data());
   } else if (alpha) {
