@@ -39,11 +39,6 @@ void ReadNumber(lua_State* L, const char* key, float* value) {
   if (HasNumberField(L, key)) *value = GetNumberField(L, key);
 }
 
-void WriteNumber(lua_State* L, const char* key, float value) {
-  lua_pushnumber(L, value);
-  lua_setfield(L, -2, key);
-}
-
 }  // namespace
 
 int CellCountFromNumber(float value) {
@@ -239,12 +234,12 @@ void AnimatedGridComponent::Deserialize(lua_State* L) {
 void AnimatedGridComponent::Serialize(lua_State* L) {
   BitmapComponent::Serialize(L);
   if (!lua_istable(L, -1)) return;
-  WriteNumber(L, "rows", float(rows));
-  WriteNumber(L, "columns", float(columns));
-  WriteNumber(L, "range", range);
-  WriteNumber(L, "speed", speed);
-  WriteNumber(L, "bpivotx", bend_pivot_x);
-  WriteNumber(L, "bpivoty", bend_pivot_y);
+  WriteLayoutNumber(L, "rows", float(rows));
+  WriteLayoutNumber(L, "columns", float(columns));
+  WriteLayoutNumber(L, "range", range);
+  WriteLayoutNumber(L, "speed", speed);
+  WriteLayoutNumber(L, "bpivotx", bend_pivot_x);
+  WriteLayoutNumber(L, "bpivoty", bend_pivot_y);
   lua_pushstring(L, EffectName());
   lua_setfield(L, -2, "fx");
 }

@@ -29,6 +29,14 @@ inline void ReadLayoutNumber(lua_State* L, const char* key, float* value) {
   lua_pop(L, 1);
 }
 
+// table[key] when it is a string (numbers do not count), else null; the table keeps the string alive.
+inline const char* LayoutStringOnly(lua_State* L, const char* key) {
+  lua_getfield(L, -1, key);
+  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+  lua_pop(L, 1);
+  return text;
+}
+
 inline void WriteLayoutBool(lua_State* L, const char* key, bool value) {
   lua_pushboolean(L, value);
   lua_setfield(L, -2, key);

@@ -2,6 +2,8 @@
 // the render state around drawing, and serialisation.
 #include "scene/renderable_component.h"
 
+#include "scene/layout_fields.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,41 +42,6 @@ int HexDigitValue(char c) {
   if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   if (lower >= 'g' && lower <= 'z') return 15;
   return 0;
-}
-
-// table[key] when it is a string (numbers do not count), else null.
-const char* StringOnlyField(lua_State* L, const char* key) {
-  lua_getfield(L, -1, key);
-  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
-  lua_pop(L, 1);  // the table still holds the string
-  return text;
-}
-
-void ReadBoolField(lua_State* L, const char* key, bool* value) {
-  lua_getfield(L, -1, key);
-  if (lua_isboolean(L, -1)) *value = lua_toboolean(L, -1);
-  lua_pop(L, 1);
-}
-
-void ReadNumberField(lua_State* L, const char* key, float* value) {
-  lua_getfield(L, -1, key);
-  if (lua_type(L, -1) == LUA_TNUMBER) *value = ScriptNumberToFloat(lua_tonumber(L, -1));
-  lua_pop(L, 1);
-}
-
-void WriteField(lua_State* L, const char* key, const char* text) {
-  lua_pushstring(L, text);
-  lua_setfield(L, -2, key);
-}
-
-void WriteField(lua_State* L, const char* key, float value) {
-  lua_pushnumber(L, value);
-  lua_setfield(L, -2, key);
-}
-
-void WriteField(lua_State* L, const char* key, bool value) {
-  lua_pushboolean(L, value);
-  lua_setfield(L, -2, key);
 }
 
 }  // namespace
@@ -143,19 +110,19 @@ void RenderableComponent::RegisterMethods(lua_State* L) {
 void RenderableComponent::Deserialize(lua_State* L) {
   BaseComponent::Deserialize(L);
   if (!lua_istable(L, -1)) return;
-  ReadBoolField(L, "autoPivot", &auto_pivot);
-  ReadNumberField(L, "pivotX", &pivot_x);
-  ReadNumberField(L, "pivotY", &pivot_y);
-  ReadBoolField(L, "mouseHighlight", &mouse_highlight);
-  if (const char* text = StringOnlyField(L, "color")) ParseColor(text, color);
-  if (const char* name = StringOnlyField(L, "blending")) blending = ParseBlendMode(name);
-  const char* src = StringOnlyField(L, "blendingSrc");
-  const char* dst = StringOnlyField(L, "blendingDst");
+  ReadLayoutBool(L, "autoPivot", &auto_pivot);
+  ReadLayoutNumber(L, "pivotX", &pivot_x);
+  ReadLayoutNumber(L, "pivotY", &pivot_y);
+  ReadLayoutBool(L, "mouseHighlight", &mouse_highlight);
+  if (const char* text = LayoutStringOnly(L, "color")) ParseColor(text, color);
+  if (const char* name = LayoutStringOnly(L, "blending")) blending = ParseBlendMode(name);
+  const char* src = LayoutStringOnly(L, "blendingSrc");
+  const char* dst = LayoutStringOnly(L, "blendingDst");
   if (src && dst && *src && *dst) {
     blend_src = ParseBlendFactor(src);
     blend_dst = ParseBlendFactor(dst);
   }
-  if (const char* name = StringOnlyField(L, "alphaTestFunction")) {
+  if (const char* name = LayoutStringOnly(L, "alphaTestFunction")) {
     alpha_test_function = ParseAlphaTestFunction(name);
   }
   lua_getfield(L, -1, "alphaTestValue");
@@ -166,16 +133,16 @@ void RenderableComponent::Deserialize(lua_State* L) {
 void RenderableComponent::Serialize(lua_State* L) {
   BaseComponent::Serialize(L);
   if (!lua_istable(L, -1)) return;
-  WriteField(L, "autoPivot", auto_pivot);
-  WriteField(L, "pivotX", pivot_x);
-  WriteField(L, "pivotY", pivot_y);
-  WriteField(L, "mouseHighlight", mouse_highlight);
-  WriteField(L, "color", ColorText().c_str());
-  WriteField(L, "blending", BlendModeName(blending));
-  WriteField(L, "blendingSrc", BlendFactorName(blend_src));
-  WriteField(L, "blendingDst", BlendFactorName(blend_dst));
-  WriteField(L, "alphaTestFunction", AlphaTestFunctionName(alpha_test_function));
-  WriteField(L, "alphaTestValue", alpha_test_value.value());
+  WriteLayoutBool(L, "autoPivot", auto_pivot);
+  WriteLayoutNumber(L, "pivotX", pivot_x);
+  WriteLayoutNumber(L, "pivotY", pivot_y);
+  WriteLayoutBool(L, "mouseHighlight", mouse_highlight);
+  WriteLayoutString(L, "color", ColorText().c_str());
+  WriteLayoutString(L, "blending", BlendModeName(blending));
+  WriteLayoutString(L, "blendingSrc", BlendFactorName(blend_src));
+  WriteLayoutString(L, "blendingDst", BlendFactorName(blend_dst));
+  WriteLayoutString(L, "alphaTestFunction", AlphaTestFunctionName(alpha_test_function));
+  WriteLayoutNumber(L, "alphaTestValue", alpha_test_value.value());
 }
 
 void RenderableComponent::UpdateInterpolations(float dt) {
