@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "render/renderer.h"
+#include "scene/layout_fields.h"
 #include "script/script_fields.h"
 
 namespace brio {
