@@ -1,19 +1,33 @@
 -- The Brio showcase: each of the engine's features on one screen.
 
 function boot()
+  log("showcase: boot, build " .. brio.build_version .. " on " .. brio.platform)
 end
 
 function init()
   -- A save goes to the per-user writable directory and loads back as it was written.
   file_save("showcase.sav", "saved by the showcase")
   showcase_save = file_load("showcase.sav")
+  print("showcase: save read back: " .. tostring(showcase_save))
 end
 
+-- The frame count and the frame rate, printed to the console once a second.
+local frames, next_report = 0, 1
+
 function update(dt)
+  frames = frames + 1
+  if timer_time() >= next_report then
+    next_report = next_report + 1
+    print(string.format("showcase: %d frames, %d fps", frames, timer_fps()))
+  end
 end
 
 function render()
 end
+
+function on_lost_focus() log("showcase: paused") end
+function on_regained_focus() log("showcase: resumed") end
+function destroy() log("showcase: goodbye after " .. frames .. " frames") end
 
 -- Scene graph ---------------------------------------------------------------------------------
 -- A scene of two layers: animated shapes behind, clickable buttons in front. The shapes move by
