@@ -10,7 +10,8 @@
 # Knobs (environment):
 #   RUNS=3  NS="1000 10000 50000 100000"  FRAMES=300  WARMUP=30
 #   TABLE=1                  0: skip the timing table
-#   CALLGRIND=0              1: instructions per sprite (N=CG_N, default 10000; a few minutes)
+#   CALLGRIND=0              1: instructions per sprite (N=CG_N, default 10000, over CG_FRAMES=60
+#                            frames, a multiple of ten; tens of minutes, CG_FRAMES=20 is quicker)
 #   PROFILE=0                1: callgrind's function totals of Brio's main thread (top 25)
 #   OUT=/tmp/brio-bunnymark/<timestamp>   raw logs
 # Brio's clock counts milliseconds: its medians are over blocks of ten frames (see its init.lua).
@@ -26,6 +27,7 @@ TABLE=${TABLE:-1}
 CALLGRIND=${CALLGRIND:-0}
 PROFILE=${PROFILE:-0}
 CG_N=${CG_N:-10000}
+CG_FRAMES=${CG_FRAMES:-60}
 OUT=${OUT:-/tmp/brio-bunnymark/$(date +%Y%m%d-%H%M%S)}
 XVFB_SCREEN="-screen 0 1280x720x24"
 
@@ -97,8 +99,8 @@ if [ "$TABLE" = 1 ]; then
   done | tee "$OUT/table.md"
 fi
 
-# Instructions per frame from two runs (1 and 61 timed frames after 10 warm-up frames): the
-# difference over 60 frames, split into the main thread (Lua, engine, GL front end, llvmpipe's
+# Instructions per frame from two runs (1 and 1 + CG_FRAMES timed frames after 10 warm-up frames):
+# the difference over CG_FRAMES frames, split into the main thread (Lua, engine, GL front end, llvmpipe's
 # vertex and binning work) and the rest (chiefly the one rasteriser thread of LP_NUM_THREADS=1).
 if [ "$CALLGRIND" = 1 ] || [ "$PROFILE" = 1 ]; then
   command -v valgrind >/dev/null || { echo "missing: valgrind" >&2; exit 1; }
@@ -112,8 +114,9 @@ if [ "$CALLGRIND" = 1 ] || [ "$PROFILE" = 1 ]; then
     done
     echo "$main $other"
   }
-  # Brio's timed frames come in blocks of ten, so it runs 10 and 70 where LÖVE runs 1 and 61.
-  for pair in 1:10 61:70; do
+  # Brio's timed frames come in blocks of ten, so it runs 10 and 10 + CG_FRAMES where LÖVE runs 1
+  # and 1 + CG_FRAMES.
+  for pair in 1:10 $((1 + CG_FRAMES)):$((10 + CG_FRAMES)); do
     lf=${pair%:*} bf=${pair#*:}
     LP_NUM_THREADS=1 xvfb-run -a -s "$XVFB_SCREEN" valgrind --tool=callgrind --separate-threads=yes \
       --callgrind-out-file="$cg/love.f$lf.%p" love "$love_game" "$CG_N" draw "$lf" 10 > "$cg/love.f$lf.log" 2>&1 &
@@ -130,17 +133,17 @@ if [ "$CALLGRIND" = 1 ] || [ "$PROFILE" = 1 ]; then
     local m1 o1 m2 o2
     read -r m1 o1 < <(cg_total "$2")
     read -r m2 o2 < <(cg_total "$3")
-    awk -v e="$1" -v m1="$m1" -v o1="$o1" -v m2="$m2" -v o2="$o2" -v n="$CG_N" 'BEGIN {
+    awk -v e="$1" -v m1="$m1" -v o1="$o1" -v m2="$m2" -v o2="$o2" -v n="$CG_N" -v d="$CG_FRAMES" 'BEGIN {
       printf "callgrind %-4s N=%d instructions per sprite: main thread %.0f, other threads %.0f (per frame %.1fM / %.1fM)\n",
-        e, n, (m2 - m1) / 60 / n, (o2 - o1) / 60 / n, (m2 - m1) / 60 / 1e6, (o2 - o1) / 60 / 1e6 }'
+        e, n, (m2 - m1) / d / n, (o2 - o1) / d / n, (m2 - m1) / d / 1e6, (o2 - o1) / d / 1e6 }'
   }
   if [ "$CALLGRIND" = 1 ]; then
-    per_sprite love "$cg/love.f1" "$cg/love.f61" | tee -a "$OUT/callgrind.txt"
-    per_sprite brio "$cg/brio.f10.out" "$cg/brio.f70.out" | tee -a "$OUT/callgrind.txt"
+    per_sprite love "$cg/love.f1" "$cg/love.f$((1 + CG_FRAMES))" | tee -a "$OUT/callgrind.txt"
+    per_sprite brio "$cg/brio.f10.out" "$cg/brio.f$((10 + CG_FRAMES)).out" | tee -a "$OUT/callgrind.txt"
   fi
   if [ "$PROFILE" = 1 ]; then
-    main=$(grep -l '^thread: 1$' "$cg"/brio.f70.out.[0-9]*)
-    echo "Brio main thread (start-up plus 80 frames of N=$CG_N): exclusive instructions by function"
+    main=$(ls -S $(grep -l '^thread: 1$' "$cg"/brio.f$((10 + CG_FRAMES)).out.[0-9]*) | head -1)  # not a forked helper
+    echo "Brio main thread (start-up plus $((20 + CG_FRAMES)) frames of N=$CG_N): exclusive instructions by function"
     callgrind_annotate --inclusive=no --threshold=100 "$main" 2>/dev/null | sed -n '/PROGRAM TOTALS/,$p' | head -40
   fi
 fi
