@@ -2,6 +2,7 @@
 // the logical screen and the projection that maps it onto the viewport.
 #include "render/camera.h"
 
+#include <cmath>
 #include <utility>
 
 namespace brio {
@@ -18,6 +19,21 @@ Matrix4 PerspectiveOffCenter(float l, float r, float b, float t, float n, float 
   return m;
 }
 
+namespace {
+
+// The scale that takes `half_extent` (the viewport's half size at the camera distance) to the clip
+// boundary w = 200, lowered by the few float steps needed for the product to stay on it: with
+// 1024 x 768 the formula's rounding puts the bottom row at y = 200.000015, a hair outside, and
+// a software rasteriser then sends every draw holding such a vertex through its clipper. The
+// rounding error is an ulp or two, so a handful of steps always suffices.
+float FitToClipBoundary(float scale, float half_extent) {
+  for (int step = 0; step < 8 && std::fabs(scale * half_extent) > kCameraDistance; ++step)
+    scale = std::nextafter(scale, 0.0f);
+  return scale;
+}
+
+}  // namespace
+
 CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
                        bool render_target, bool flip_rows) {
   if (render_target) zoom_x = zoom_y = 1;
@@ -30,6 +46,8 @@ CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, fl
   float bottom = half_height, top = -half_height;  // y grows downward on screen
   if (flip_rows) std::swap(bottom, top);
   view.projection = PerspectiveOffCenter(-half_width, half_width, bottom, top, kCameraNear, kCameraFar);
+  view.projection[0] = FitToClipBoundary(view.projection[0], view_width * 0.5f);
+  view.projection[5] = FitToClipBoundary(view.projection[5], view_height * 0.5f);
   return view;
 }
 

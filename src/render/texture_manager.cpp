@@ -118,6 +118,7 @@ const Image* TextureManager::FindImage(uint32_t id) const {
 }
 
 void TextureManager::LoadImageDatabase() {
+  recent_ = RecentImage();
   images_.clear();
   Storage& storage = GetStorage();
   FileInfoMap listed;
@@ -152,6 +153,7 @@ std::string TextureManager::FindImageFile(const std::string& base) const {
 }
 
 ImageHandle TextureManager::GetImage(std::string_view requested) {
+  if (recent_.image && requested == recent_.requested) return UseImage(recent_.image);
   std::string name = NormalizeImageName(requested);
   auto found = images_.find(HashName(name));
   std::shared_ptr<Image> image = found == images_.end() ? nullptr : found->second;
@@ -171,6 +173,11 @@ ImageHandle TextureManager::GetImage(std::string_view requested) {
     }
   }
   names_[image->id] = name;
+  recent_ = RecentImage{std::string(requested), image};
+  return UseImage(image);
+}
+
+ImageHandle TextureManager::UseImage(const std::shared_ptr<Image>& image) {
   if (image->texture) EnsureLoaded(*image->texture, "Failed to load texture atlas (%s) for cached image");
   return ImageHandle(image);
 }
@@ -216,6 +223,7 @@ std::shared_ptr<Image> TextureManager::LoadUncachedTexture(const std::string& fi
   CreateHardwareTexture(*texture, surface);
   MarkLoaded(*texture);
   auto image = std::make_shared<Image>(Image{texture.get(), id, id, 0, 0, width, height, 1.0f, 1.0f});
+  recent_ = RecentImage();
   images_[id] = image;
   return image;
 }
@@ -390,6 +398,7 @@ void TextureManager::MemoryInfo() {
 void TextureManager::CacheImage(const std::string& name) { cache_[name] = GetImage(name); }
 
 void TextureManager::ClearAll() {
+  recent_ = RecentImage();
   cache_.clear();
   // Handles still held elsewhere keep their Image but no longer count on a texture.
   for (auto& [id, image] : images_) image->texture = nullptr;

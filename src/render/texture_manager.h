@@ -83,6 +83,15 @@ class TextureManager {
   const Image* FindImage(uint32_t id) const;
 
  private:
+  // The last name asked for and what it found: sprites drawn by name ask for the same image again
+  // and again, and the name's normalisation and lookups are most of a sprite's cost. Forgotten
+  // whenever the image map changes.
+  struct RecentImage {
+    std::string requested;
+    std::shared_ptr<Image> image;
+  };
+
+  ImageHandle UseImage(const std::shared_ptr<Image>& image);
   std::string FindImageFile(const std::string& base) const;
   std::shared_ptr<Image> LoadUncachedTexture(const std::string& file);
   void EnsureLoaded(Texture& texture, const char* failure_format);
@@ -100,6 +109,7 @@ class TextureManager {
   std::map<uint32_t, std::unique_ptr<Texture>> textures_;
   std::vector<Texture*> loaded_;
   std::map<uint32_t, std::string> names_;
+  RecentImage recent_;
   int64_t total_memory_ = 0;
 };
 

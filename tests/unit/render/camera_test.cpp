@@ -2,6 +2,9 @@
 // positive z enlarges about the centre, and OpenGL render targets flip the rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "render/camera.h"
 #include "render_fixture.h"
 
@@ -35,6 +38,27 @@ TEST(CameraTest, TheLogicalScreenCoversTheViewportExactly) {
   EXPECT_NEAR(centre.x, 0, 1e-6);
   EXPECT_GT(top_left.depth, 0);
   EXPECT_LT(top_left.depth, 1);
+}
+
+// Clip coordinates at the viewport's corners, computed as a vertex shader does: a vertex of the
+// screen's edge must not fall outside the clip volume by a rounding error.
+TEST(CameraTest, TheViewportEdgesStayInsideTheClipVolume) {
+  const std::pair<float, float> sizes[] = {{1024, 768}, {1280, 720}, {800, 600}, {1920, 1080}, {1023, 767}, {333, 77}};
+  for (bool flip : {false, true}) {
+    for (const auto& [width, height] : sizes) {
+      CameraView view = BuildCamera(width, height, 1, 1, 0, 0, flip, flip);
+      const Matrix4& m = view.projection;
+      for (float x : {0.0f, width})
+        for (float y : {0.0f, height}) {
+          float px = x + view.offset_x, py = y + view.offset_y;
+          float cx = px * m[0], cy = py * m[5], cw = 200.0f * m[11];
+          EXPECT_LE(std::fabs(cx), cw) << width << " x " << height << " at x " << x;
+          EXPECT_LE(std::fabs(cy), cw) << width << " x " << height << " at y " << y;
+          EXPECT_NEAR(std::fabs(cx), cw, cw * 1e-6);  // and still on the boundary
+          EXPECT_NEAR(std::fabs(cy), cw, cw * 1e-6);
+        }
+    }
+  }
 }
 
 TEST(CameraTest, APositiveZEnlargesAboutTheCentre) {

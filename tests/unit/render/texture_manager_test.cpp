@@ -149,6 +149,20 @@ TEST_F(TextureManagerTest, TheDatabaseMapsNamesIntoAtlasesAndKeepsTheFirstLine) 
   EXPECT_EQ(manager().GetImageName(12345), "");
 }
 
+// The same name asked for again finds what the image map holds now, not what it held before.
+TEST_F(TextureManagerTest, ARepeatedNameFollowsAReloadedDatabase) {
+  MakeImage("gfx/atlas.png", "-size 64x32 xc:blue");
+  WriteDatabase("a.txt", "hero,gfx/atlas,0,0,8,8,1\n");
+  manager().LoadImageDatabase();
+  EXPECT_EQ(manager().GetImage("hero")->right, 8);
+  WriteDatabase("a.txt", "hero,gfx/atlas,0,0,16,8,1\n");
+  manager().LoadImageDatabase();
+  EXPECT_EQ(manager().GetImage("hero")->right, 16);
+  manager().ClearAll();
+  CapturedReports reports;
+  EXPECT_FALSE(manager().GetImage("hero"));
+}
+
 TEST_F(TextureManagerTest, AnAtlasWhoseFileIsMissingIsFatal) {
   WriteDatabase("a.txt", "hero,gfx/none,0,0,8,8,1\n");
   manager().LoadImageDatabase();

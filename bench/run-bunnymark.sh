@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The sprite benchmark: bench/bunnymark on the real `brio` beside the same game in LÖVE 11
+# (bench/bunnymark/love), both under Xvfb on Mesa, N sprites moved in Lua and drawn one call each.
+#
+# Prints, per N, the median over runs of each engine's whole-frame median (update to update for
+# Brio, event pump to after present for LÖVE) and the ratio Brio / LÖVE; with CALLGRIND=1 also the
+# instructions per sprite of the main thread (and of the other threads, chiefly llvmpipe's
+# rasteriser) for both, under callgrind with LP_NUM_THREADS=1.
+#
+# Knobs (environment):
+#   RUNS=3  NS="1000 10000 50000 100000"  FRAMES=300  WARMUP=30
+#   TABLE=1                  0: skip the timing table
+#   CALLGRIND=0              1: instructions per sprite (N=CG_N, default 10000, over CG_FRAMES=60
+#                            frames, a multiple of ten; tens of minutes, CG_FRAMES=20 is quicker)
+#   PROFILE=0                1: callgrind's function totals of Brio's main thread (top 25)
+#   OUT=/tmp/brio-bunnymark/<timestamp>   raw logs
+# Brio's clock counts milliseconds: its medians are over blocks of ten frames (see its init.lua).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+RUNS=${RUNS:-3}
+NS=${NS:-"1000 10000 50000 100000"}
+FRAMES=${FRAMES:-300}
+WARMUP=${WARMUP:-30}
+TABLE=${TABLE:-1}
+CALLGRIND=${CALLGRIND:-0}
+PROFILE=${PROFILE:-0}
+CG_N=${CG_N:-10000}
+CG_FRAMES=${CG_FRAMES:-60}
+OUT=${OUT:-/tmp/brio-bunnymark/$(date +%Y%m%d-%H%M%S)}
+XVFB_SCREEN="-screen 0 1280x720x24"
+
+for tool in love xvfb-run; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (bash tools/install-deps.sh)" >&2; exit 1; }
+done
+cmake -S . -B build/bench-luajit -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIO_TESTS=OFF -DBRIO_BENCH=ON >/dev/null
+cmake --build build/bench-luajit -j4 --target brio >/dev/null
+brio=$repo/build/bench-luajit/brio
+
+mkdir -p "$OUT"
+sprite=$OUT/bunny.png
+bench/bunnymark/make_sprite.sh "$sprite"
+love_game=$OUT/love
+mkdir -p "$love_game"
+cp bench/bunnymark/love/*.lua "$sprite" "$love_game/"
+
+# brio_game DIR N FRAMES WARMUP: a copy of the game whose data/bench.lua holds the settings. Each
+# run gets its own writable and runtime directory (the single-instance lock lives in the latter),
+# so runs may overlap.
+brio_game() {
+  local dir=$1
+  mkdir -p "$dir/data" "$dir/user"
+  cp bench/bunnymark/config.cfg "$dir/"
+  cp bench/bunnymark/data/init.lua "$sprite" "$dir/data/"
+  echo "bunnymark_settings = {n = $2, frames = $3, warmup = $4}" > "$dir/data/bench.lua"
+}
+
+# run_brio N -> its result line; run_love N -> its result line. Each under its own Xvfb. Brio's
+# log lines go to standard error as well as to log.txt.
+run_brio() {
+  local dir
+  dir=$(mktemp -d "$OUT/brio-run.XXXX")
+  brio_game "$dir" "$1" "$FRAMES" "$WARMUP"
+  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
+    | tee -a "$OUT/brio.log" | grep '^bunnymark ' || echo "FAILED brio N=$1" >&2
+  rm -rf "$dir"
+}
+run_love() {
+  xvfb-run -a -s "$XVFB_SCREEN" love "$love_game" "$1" draw "$FRAMES" "$WARMUP" 2>>"$OUT/stderr.log" \
+    | tee -a "$OUT/love.log" | grep '^bunnymark ' || echo "FAILED love N=$1" >&2
+}
+
+field() { sed -E "s/.* $1=([^ ]+).*/\1/"; }
+median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "love: $(love --version 2>&1 | head -1); brio: $brio (Release, LuaJIT)"
+
+if [ "$TABLE" = 1 ]; then
+  : > "$OUT/raw.txt"
+  for n in $NS; do
+    for r in $(seq "$RUNS"); do  # the engines alternate, so both see the same load
+      echo "engine=love run=$r $(run_love "$n")" >> "$OUT/raw.txt"
+      echo "engine=brio run=$r $(run_brio "$n")" >> "$OUT/raw.txt"
+      echo "  N=$n run $r/$RUNS done" >&2
+    done
+  done
+  printf '| N | LÖVE frame median ms | Brio frame median ms | Brio / LÖVE | LÖVE frame mean | Brio frame mean | LÖVE update+draw | Brio update+render | chk equal |\n'
+  printf '|---:|---:|---:|---:|---:|---:|---:|---:|:---:|\n'
+  for n in $NS; do
+    pick() { grep "engine=$1 " "$OUT/raw.txt" | grep " N=$n " | field "$2" | median || true; }
+    chk_love=$(grep 'engine=love ' "$OUT/raw.txt" | grep " N=$n " | field chk | sort -u | tr '\n' ' ')
+    chk_brio=$(grep 'engine=brio ' "$OUT/raw.txt" | grep " N=$n " | field chk | sort -u | tr '\n' ' ')
+    lf=$(pick love frame_median_ms) bf=$(pick brio frame_median_ms)
+    awk -v n="$n" -v lf="$lf" -v bf="$bf" -v lm="$(pick love frame_mean_ms)" -v bm="$(pick brio frame_mean_ms)" \
+        -v lu="$(pick love median_ms)" -v bu="$(pick brio median_ms)" -v same="$([ "$chk_love" = "$chk_brio" ] && echo yes || echo NO)" \
+      'BEGIN { printf "| %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, lf, bf, bf / lf, lm, bm, lu, bu, same }'
+  done | tee "$OUT/table.md"
+fi
+
+# Instructions per frame from two runs (1 and 1 + CG_FRAMES timed frames after 10 warm-up frames):
+# the difference over CG_FRAMES frames, split into the main thread (Lua, engine, GL front end, llvmpipe's
+# vertex and binning work) and the rest (chiefly the one rasteriser thread of LP_NUM_THREADS=1).
+if [ "$CALLGRIND" = 1 ] || [ "$PROFILE" = 1 ]; then
+  command -v valgrind >/dev/null || { echo "missing: valgrind" >&2; exit 1; }
+  cg=$OUT/callgrind
+  mkdir -p "$cg"
+  cg_total() {  # prefix -> "main other"
+    local main=0 other=0 f v
+    for f in "$1".[0-9]*; do
+      v=$(awk '/^(summary|totals):/ { print $2; exit }' "$f")
+      if grep -q '^thread: 1$' "$f"; then main=$((main + v)); else other=$((other + v)); fi
+    done
+    echo "$main $other"
+  }
+  # Brio's timed frames come in blocks of ten, so it runs 10 and 10 + CG_FRAMES where LÖVE runs 1
+  # and 1 + CG_FRAMES.
+  for pair in 1:10 $((1 + CG_FRAMES)):$((10 + CG_FRAMES)); do
+    lf=${pair%:*} bf=${pair#*:}
+    LP_NUM_THREADS=1 xvfb-run -a -s "$XVFB_SCREEN" valgrind --tool=callgrind --separate-threads=yes \
+      --callgrind-out-file="$cg/love.f$lf.%p" love "$love_game" "$CG_N" draw "$lf" 10 > "$cg/love.f$lf.log" 2>&1 &
+    sleep 3  # xvfb-run -a picks distinct display numbers
+    brio_game "$cg/brio.f$bf" "$CG_N" "$bf" 10
+    (cd "$cg/brio.f$bf" && LP_NUM_THREADS=1 XDG_DATA_HOME="$cg/brio.f$bf/user" \
+       XDG_RUNTIME_DIR="$cg/brio.f$bf/user" xvfb-run -a -s "$XVFB_SCREEN" \
+       valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$cg/brio.f$bf.out.%p" "$brio" \
+       > "$cg/brio.f$bf.log" 2>&1) &
+    sleep 3
+  done
+  wait
+  per_sprite() {  # engine prefix_fewer_frames prefix_more_frames
+    local m1 o1 m2 o2
+    read -r m1 o1 < <(cg_total "$2")
+    read -r m2 o2 < <(cg_total "$3")
+    awk -v e="$1" -v m1="$m1" -v o1="$o1" -v m2="$m2" -v o2="$o2" -v n="$CG_N" -v d="$CG_FRAMES" 'BEGIN {
+      printf "callgrind %-4s N=%d instructions per sprite: main thread %.0f, other threads %.0f (per frame %.1fM / %.1fM)\n",
+        e, n, (m2 - m1) / d / n, (o2 - o1) / d / n, (m2 - m1) / d / 1e6, (o2 - o1) / d / 1e6 }'
+  }
+  if [ "$CALLGRIND" = 1 ]; then
+    per_sprite love "$cg/love.f1" "$cg/love.f$((1 + CG_FRAMES))" | tee -a "$OUT/callgrind.txt"
+    per_sprite brio "$cg/brio.f10.out" "$cg/brio.f$((10 + CG_FRAMES)).out" | tee -a "$OUT/callgrind.txt"
+  fi
+  if [ "$PROFILE" = 1 ]; then
+    main=$(ls -S $(grep -l '^thread: 1$' "$cg"/brio.f$((10 + CG_FRAMES)).out.[0-9]*) | head -1)  # not a forked helper
+    echo "Brio main thread (start-up plus $((20 + CG_FRAMES)) frames of N=$CG_N): exclusive instructions by function"
+    callgrind_annotate --inclusive=no --threshold=100 "$main" 2>/dev/null | sed -n '/PROGRAM TOTALS/,$p' | head -40
+  fi
+fi
+echo "raw logs: $OUT" >&2
