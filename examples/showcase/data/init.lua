@@ -293,29 +293,29 @@ do
   end
 
   local function add_panel(layer)
-    local panel = new_entity(layer, "panel", 420, 170)
+    local panel = new_entity(layer, "panel", 510, 190)
     -- the frame first: components draw in the order they were attached
     attach(panel, "FluidBoxComponent", {bitmap = "gfx/areas/frame", fit_to_component = "face", padding = 12,
                                         excludeFromArea = true})
     attach(panel, "RectangleComponent", {id = "face", x = 12, y = 12, width = 276, height = 66, color = "2040a0"})
-    local glow = new_entity(layer, "glow", 432, 182)
+    local glow = new_entity(layer, "glow", 522, 202)
     attach(glow, "RectangleComponent", {width = 276, height = 66, color = "ffffff", blending = "add"})
     attach(glow, "FaderComponent", {minOpacity = 0, maxOpacity = 0.4, frequency = 0.5})
     panel:PrepareComponents()
   end
 
   local function add_targets(layer)
-    local quad_entity = new_entity(layer, "quad", 740, 170)
+    local quad_entity = new_entity(layer, "quad", 830, 60)
     local quad = attach(quad_entity, "TexturedQuadComponent", {bitmap = "gfx/areas/frame", width = 90, height = 90})
     local quad_area = attach(quad_entity, "BoxAreaComponent", {autoSize = true})
     quad_entity:PrepareComponents()
     function quad_area:OnLeftClick() quad:SetAngle("0=0 0.4=90") end
 
-    local disc = new_entity(layer, "disc", 890, 215)
+    local disc = new_entity(layer, "disc", 960, 215)
     local painter = NewCppLuaComponent()
     painter.colour = "40d040"
     function painter:OnRender()
-      if gfx_render_box then gfx_render_box(890, 215, 70, 70, 1, 45, self.colour, 35, 35) end
+      if gfx_render_box then gfx_render_box(960, 215, 70, 70, 1, 45, self.colour, 35, 35) end
     end
     disc:AttachComponent(painter)
     painter:CppDeserializeEnd()  -- once attached, as for entities
