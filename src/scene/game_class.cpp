@@ -228,7 +228,7 @@ void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* propert
   if (lua_type(L, index) == LUA_TNUMBER || (lua_isstring(L, index) && lua_isnumber(L, index))) {
     property->Set(float(lua_tonumber(L, index)));
   } else if (lua_type(L, index) == LUA_TSTRING) {
-    property->SetSpecification(lua_tostring(L, index));
+    property->SetKeyframes(lua_tostring(L, index));
   }
 }
 

@@ -187,7 +187,7 @@ inline bool IsAlive(const std::shared_ptr<LifeToken>& token) { return token->obj
 void DestroyObject(GameClass* object);
 
 // Sets an animatable property from the script value at `index`: a number (or numeric string)
-// sets the value, another string is a specification, anything else changes nothing.
+// sets the value, another string is a keyframe text, anything else changes nothing.
 void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property);
 
 // Calls the object's script method `name` (self only) when its table defines one.

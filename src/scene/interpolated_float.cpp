@@ -1,4 +1,4 @@
-// InterpolatedFloat: specification parsing, advancing along the keys and the four curves.
+// InterpolatedFloat: keyframe-text parsing, advancing along the keys and the four curves.
 #include "scene/interpolated_float.h"
 
 #include <cmath>
@@ -44,9 +44,9 @@ void InterpolatedFloat::Reset(float value) {
 
 void InterpolatedFloat::Set(float value) { Reset(value); }
 
-void InterpolatedFloat::SetSpecification(std::string_view specification) {
+void InterpolatedFloat::SetKeyframes(std::string_view keyframes) {
   Reset(0);
-  std::vector<std::string> tokens = SplitAtSpaces(specification);
+  std::vector<std::string> tokens = SplitAtSpaces(keyframes);
   float previous_time = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string& token = tokens[i];

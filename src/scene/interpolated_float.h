@@ -1,4 +1,4 @@
-// InterpolatedFloat: an animatable float that follows keyframes given by a specification string
+// InterpolatedFloat: an animatable float that follows keyframes given by a keyframe text
 // ("loop cosine 0=0 1=100 +0.5=50"), with per-key curves, looping and ping-pong.
 #pragma once
 
@@ -28,8 +28,8 @@ class InterpolatedFloat {
 
   // A plain value: every animation state is reset.
   void Set(float value);
-  // Parses a specification; with fewer than two keys the property stays stopped at 0.
-  void SetSpecification(std::string_view specification);
+  // Parses a keyframe text; with fewer than two keys the property stays stopped at 0.
+  void SetKeyframes(std::string_view keyframes);
   void Advance(float dt);
 
   float value() const { return value_; }

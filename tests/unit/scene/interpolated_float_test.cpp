@@ -1,4 +1,4 @@
-// InterpolatedFloat: specification strings advanced by steps of time, against the expected
+// InterpolatedFloat: keyframe texts advanced by steps of time, against the expected
 // values of the curves, keys, loops and ping-pong.
 #include "scene/interpolated_float.h"
 
@@ -10,7 +10,7 @@ namespace brio {
 namespace {
 
 struct InterpolationCase {
-  const char* specification;
+  const char* keyframes;
   std::vector<float> steps;
   float expected;
   bool still_interpolating;
@@ -49,17 +49,17 @@ class InterpolationTable : public ::testing::TestWithParam<InterpolationCase> {}
 TEST_P(InterpolationTable, ReachesTheExpectedValue) {
   const InterpolationCase& c = GetParam();
   InterpolatedFloat property(42);
-  property.SetSpecification(c.specification);
+  property.SetKeyframes(c.keyframes);
   for (float dt : c.steps) property.Advance(dt);
-  EXPECT_NEAR(property.value(), c.expected, 1e-4f) << c.specification;
-  EXPECT_EQ(property.interpolating(), c.still_interpolating) << c.specification;
+  EXPECT_NEAR(property.value(), c.expected, 1e-4f) << c.keyframes;
+  EXPECT_EQ(property.interpolating(), c.still_interpolating) << c.keyframes;
 }
 
-INSTANTIATE_TEST_SUITE_P(Specifications, InterpolationTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(KeyframeTexts, InterpolationTable, ::testing::ValuesIn(kCases));
 
 TEST(InterpolatedFloatTest, PlainValueStopsAnAnimation) {
   InterpolatedFloat property;
-  property.SetSpecification("loop 0=0 1=10");
+  property.SetKeyframes("loop 0=0 1=10");
   property.Advance(0.5f);
   property.Set(3);
   property.Advance(0.5f);
@@ -70,7 +70,7 @@ TEST(InterpolatedFloatTest, PlainValueStopsAnAnimation) {
 
 TEST(InterpolatedFloatTest, LoopRestartsWithoutLosingTheOverrun) {
   InterpolatedFloat property;
-  property.SetSpecification("loop 0=0 2=20");
+  property.SetKeyframes("loop 0=0 2=20");
   for (int i = 0; i < 9; ++i) property.Advance(0.5f);  // 4.5 s: 0.5 s into the third round
   EXPECT_NEAR(property.value(), 5, 1e-4f);
 }
