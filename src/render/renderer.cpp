@@ -97,7 +97,10 @@ void Renderer::CreateBatchBuffers() {
   if (layer_count_ == 1) return;
   FreeBatchBuffers();
   layers_[0].vertices.resize(kLayerVertexCapacity);
-  layers_[0].indices.resize(kLayerIndexCapacity);
+  // A layer holds quads only, so its index list is the same for every frame: written once here.
+  std::vector<uint16_t>& indices = layers_[0].indices;
+  indices.resize(kLayerIndexCapacity);
+  for (int i = 0; i < kLayerIndexCapacity; ++i) indices[i] = uint16_t(i / 6 * 4 + kQuadIndices[i % 6]);
   layer_count_ = 1;
 }
 
@@ -241,7 +244,6 @@ void Renderer::AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Text
   layer.address_mode = address_mode;
   int first = layer.vertex_count;
   std::copy(quad, quad + 4, layer.vertices.begin() + first);
-  for (int i = 0; i < 6; ++i) layer.indices[layer.index_count + i] = uint16_t(first + kQuadIndices[i]);
   layer.vertex_count += 4;
   layer.index_count += 6;
 }
