@@ -97,7 +97,10 @@ void Renderer::CreateBatchBuffers() {
   if (layer_count_ == 1) return;
   FreeBatchBuffers();
   layers_[0].vertices.resize(kLayerVertexCapacity);
-  layers_[0].indices.resize(kLayerIndexCapacity);
+  // A layer holds quads only, so its index list is the same for every frame: written once here.
+  std::vector<uint16_t>& indices = layers_[0].indices;
+  indices.resize(kLayerIndexCapacity);
+  for (int i = 0; i < kLayerIndexCapacity; ++i) indices[i] = uint16_t(i / 6 * 4 + kQuadIndices[i % 6]);
   layer_count_ = 1;
 }
 
@@ -241,7 +244,6 @@ void Renderer::AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Text
   layer.address_mode = address_mode;
   int first = layer.vertex_count;
   std::copy(quad, quad + 4, layer.vertices.begin() + first);
-  for (int i = 0; i < 6; ++i) layer.indices[layer.index_count + i] = uint16_t(first + kQuadIndices[i]);
   layer.vertex_count += 4;
   layer.index_count += 6;
 }
@@ -252,7 +254,7 @@ void Renderer::Flush(int highest_layer) {
     BatchLayer& layer = layers_[i];
     if (layer.vertex_count == 0) continue;
     if (scratch_) {
-      std::copy(layer.vertices.begin(), layer.vertices.begin() + layer.vertex_count, scratch_.get());
+      PrepareScratch(layer.vertices.data(), layer.vertex_count);
       BindTexture(layer.texture);
       backend_->SetAddressMode(layer.address_mode);
       DrawPrepared(layer.vertex_count, layer.indices.data(), layer.index_count);
@@ -270,23 +272,25 @@ void Renderer::DrawPrimitives(const Vertex* vertices, int vertex_count, const ui
                   kScratchVertexCapacity);
     return;
   }
-  std::copy(vertices, vertices + vertex_count, scratch_.get());
+  PrepareScratch(vertices, vertex_count);
   BindTexture(texture);
   backend_->SetAddressMode(address_mode);
   DrawPrepared(vertex_count, indices, index_count);
 }
 
-void Renderer::PrepareScratch(int vertex_count) {
+// The vertices go to the scratch buffer in one pass, moved by the camera and with their depth
+// turned into the back end's; `source` may be the scratch buffer itself.
+void Renderer::PrepareScratch(const Vertex* source, int vertex_count) {
+  const float offset_x = camera_offset_x_, offset_y = camera_offset_y_;
+  Vertex* target = scratch_.get();
   for (int i = 0; i < vertex_count; ++i) {
-    Vertex& v = scratch_[i];
-    v.x += camera_offset_x_;
-    v.y += camera_offset_y_;
-    v.z = 200.0f - v.z;
+    const Vertex& v = source[i];
+    target[i] = Vertex{v.x + offset_x, v.y + offset_y, 200.0f - v.z, v.colour, v.u, v.v};
   }
 }
 
+// The scratch buffer holds the prepared vertices.
 void Renderer::DrawPrepared(int vertex_count, const uint16_t* indices, int index_count) {
-  PrepareScratch(vertex_count);
   backend_->DrawIndexed(scratch_.get(), vertex_count, indices, index_count);
   statistics_.drawn_triangles += index_count / 3;
   ++statistics_.draw_calls;
@@ -298,7 +302,7 @@ void Renderer::DrawPolyline(const float* points, int point_count, uint32_t colou
   point_count = std::min(point_count, kScratchVertexCapacity);
   for (int i = 0; i < point_count; ++i) scratch_[i] = Vertex{points[2 * i], points[2 * i + 1], 0, colour, 0, 0};
   BindTexture(nullptr);
-  PrepareScratch(point_count);
+  PrepareScratch(scratch_.get(), point_count);
   backend_->DrawLineStrip(scratch_.get(), point_count);
 }
 

@@ -140,7 +140,7 @@ class Renderer {
 
   void CreateVertexBuffer();
   void AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Texture* texture, int address_mode);
-  void PrepareScratch(int vertex_count);
+  void PrepareScratch(const Vertex* source, int vertex_count);
   void DrawPrepared(int vertex_count, const uint16_t* indices, int index_count);
   void InvalidateTextureCache();
   const char* BackendName() const;
