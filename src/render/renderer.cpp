@@ -19,11 +19,6 @@ constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 std::unique_ptr<Renderer> g_renderer;
 
-uint32_t PackColour(const float* tint, float alpha) {
-  float r = tint ? tint[0] : 1, g = tint ? tint[1] : 1, b = tint ? tint[2] : 1;
-  return ColourComponentByte(alpha) << 24 | ColourComponentByte(r) << 16 | ColourComponentByte(g) << 8 | ColourComponentByte(b);
-}
-
 // int(4095 × c) lies in 0..4095 (truncating toward zero) exactly when −1 < 4095 × c < 4096.
 bool InClampRange(float c) {
   float scaled = 4095.0f * c;

@@ -22,6 +22,13 @@ inline uint32_t ColourComponentByte(float c) {
   return uint32_t(std::min(c, 1.0f) * 255.001f);
 }
 
+// r, g, b in [0, 1] (white when `tint` is null) and the alpha as one 0xAARRGGBB colour.
+inline uint32_t PackColour(const float* tint, float alpha) {
+  float r = tint ? tint[0] : 1, g = tint ? tint[1] : 1, b = tint ? tint[2] : 1;
+  return ColourComponentByte(alpha) << 24 | ColourComponentByte(r) << 16 | ColourComponentByte(g) << 8 |
+         ColourComponentByte(b);
+}
+
 // Texture address modes, in the Direct3D 9 numbering the whole engine uses.
 inline constexpr int kAddressWrap = 1;
 inline constexpr int kAddressMirror = 2;

@@ -31,11 +31,6 @@ constexpr NamedEffect kEffectNames[] = {
 
 bool IsSkew(GridEffect effect) { return effect >= GridEffect::kSkewLeft; }
 
-uint32_t PackColour(const float rgb[3], float alpha) {
-  return ColourComponentByte(alpha) << 24 | ColourComponentByte(rgb[0]) << 16 |
-         ColourComponentByte(rgb[1]) << 8 | ColourComponentByte(rgb[2]);
-}
-
 void ReadNumber(lua_State* L, const char* key, float* value) {
   if (HasNumberField(L, key)) *value = GetNumberField(L, key);
 }
