@@ -50,7 +50,9 @@ WindowSettings WindowSettingsFrom(const EngineConfig& config) {
   settings.client_height = window_size_given ? config.window_height : config.height;
   settings.icon_file = config.icon_file;
   settings.hardware_cursor = IsHardwareCursor();
-  settings.depth_bits = 16;  // always asked for; zbuffer only decides whether it is used
+  // Without zbuffer the depth test is never switched on, so a depth buffer could not change a
+  // pixel; leaving it out lets software rasterisers draw upright sprites as plain rectangles.
+  settings.depth_bits = config.zbuffer ? 16 : 0;
   settings.bit16 = config.bit16;
   return settings;
 }

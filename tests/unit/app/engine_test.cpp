@@ -137,11 +137,12 @@ TEST_F(EngineTest, SecondInstanceDoesNotStart) {
   EXPECT_TRUE(platform.message_boxes().empty());
 }
 
-TEST_F(EngineTest, WindowSizeRules) {
+TEST_F(EngineTest, WindowSizeAndDepthBufferRules) {
   struct Case {
     std::string config;
     int width, height;
     bool full_screen;
+    int depth_bits = 0;
   };
   const Case cases[] = {
       {"", 1024, 768, false},
@@ -149,6 +150,7 @@ TEST_F(EngineTest, WindowSizeRules) {
       {"window_width = 800", 1024, 768, false},  // both window sizes are needed
       {"window_width = 800 window_height = 600", 800, 600, false},
       {"full_screen = true", 1024, 768, true},
+      {"zbuffer = true", 1024, 768, false, 16},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -157,6 +159,7 @@ TEST_F(EngineTest, WindowSizeRules) {
     EXPECT_EQ(platform.window_settings().client_width, c.width) << c.config;
     EXPECT_EQ(platform.window_settings().client_height, c.height) << c.config;
     EXPECT_EQ(platform.window_settings().full_screen, c.full_screen) << c.config;
+    EXPECT_EQ(platform.window_settings().depth_bits, c.depth_bits) << c.config;
     EXPECT_EQ(platform.window_settings().title, name);
     engine.ShutdownEngine();
     GetEngineConfig() = EngineConfig{};

@@ -47,7 +47,7 @@ void GLRenderFixture::StartRenderer() {
   WindowSettings window;
   window.title = "Brio GL test";
   window.client_width = window.client_height = kScreenSize;
-  window.depth_bits = 16;
+  window.depth_bits = GetEngineConfig().zbuffer ? 16 : 0;  // as the engine asks for its window
   ASSERT_TRUE(platform->CreateMainWindow(window));
   CreateRenderer(std::make_unique<GLRenderBackend>());
   renderer().SetBackBufferSize(kScreenSize, kScreenSize);
