@@ -183,15 +183,21 @@ float SpritePivot(lua_State* L, int index) {
 }
 
 int GfxRenderSprite(lua_State* L) {
-  ImageQuad quad{.x = Number(L, 3),
-                 .y = Number(L, 4),
-                 .angle = Number(L, 6),
-                 .alpha = float(AlphaByte(Number(L, 5, 1))) / 255.0f,
-                 .scale_x = Number(L, 7, 1),
-                 .scale_y = Number(L, 8, 1),
-                 .pivot_x = SpritePivot(L, 15),
-                 .pivot_y = SpritePivot(L, 16)};
-  ImageHandle image = GetTextureManager().GetImage(Text(L, 1));
+  // Most calls pass only the image and a position: the optional arguments beyond the last one
+  // given are answered without asking the interpreter.
+  const int count = lua_gettop(L);
+  ImageQuad quad{.x = Number(L, 3), .y = Number(L, 4)};
+  if (count >= 5) {
+    quad.alpha = float(AlphaByte(Number(L, 5, 1))) / 255.0f;
+    quad.angle = Number(L, 6);
+    quad.scale_x = Number(L, 7, 1);
+    quad.scale_y = Number(L, 8, 1);
+    if (count >= 15) {
+      quad.pivot_x = SpritePivot(L, 15);
+      quad.pivot_y = SpritePivot(L, 16);
+    }
+  }
+  const Image* image = GetTextureManager().FindImageInUse(Text(L, 1));
   if (!image || !image->texture) return 0;
   const Texture& texture = *image->texture;
   float tw = float(texture.width), th = float(texture.height);
@@ -258,7 +264,7 @@ int GfxRenderTiledLine(lua_State* L) {
   float x1 = Number(L, 1), y1 = Number(L, 2), size = Number(L, 5);
   float dx = Number(L, 3) - x1, dy = Number(L, 4) - y1;
   float length = std::sqrt(dx * dx + dy * dy);
-  ImageHandle image = GetTextureManager().GetImage(Text(L, 6));
+  const Image* image = GetTextureManager().FindImageInUse(Text(L, 6));
   if (length == 0 || !image || !image->texture) return 0;
   ImageQuad quad{.x = x1,
                  .y = y1,

@@ -193,17 +193,19 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
                                {right, top, u_right, v_top},
                                {right, bottom, u_right, v_bottom},
                                {left, bottom, u_left, v_bottom}};
+  // Most sprites are upright: they skip the sine and cosine and the rotation's products.
   float angle = quad.angle * 0.017453292f;
-  float cosine = std::cos(angle), sine = std::sin(angle);
+  bool rotated = angle != 0;
+  float cosine = rotated ? std::cos(angle) : 1.0f, sine = rotated ? std::sin(angle) : 0.0f;
   bool corrected = geometry_.aspect_correction && !render_to_texture_;
   uint32_t colour = PackColour(tint, alpha);
-  bool clamp = true;
+  bool clamp = InClampRange(u_left) && InClampRange(u_right) && InClampRange(v_top) && InClampRange(v_bottom);
   Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
     float dx = corners[i][0], dy = corners[i][1];
     Vertex& v = vertices[i];
-    v.x = dx * cosine - dy * sine + quad.x;
-    v.y = dx * sine + dy * cosine + quad.y;
+    v.x = (rotated ? dx * cosine - dy * sine : dx) + quad.x;
+    v.y = (rotated ? dx * sine + dy * cosine : dy) + quad.y;
     if (corrected) {
       v.x = v.x * geometry_.scale_x + geometry_.offset_x;
       v.y = v.y * geometry_.scale_y + geometry_.offset_y;
@@ -212,7 +214,6 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
     v.colour = colour;
     v.u = corners[i][2];
     v.v = corners[i][3];
-    clamp = clamp && InClampRange(v.u) && InClampRange(v.v);
   }
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
   statistics_.drawn_pixel_area =

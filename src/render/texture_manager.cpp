@@ -152,8 +152,22 @@ std::string TextureManager::FindImageFile(const std::string& base) const {
   return {};
 }
 
-ImageHandle TextureManager::GetImage(std::string_view requested) {
-  if (recent_.image && requested == recent_.requested) return UseImage(recent_.image);
+ImageHandle TextureManager::GetImage(std::string_view name) {
+  return FindImageInUse(name) ? ImageHandle(recent_.image) : ImageHandle();
+}
+
+Image* TextureManager::FindImageInUse(std::string_view requested) {
+  if (!recent_.image || requested != recent_.requested) {
+    std::shared_ptr<Image> image = LookUpImage(requested);
+    if (!image) return nullptr;
+    recent_ = RecentImage{std::string(requested), std::move(image)};
+  }
+  Image& image = *recent_.image;
+  if (image.texture) EnsureLoaded(*image.texture, "Failed to load texture atlas (%s) for cached image");
+  return &image;
+}
+
+std::shared_ptr<Image> TextureManager::LookUpImage(std::string_view requested) {
   std::string name = NormalizeImageName(requested);
   auto found = images_.find(HashName(name));
   std::shared_ptr<Image> image = found == images_.end() ? nullptr : found->second;
@@ -167,19 +181,13 @@ ImageHandle TextureManager::GetImage(std::string_view requested) {
       std::string file = FindImageFile(base);
       if (file.empty()) {
         ReportWarning(kSource, __LINE__, "Suitable texture for uncached image %s could not be found!!!", name.c_str());
-        return ImageHandle();
+        return nullptr;
       }
       image = LoadUncachedTexture(file);
     }
   }
   names_[image->id] = name;
-  recent_ = RecentImage{std::string(requested), image};
-  return UseImage(image);
-}
-
-ImageHandle TextureManager::UseImage(const std::shared_ptr<Image>& image) {
-  if (image->texture) EnsureLoaded(*image->texture, "Failed to load texture atlas (%s) for cached image");
-  return ImageHandle(image);
+  return image;
 }
 
 std::string TextureManager::GetImageName(uint32_t image_id) const {

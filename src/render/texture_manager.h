@@ -56,6 +56,9 @@ class TextureManager {
   void LoadImageDatabase();
   // An empty handle (after a warning) when no image of that name can be found.
   ImageHandle GetImage(std::string_view name);
+  // The same image without a handle, for drawing it at once: the pointer lasts until the image
+  // map changes or textures are collected, so it must not be kept.
+  Image* FindImageInUse(std::string_view name);
   std::string GetImageName(uint32_t image_id) const;
   // The texture of `path`, loaded when needed, with one more reference for the caller; null when
   // no texture has that path.
@@ -91,7 +94,7 @@ class TextureManager {
     std::shared_ptr<Image> image;
   };
 
-  ImageHandle UseImage(const std::shared_ptr<Image>& image);
+  std::shared_ptr<Image> LookUpImage(std::string_view requested);
   std::string FindImageFile(const std::string& base) const;
   std::shared_ptr<Image> LoadUncachedTexture(const std::string& file);
   void EnsureLoaded(Texture& texture, const char* failure_format);
