@@ -97,6 +97,30 @@ TEST_F(GLRenderFixture, UntexturedQuadsAndPolylinesDrawInTheirColour) {
   EXPECT_EQ(screen.At(50, 62), kBlack);
 }
 
+// Draws of opaque white vertices and tinted ones, textured and not, in turn: each keeps its colour.
+TEST_F(GLRenderFixture, WhiteAndTintedDrawsAlternateWithoutLeakingColour) {
+  Texture* grey = MakeSurfaceTexture(SolidSurface(8, 8, 0xFF808080));
+  const float kHalfWhite[3] = {0.5f, 0.5f, 0.5f};
+  BeginFrame();
+  renderer().DrawImage(grey, kRed, ImageQuad{.x = 0, .width = 8, .height = 8});
+  renderer().Flush(kFlushAllLayers);
+  renderer().DrawImage(grey, nullptr, ImageQuad{.x = 16, .width = 8, .height = 8});
+  renderer().Flush(kFlushAllLayers);
+  renderer().DrawImage(nullptr, nullptr, ImageQuad{.x = 32, .width = 8, .height = 8});
+  renderer().Flush(kFlushAllLayers);
+  renderer().DrawImage(nullptr, kHalfWhite, ImageQuad{.x = 48, .width = 8, .height = 8});
+  renderer().Flush(kFlushAllLayers);
+  renderer().DrawImage(grey, kGreen, ImageQuad{.x = 64, .width = 8, .height = 8});
+  renderer().DrawImage(grey, nullptr, ImageQuad{.x = 64, .y = 16, .width = 8, .height = 8});
+  ScreenImage screen = ReadScreen();
+  EXPECT_EQ(screen.At(4, 4), 0xFF800000u);
+  EXPECT_EQ(screen.At(20, 4), 0xFF808080u);
+  EXPECT_EQ(screen.At(36, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(screen.At(52, 4), 0xFF7F7F7Fu);
+  EXPECT_EQ(screen.At(68, 4), 0xFF008000u);
+  EXPECT_EQ(screen.At(68, 20), 0xFF808080u);
+}
+
 // A 2×1 rectangle uploaded at (1, 2) of a 4×4 texture in each layout, drawn 1:1 blended over black.
 TEST_F(GLRenderFixture, UpdateTextureUploadsEveryLayout) {
   struct Case {

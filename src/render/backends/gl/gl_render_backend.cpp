@@ -50,11 +50,29 @@ GLint AddressMode(int mode) {
   }
 }
 
-// The vertex colour 0xAARRGGBB lies in memory as B, G, R, A; OpenGL reads R, G, B, A.
-void SwapColourBytes(Vertex* vertices, int vertex_count) {
+// The vertex colour 0xAARRGGBB lies in memory as B, G, R, A; OpenGL reads R, G, B, A. Answers
+// whether every vertex is opaque white.
+bool SwapColourBytes(Vertex* vertices, int vertex_count) {
+  uint32_t all_bits = ~0u;
   for (int i = 0; i < vertex_count; ++i) {
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&vertices[i].colour);
     std::swap(bytes[0], bytes[2]);
+    all_bits &= vertices[i].colour;
+  }
+  return all_bits == ~0u;
+}
+
+// Opaque white vertices only multiply each texel by one. Such draws take a constant white and use
+// the texels as they are, so the colour is not interpolated at all (a software rasteriser then
+// does markedly less per pixel and per sprite); the result is the same.
+void UseVertexColours(bool from_array) {
+  if (from_array) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4ub(255, 255, 255, 255);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   }
 }
 
@@ -185,7 +203,7 @@ void GLRenderBackend::SetAddressMode(int mode) {
 
 void GLRenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) {
   CheckGLError("DIT #1");
-  SwapColourBytes(vertices, vertex_count);
+  bool all_white = SwapColourBytes(vertices, vertex_count);
   CheckGLError("DIT #2");
   glEnableClientState(GL_VERTEX_ARRAY);
   CheckGLError("DIT #3");
@@ -195,7 +213,7 @@ void GLRenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint
   CheckGLError("DIT #4");
   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices->u);
   CheckGLError("DIT #5");
-  glEnableClientState(GL_COLOR_ARRAY);
+  UseVertexColours(!all_white);
   CheckGLError("DIT #6");
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices->colour);
   CheckGLError("DIT #7");
@@ -207,7 +225,7 @@ void GLRenderBackend::DrawLineStrip(Vertex* vertices, int vertex_count) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices->x);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
+  UseVertexColours(true);
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices->colour);
   glDrawArrays(GL_LINE_STRIP, 0, vertex_count);
 }
