@@ -39,10 +39,9 @@ float Number(lua_State* L, int index, float fallback = 0) { return OptNumberArgu
 bool IsTrue(lua_State* L, int index) { return lua_isboolean(L, index) && lua_toboolean(L, index); }
 
 std::string_view Text(lua_State* L, int index) {
-  if (!lua_isstring(L, index)) return {};
   size_t length = 0;
-  const char* text = lua_tolstring(L, index, &length);
-  return std::string_view(text, length);
+  const char* text = lua_tolstring(L, index, &length);  // null for what is neither text nor a number
+  return text ? std::string_view(text, length) : std::string_view();
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

@@ -189,32 +189,32 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   }
   float left = -pivot_x * scale_x, right = (quad.width - pivot_x) * scale_x;
   float top = -pivot_y * scale_y, bottom = (quad.height - pivot_y) * scale_y;
-  const float corners[4][4] = {{left, top, u_left, v_top},
-                               {right, top, u_right, v_top},
-                               {right, bottom, u_right, v_bottom},
-                               {left, bottom, u_left, v_bottom}};
+  uint32_t colour = PackColour(tint, alpha);
+  Vertex vertices[4] = {{left, top, quad.z, colour, u_left, v_top},
+                        {right, top, quad.z, colour, u_right, v_top},
+                        {right, bottom, quad.z, colour, u_right, v_bottom},
+                        {left, bottom, quad.z, colour, u_left, v_bottom}};
   // Most sprites are upright: they skip the sine and cosine and the rotation's products.
   float angle = quad.angle * 0.017453292f;
-  bool rotated = angle != 0;
-  float cosine = rotated ? std::cos(angle) : 1.0f, sine = rotated ? std::sin(angle) : 0.0f;
-  bool corrected = geometry_.aspect_correction && !render_to_texture_;
-  uint32_t colour = PackColour(tint, alpha);
-  bool clamp = InClampRange(u_left) && InClampRange(u_right) && InClampRange(v_top) && InClampRange(v_bottom);
-  Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    float dx = corners[i][0], dy = corners[i][1];
-    Vertex& v = vertices[i];
-    v.x = (rotated ? dx * cosine - dy * sine : dx) + quad.x;
-    v.y = (rotated ? dx * sine + dy * cosine : dy) + quad.y;
-    if (corrected) {
+  if (angle != 0) {
+    float cosine = std::cos(angle), sine = std::sin(angle);
+    for (Vertex& v : vertices) {
+      float dx = v.x, dy = v.y;
+      v.x = dx * cosine - dy * sine;
+      v.y = dx * sine + dy * cosine;
+    }
+  }
+  for (Vertex& v : vertices) {
+    v.x += quad.x;
+    v.y += quad.y;
+  }
+  if (geometry_.aspect_correction && !render_to_texture_) {
+    for (Vertex& v : vertices) {
       v.x = v.x * geometry_.scale_x + geometry_.offset_x;
       v.y = v.y * geometry_.scale_y + geometry_.offset_y;
     }
-    v.z = quad.z;
-    v.colour = colour;
-    v.u = corners[i][2];
-    v.v = corners[i][3];
   }
+  bool clamp = InClampRange(u_left) && InClampRange(u_right) && InClampRange(v_top) && InClampRange(v_bottom);
   AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
   statistics_.drawn_pixel_area =
       AddArea(statistics_.drawn_pixel_area, TruncateArea(quad.width * quad.height * scale_x * scale_y));

@@ -24,9 +24,9 @@ inline uint32_t ColourComponentByte(float c) {
 
 // r, g, b in [0, 1] (white when `tint` is null) and the alpha as one 0xAARRGGBB colour.
 inline uint32_t PackColour(const float* tint, float alpha) {
-  float r = tint ? tint[0] : 1, g = tint ? tint[1] : 1, b = tint ? tint[2] : 1;
-  return ColourComponentByte(alpha) << 24 | ColourComponentByte(r) << 16 | ColourComponentByte(g) << 8 |
-         ColourComponentByte(b);
+  if (!tint) return ColourComponentByte(alpha) << 24 | 0xFFFFFF;
+  return ColourComponentByte(alpha) << 24 | ColourComponentByte(tint[0]) << 16 |
+         ColourComponentByte(tint[1]) << 8 | ColourComponentByte(tint[2]);
 }
 
 // Texture address modes, in the Direct3D 9 numbering the whole engine uses.
