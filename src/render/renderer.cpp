@@ -238,8 +238,8 @@ void Renderer::AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Text
   layer.texture = texture;
   layer.handle = handle;
   layer.address_mode = address_mode;
-  int first = layer.vertex_count;
-  std::copy(quad, quad + 4, layer.vertices.begin() + first);
+  Vertex* target = layer.vertices.data() + layer.vertex_count;
+  for (int i = 0; i < 4; ++i) target[i] = quad[i];  // four plain moves, not a library copy
   layer.vertex_count += 4;
   layer.index_count += 6;
 }

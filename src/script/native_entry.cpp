@@ -29,9 +29,10 @@ void CheckStackBalance(lua_State* L, int arguments, int results) {
 
 int EnterNative(lua_State* L, lua_CFunction body) {
   try {
+    if (!kCheckStackBalance) return body(L);
     int arguments = lua_gettop(L);
     int results = body(L);
-    if (kCheckStackBalance) CheckStackBalance(L, arguments, results);
+    CheckStackBalance(L, arguments, results);
     return results;
   } catch (const ErrorException&) {
     HandleFatalError();
