@@ -44,10 +44,11 @@ const char* OptStringArgument(lua_State* L, int index) {
   return lua_isstring(L, index) ? lua_tostring(L, index) : nullptr;
 }
 
-// Drawing functions take many optional numbers and scripts leave most of them out, so a missing
-// argument is answered from the stack height alone. lua_tonumber gives 0 for what is not a number,
-// so only a 0 needs the second look.
+// lua_tonumber gives 0 for what is not a number, which is already the answer when the fallback is
+// 0; otherwise only a 0 needs the second look. Drawing functions take many optional numbers and
+// scripts leave most of them out, so a missing argument is answered from the stack height alone.
 float OptNumberArgument(lua_State* L, int index, float fallback) {
+  if (fallback == 0) return ScriptNumberToFloat(lua_tonumber(L, index));
   if (index > lua_gettop(L)) return fallback;
   lua_Number value = lua_tonumber(L, index);
   if (value == 0 && !lua_isnumber(L, index)) return fallback;
