@@ -189,47 +189,55 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   }
   float left = -pivot_x * scale_x, right = (quad.width - pivot_x) * scale_x;
   float top = -pivot_y * scale_y, bottom = (quad.height - pivot_y) * scale_y;
-  uint32_t colour = PackColour(tint, alpha);
-  Vertex vertices[4] = {{left, top, quad.z, colour, u_left, v_top},
-                        {right, top, quad.z, colour, u_right, v_top},
-                        {right, bottom, quad.z, colour, u_right, v_bottom},
-                        {left, bottom, quad.z, colour, u_left, v_bottom}};
+  float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
   // Most sprites are upright: they skip the sine and cosine and the rotation's products.
   float angle = quad.angle * 0.017453292f;
   if (angle != 0) {
     float cosine = std::cos(angle), sine = std::sin(angle);
-    for (Vertex& v : vertices) {
-      float dx = v.x, dy = v.y;
-      v.x = dx * cosine - dy * sine;
-      v.y = dx * sine + dy * cosine;
+    for (int i = 0; i < 4; ++i) {
+      float dx = xs[i], dy = ys[i];
+      xs[i] = dx * cosine - dy * sine;
+      ys[i] = dx * sine + dy * cosine;
     }
   }
-  for (Vertex& v : vertices) {
-    v.x += quad.x;
-    v.y += quad.y;
+  for (int i = 0; i < 4; ++i) {
+    xs[i] += quad.x;
+    ys[i] += quad.y;
   }
   if (geometry_.aspect_correction && !render_to_texture_) {
-    for (Vertex& v : vertices) {
-      v.x = v.x * geometry_.scale_x + geometry_.offset_x;
-      v.y = v.y * geometry_.scale_y + geometry_.offset_y;
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = xs[i] * geometry_.scale_x + geometry_.offset_x;
+      ys[i] = ys[i] * geometry_.scale_y + geometry_.offset_y;
     }
   }
+  const float z = quad.z;
+  const uint32_t colour = PackColour(tint, alpha);
+  const int64_t area = TruncateArea(quad.width * quad.height * scale_x * scale_y);
   bool clamp = InClampRange(u_left) && InClampRange(u_right) && InClampRange(v_top) && InClampRange(v_bottom);
-  AddQuad(vertices, texture, clamp ? kAddressClamp : kAddressWrap);
-  statistics_.drawn_pixel_area =
-      AddArea(statistics_.drawn_pixel_area, TruncateArea(quad.width * quad.height * scale_x * scale_y));
+  const int address_mode = clamp ? kAddressClamp : kAddressWrap;
+  // Written straight into the batch: the quad is not built and then copied.
+  Vertex* target = ReserveQuad(texture, address_mode);
+  target[0] = Vertex{xs[0], ys[0], z, colour, u_left, v_top};
+  target[1] = Vertex{xs[1], ys[1], z, colour, u_right, v_top};
+  target[2] = Vertex{xs[2], ys[2], z, colour, u_right, v_bottom};
+  target[3] = Vertex{xs[3], ys[3], z, colour, u_left, v_bottom};
+  CommitQuad(texture, address_mode);
+  statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {
-  ++statistics_.drawn_quads;
-  if (layer_count_ == 0) {
-    DrawPrimitives(quad, 4, kQuadIndices, 6, texture, address_mode);
-    return;
-  }
-  AppendToLayer(layers_[current_layer_], quad, texture, address_mode);
+  Vertex* target = ReserveQuad(texture, address_mode);
+  for (int i = 0; i < 4; ++i) target[i] = quad[i];  // four plain moves, not a library copy
+  CommitQuad(texture, address_mode);
 }
 
-void Renderer::AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Texture* texture, int address_mode) {
+// Counts the quad and gives the place for its four vertices: the end of the current layer, which
+// is flushed first when the quad cannot join its batch, or the loose quad when there are no
+// layers. CommitQuad draws a loose quad once it is written.
+Vertex* Renderer::ReserveQuad(const Texture* texture, int address_mode) {
+  ++statistics_.drawn_quads;
+  if (layer_count_ == 0) return loose_quad_;
+  BatchLayer& layer = layers_[current_layer_];
   TextureHandle handle = texture ? texture->handle : 0;
   if (layer.vertex_count > 0 &&
       (handle != layer.handle || address_mode != layer.address_mode ||
@@ -239,9 +247,13 @@ void Renderer::AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Text
   layer.handle = handle;
   layer.address_mode = address_mode;
   Vertex* target = layer.vertices.data() + layer.vertex_count;
-  for (int i = 0; i < 4; ++i) target[i] = quad[i];  // four plain moves, not a library copy
   layer.vertex_count += 4;
   layer.index_count += 6;
+  return target;
+}
+
+void Renderer::CommitQuad(const Texture* texture, int address_mode) {
+  if (layer_count_ == 0) DrawPrimitives(loose_quad_, 4, kQuadIndices, 6, texture, address_mode);
 }
 
 void Renderer::Flush(int highest_layer) {
@@ -249,11 +261,11 @@ void Renderer::Flush(int highest_layer) {
   for (int i = 0; i <= last; ++i) {
     BatchLayer& layer = layers_[i];
     if (layer.vertex_count == 0) continue;
-    if (scratch_) {
-      PrepareScratch(layer.vertices.data(), layer.vertex_count);
+    if (scratch_) {  // the layer's vertices are prepared where they are: they are not needed again
+      PrepareVertices(layer.vertices.data(), layer.vertices.data(), layer.vertex_count);
       BindTexture(layer.texture);
       backend_->SetAddressMode(layer.address_mode);
-      DrawPrepared(layer.vertex_count, layer.indices.data(), layer.index_count);
+      DrawPrepared(layer.vertices.data(), layer.vertex_count, layer.indices.data(), layer.index_count);
     }
     layer.vertex_count = 0;
     layer.index_count = 0;
@@ -268,26 +280,24 @@ void Renderer::DrawPrimitives(const Vertex* vertices, int vertex_count, const ui
                   kScratchVertexCapacity);
     return;
   }
-  PrepareScratch(vertices, vertex_count);
+  PrepareVertices(vertices, scratch_.get(), vertex_count);
   BindTexture(texture);
   backend_->SetAddressMode(address_mode);
-  DrawPrepared(vertex_count, indices, index_count);
+  DrawPrepared(scratch_.get(), vertex_count, indices, index_count);
 }
 
-// The vertices go to the scratch buffer in one pass, moved by the camera and with their depth
-// turned into the back end's; `source` may be the scratch buffer itself.
-void Renderer::PrepareScratch(const Vertex* source, int vertex_count) {
+// The vertices go to `target` in one pass, moved by the camera and with their depth turned into
+// the back end's; `source` may be `target` itself.
+void Renderer::PrepareVertices(const Vertex* source, Vertex* target, int vertex_count) {
   const float offset_x = camera_offset_x_, offset_y = camera_offset_y_;
-  Vertex* target = scratch_.get();
   for (int i = 0; i < vertex_count; ++i) {
     const Vertex& v = source[i];
     target[i] = Vertex{v.x + offset_x, v.y + offset_y, 200.0f - v.z, v.colour, v.u, v.v};
   }
 }
 
-// The scratch buffer holds the prepared vertices.
-void Renderer::DrawPrepared(int vertex_count, const uint16_t* indices, int index_count) {
-  backend_->DrawIndexed(scratch_.get(), vertex_count, indices, index_count);
+void Renderer::DrawPrepared(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) {
+  backend_->DrawIndexed(vertices, vertex_count, indices, index_count);
   statistics_.drawn_triangles += index_count / 3;
   ++statistics_.draw_calls;
 }
@@ -298,7 +308,7 @@ void Renderer::DrawPolyline(const float* points, int point_count, uint32_t colou
   point_count = std::min(point_count, kScratchVertexCapacity);
   for (int i = 0; i < point_count; ++i) scratch_[i] = Vertex{points[2 * i], points[2 * i + 1], 0, colour, 0, 0};
   BindTexture(nullptr);
-  PrepareScratch(scratch_.get(), point_count);
+  PrepareVertices(scratch_.get(), scratch_.get(), point_count);
   backend_->DrawLineStrip(scratch_.get(), point_count);
 }
 

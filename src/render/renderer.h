@@ -139,9 +139,10 @@ class Renderer {
   };
 
   void CreateVertexBuffer();
-  void AppendToLayer(BatchLayer& layer, const Vertex quad[4], const Texture* texture, int address_mode);
-  void PrepareScratch(const Vertex* source, int vertex_count);
-  void DrawPrepared(int vertex_count, const uint16_t* indices, int index_count);
+  Vertex* ReserveQuad(const Texture* texture, int address_mode);
+  void CommitQuad(const Texture* texture, int address_mode);
+  void PrepareVertices(const Vertex* source, Vertex* target, int vertex_count);
+  void DrawPrepared(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count);
   void InvalidateTextureCache();
   const char* BackendName() const;
 
@@ -151,6 +152,7 @@ class Renderer {
   float camera_offset_x_ = 0, camera_offset_y_ = 0;
 
   std::unique_ptr<Vertex[]> scratch_;
+  Vertex loose_quad_[4];  // a quad drawn at once while there are no batch layers
   std::array<BatchLayer, kBatchLayerSlots> layers_;
   int layer_count_ = 0;
   int current_layer_ = 0;
