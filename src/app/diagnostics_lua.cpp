@@ -91,9 +91,9 @@ int Msg(lua_State* L) {
 }
 
 const ScriptFunction kDiagnosticsFunctions[] = {
-    {"log", &Log},
-    {"print", &Print},
-    {"msg", &Msg},
+    {"log", Native<&Log>},
+    {"print", Native<&Print>},
+    {"msg", Native<&Msg>},
 };
 
 }  // namespace

@@ -167,18 +167,18 @@ int FileAddPackStorage(lua_State* L) {
 }
 
 const ScriptFunction kFileFunctionTable[] = {
-    {"file_add_directory_storage", &FileAddDirectoryStorage},
-    {"file_add_pack_storage", &FileAddPackStorage},
-    {"file_load_lua", &FileLoadLua},
-    {"file_load_strings", &FileLoadStrings},
-    {"file_load", &FileLoad},
-    {"file_save", &FileSave},
-    {"file_remove", &FileRemove},
-    {"file_rename", &FileRename},
-    {"file_exists", &FileExists},
-    {"file_search", &FileSearch},
-    {"file_create_directory", &FileCreateDirectory},
-    {"file_remove_directory", &FileRemoveDirectory},
+    {"file_add_directory_storage", Native<&FileAddDirectoryStorage>},
+    {"file_add_pack_storage", Native<&FileAddPackStorage>},
+    {"file_load_lua", Native<&FileLoadLua>},
+    {"file_load_strings", Native<&FileLoadStrings>},
+    {"file_load", Native<&FileLoad>},
+    {"file_save", Native<&FileSave>},
+    {"file_remove", Native<&FileRemove>},
+    {"file_rename", Native<&FileRename>},
+    {"file_exists", Native<&FileExists>},
+    {"file_search", Native<&FileSearch>},
+    {"file_create_directory", Native<&FileCreateDirectory>},
+    {"file_remove_directory", Native<&FileRemoveDirectory>},
 };
 
 }  // namespace

@@ -90,22 +90,22 @@ int SimulateMouse(lua_State* L) {
 constexpr int kLeftButton = 1;
 
 const ScriptFunction kInputFunctions[] = {
-    {"input_reset", &InputReset},
-    {"input_enable", &InputEnable},
-    {"kbd_struck", &KbdStruck},
-    {"kbd_repeat", &KbdRepeat},
-    {"kbd_down", &KbdDown},
-    {"kbd_chars", &KbdChars},
-    {"kbd_show", &KbdShow},
-    {"mouse_hardware_cursor", &MouseHardwareCursor},
-    {"mouse_block_out_not_pressed", &MouseBlockOutNotPressed},
-    {"mouse_set_offset_xy", &MouseSetOffsetXY},
-    {"mouse_set_dragging_threshold", &MouseSetDraggingThreshold},
-    {"mouse_is_dragging", &MouseIsDragging},
-    {"mouse_was_dragging", &MouseWasDragging},
-    {"simulate_mouse_left_down", &SimulateMouse<InputEventType::kButtonDown, kLeftButton>},
-    {"simulate_mouse_left_up", &SimulateMouse<InputEventType::kButtonUp, kLeftButton>},
-    {"simulate_mouse_move", &SimulateMouse<InputEventType::kMouseMove, 0>},
+    {"input_reset", Native<&InputReset>},
+    {"input_enable", Native<&InputEnable>},
+    {"kbd_struck", Native<&KbdStruck>},
+    {"kbd_repeat", Native<&KbdRepeat>},
+    {"kbd_down", Native<&KbdDown>},
+    {"kbd_chars", Native<&KbdChars>},
+    {"kbd_show", Native<&KbdShow>},
+    {"mouse_hardware_cursor", Native<&MouseHardwareCursor>},
+    {"mouse_block_out_not_pressed", Native<&MouseBlockOutNotPressed>},
+    {"mouse_set_offset_xy", Native<&MouseSetOffsetXY>},
+    {"mouse_set_dragging_threshold", Native<&MouseSetDraggingThreshold>},
+    {"mouse_is_dragging", Native<&MouseIsDragging>},
+    {"mouse_was_dragging", Native<&MouseWasDragging>},
+    {"simulate_mouse_left_down", Native<&SimulateMouse<InputEventType::kButtonDown, kLeftButton>>},
+    {"simulate_mouse_left_up", Native<&SimulateMouse<InputEventType::kButtonUp, kLeftButton>>},
+    {"simulate_mouse_move", Native<&SimulateMouse<InputEventType::kMouseMove, 0>>},
 };
 
 void RegisterEmptyTable(lua_State* L, const char* name) {

@@ -96,11 +96,11 @@ int SysSaveFileDialog(lua_State* L) {
 }
 
 const ScriptFunction kSystemFunctions[] = {
-    {"app_active", &AppActive},
-    {"sys_exit", &SysExit},
-    {"sys_input_text", &SysInputText},
-    {"sys_open_file_dialog", &SysOpenFileDialog},
-    {"sys_save_file_dialog", &SysSaveFileDialog},
+    {"app_active", Native<&AppActive>},
+    {"sys_exit", Native<&SysExit>},
+    {"sys_input_text", Native<&SysInputText>},
+    {"sys_open_file_dialog", Native<&SysOpenFileDialog>},
+    {"sys_save_file_dialog", Native<&SysSaveFileDialog>},
 };
 
 }  // namespace

@@ -35,10 +35,10 @@ int TimerFps(lua_State* L) {
 }
 
 const ScriptFunction kTimerFunctions[] = {
-    {"timer_catchup", &TimerCatchup},
-    {"timer_time", &TimerTime},
-    {"timer_systime", &TimerSystime},
-    {"timer_fps", &TimerFps},
+    {"timer_catchup", Native<&TimerCatchup>},
+    {"timer_time", Native<&TimerTime>},
+    {"timer_systime", Native<&TimerSystime>},
+    {"timer_fps", Native<&TimerFps>},
 };
 
 }  // namespace

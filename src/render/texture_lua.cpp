@@ -21,8 +21,8 @@ int TexmgrMemoryInfo(lua_State* L) {
 }
 
 const ScriptFunction kTextureManagerFunctions[] = {
-    {"texmgr_cache_image", &TexmgrCacheImage},
-    {"texmgr_memory_info", &TexmgrMemoryInfo},
+    {"texmgr_cache_image", Native<&TexmgrCacheImage>},
+    {"texmgr_memory_info", Native<&TexmgrMemoryInfo>},
 };
 
 }  // namespace

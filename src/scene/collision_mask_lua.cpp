@@ -61,10 +61,10 @@ int GfxCollisionMaskTest(lua_State* L) {
 }
 
 const ScriptFunction kCollisionMaskFunctions[] = {
-    {"gfx_collision_mask_load", &GfxCollisionMaskLoad},
-    {"gfx_collision_mask_release", &GfxCollisionMaskRelease},
-    {"gfx_collision_mask_size", &GfxCollisionMaskSize},
-    {"gfx_collision_mask_test", &GfxCollisionMaskTest},
+    {"gfx_collision_mask_load", Native<&GfxCollisionMaskLoad>},
+    {"gfx_collision_mask_release", Native<&GfxCollisionMaskRelease>},
+    {"gfx_collision_mask_size", Native<&GfxCollisionMaskSize>},
+    {"gfx_collision_mask_test", Native<&GfxCollisionMaskTest>},
 };
 
 }  // namespace

@@ -1,23 +1,19 @@
 // Registration of script classes, function families and tables.
 #include "script/script_api.h"
 
-#include "script/native_entry.h"
-
 namespace brio {
 namespace {
 
-// Every registered global function is a closure of this, upvalue 1 pointing at its table entry.
-int CallScriptFunction(lua_State* L) {
-  auto* entry = static_cast<const ScriptFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
-  return EnterNative(L, entry->function);
-}
+// Every registered global function is a closure whose upvalue 1 is the address of this marker:
+// how an engine function is told from a script's or a library's. Calls never read it.
+const char kEngineFunctionMarker = 0;
 
 }  // namespace
 
 void RegisterScriptFunctions(lua_State* L, ScriptFunctionFamily family) {
   for (const ScriptFunction& entry : family) {
-    lua_pushlightuserdata(L, const_cast<ScriptFunction*>(&entry));
-    lua_pushcclosure(L, &CallScriptFunction, 1);
+    lua_pushlightuserdata(L, const_cast<char*>(&kEngineFunctionMarker));
+    lua_pushcclosure(L, entry.function.entry(), 1);
     lua_setglobal(L, entry.name);
   }
 }
@@ -29,7 +25,11 @@ void RegisterScriptApi(lua_State* L, const ScriptApi& api) {
 }
 
 bool IsEngineFunction(lua_State* L, int index) {
-  return lua_tocfunction(L, index) == &CallScriptFunction;
+  if (!lua_iscfunction(L, index)) return false;
+  if (!lua_getupvalue(L, index, 1)) return false;
+  bool marked = lua_touserdata(L, -1) == &kEngineFunctionMarker;
+  lua_pop(L, 1);
+  return marked;
 }
 
 }  // namespace brio

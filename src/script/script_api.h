@@ -4,8 +4,8 @@
 //
 // A family of global functions is a static table beside its bindings:
 //   const ScriptFunction kTimerFunctions[] = {
-//       {"timer_time", &TimerTime},
-//       {"timer_fps", &TimerFps},
+//       {"timer_time", Native<&TimerTime>},
+//       {"timer_fps", Native<&TimerFps>},
 //   };
 // and one entry in the app's ScriptApi. Each function reads its arguments with the readers of
 // script_arguments.h and returns the number of results it pushed.
@@ -14,12 +14,28 @@
 #include <span>
 
 #include "script/lua_headers.h"
+#include "script/native_entry.h"
 
 namespace brio {
 
+// A binding already wrapped in the native door, made only by Native<&Binding>: a table entry
+// cannot name a bare binding by mistake.
+class NativeFunction {
+ public:
+  constexpr explicit NativeFunction(lua_CFunction entry) : entry_(entry) {}
+  lua_CFunction entry() const { return entry_; }
+
+ private:
+  lua_CFunction entry_;
+};
+
+// Each binding gets a door of its own, so a script call reaches the body without a dispatcher.
+template <lua_CFunction Body>
+inline constexpr NativeFunction Native{&NativeEntry<Body>};
+
 struct ScriptFunction {
   const char* name;
-  lua_CFunction function;
+  NativeFunction function;
 };
 using ScriptFunctionFamily = std::span<const ScriptFunction>;
 

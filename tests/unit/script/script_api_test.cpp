@@ -14,8 +14,8 @@ int Answer(lua_State* L) {
   return 1;
 }
 
-const ScriptFunction kFirstFamily[] = {{"first_answer", &Answer}, {"print", &Answer}};
-const ScriptFunction kSecondFamily[] = {{"second_answer", &Answer}};
+const ScriptFunction kFirstFamily[] = {{"first_answer", Native<&Answer>}, {"print", Native<&Answer>}};
+const ScriptFunction kSecondFamily[] = {{"second_answer", Native<&Answer>}};
 
 TEST(ScriptApiTest, RegistersClassesFamiliesAndTablesInOrder) {
   ScopedScriptState state;

@@ -40,9 +40,9 @@ int Unbalanced(lua_State* L) {
 }
 
 const ScriptFunction kTestFunctionTable[] = {
-    {"fatal_error", &FatalError},
-    {"set_x", &SetX},
-    {"unbalanced", &Unbalanced},
+    {"fatal_error", Native<&FatalError>},
+    {"set_x", Native<&SetX>},
+    {"unbalanced", Native<&Unbalanced>},
 };
 
 const TempDir* g_files = nullptr;
