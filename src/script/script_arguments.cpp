@@ -3,7 +3,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <limits>
 
 #include "base/report.h"
 
@@ -22,14 +21,6 @@ void RaiseScriptError(lua_State* L, const char* format, ...) {
   __builtin_unreachable();
 }
 
-float ScriptNumberToFloat(lua_Number value) {
-  constexpr lua_Number kLargest = std::numeric_limits<float>::max();
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  if (value > kLargest) return kInfinity;
-  if (value < -kLargest) return -kInfinity;
-  return static_cast<float>(value);
-}
-
 const char* CheckStringArgument(lua_State* L, int index) {
   if (!lua_isstring(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
   return lua_tostring(L, index);
@@ -44,11 +35,9 @@ const char* OptStringArgument(lua_State* L, int index) {
   return lua_isstring(L, index) ? lua_tostring(L, index) : nullptr;
 }
 
-// lua_tonumber gives 0 for what is not a number, which is already the answer when the fallback is
-// 0; otherwise only a 0 needs the second look. Drawing functions take many optional numbers and
-// scripts leave most of them out, so a missing argument is answered from the stack height alone.
-float OptNumberArgument(lua_State* L, int index, float fallback) {
-  if (fallback == 0) return ScriptNumberToFloat(lua_tonumber(L, index));
+// Only a 0 from lua_tonumber needs the second look. Scripts leave most optional numbers out, so a
+// missing argument is answered from the stack height alone.
+float OptNumberArgumentWithFallback(lua_State* L, int index, float fallback) {
   if (index > lua_gettop(L)) return fallback;
   lua_Number value = lua_tonumber(L, index);
   if (value == 0 && !lua_isnumber(L, index)) return fallback;

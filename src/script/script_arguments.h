@@ -2,6 +2,8 @@
 // every binding uses.
 #pragma once
 
+#include <limits>
+
 #include "script/lua_headers.h"
 
 namespace brio {
@@ -17,7 +19,13 @@ inline constexpr const char* kWrongArgumentText = "Wrong argument for function";
 
 // A script number as the engine's single-precision float; beyond the float range it becomes an
 // infinity instead of an undefined conversion.
-float ScriptNumberToFloat(lua_Number value);
+inline float ScriptNumberToFloat(lua_Number value) {
+  constexpr lua_Number kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (value > kLargest) return kInfinity;
+  if (value < -kLargest) return -kInfinity;
+  return static_cast<float>(value);
+}
 
 // A string or number argument as text.
 const char* CheckStringArgument(lua_State* L, int index);
@@ -26,7 +34,13 @@ float CheckNumberArgument(lua_State* L, int index);
 // A string or number argument as text, or null for anything else and when missing.
 const char* OptStringArgument(lua_State* L, int index);
 // A number or numeric string argument, or `fallback` for anything else and when missing.
-float OptNumberArgument(lua_State* L, int index, float fallback);
+// Drawing functions read several for every sprite, most with the fallback 0, which lua_tonumber
+// already gives for what is not a number: that case is answered inline.
+float OptNumberArgumentWithFallback(lua_State* L, int index, float fallback);
+inline float OptNumberArgument(lua_State* L, int index, float fallback) {
+  if (fallback == 0) return ScriptNumberToFloat(lua_tonumber(L, index));
+  return OptNumberArgumentWithFallback(L, index, fallback);
+}
 // The second script argument (the first after self) must be a boolean; returns its truth.
 bool CheckBoolArgument(lua_State* L);
 
