@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the engine with AddressSanitizer + UndefinedBehaviorSanitizer,
 # builds the fuzz targets with clang, and runs the whole test suite (under its own Xvfb); the
-# script tests also run over PUC-Rio Lua.
+# script tests also run over PUC-Rio Lua. The benchmarks are compiled too (not run) so that they
+# keep up with the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash tools/install-deps.sh
 
-cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_BENCH=ON
 cmake --build build/asan -j "$jobs"
 # The script tests once more over PUC-Rio Lua 5.1; only their own targets are built there.
 cmake -S . -B build/asan-puc -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_LUA=puc

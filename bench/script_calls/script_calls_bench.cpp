@@ -50,7 +50,7 @@ int SetValue(lua_State* L) {
   return 0;
 }
 
-const ScriptFunction kBenchFunctions[] = {{"set_value", &SetValue}};
+const ScriptFunction kBenchFunctions[] = {{"set_value", Native<&SetValue>}};
 
 void RunLua(const char* code) {
   lua_State* L = GetScriptState();
