@@ -4,13 +4,14 @@
 
 #include <span>
 
+#include "scene/area_script_methods.h"
 #include "scene/component.h"
 
 namespace brio {
 
 struct Image;
 
-class CollidableComponent : public BaseComponent {
+class CollidableComponent : public BaseComponent, public AreaScriptMethods<CollidableComponent> {
  public:
   static const ScriptClassInfo kScriptClass;
   static const std::span<const ScriptMethod<CollidableComponent>> kScriptMethods;
@@ -33,6 +34,8 @@ class CollidableComponent : public BaseComponent {
     width = w;
     height = h;
   }
+  // Only the flag: a hit area centres its pivot when it is next sized automatically or loaded.
+  void SetAutoPivot(bool on) { auto_pivot = on; }
 
   bool auto_size = false;
   bool pass_through = false;
@@ -40,23 +43,8 @@ class CollidableComponent : public BaseComponent {
   float pivot_x = 0, pivot_y = 0;
   bool auto_pivot = false;
 
-  int LuaIsPointInside(lua_State* L);
   int LuaIsPassThrough(lua_State* L);
   int LuaSetPassThrough(lua_State* L);
-  int LuaWidth(lua_State* L);
-  int LuaHeight(lua_State* L);
-  int LuaSize(lua_State* L);
-  int LuaSetWidth(lua_State* L);
-  int LuaSetHeight(lua_State* L);
-  int LuaSetSize(lua_State* L);
-  int LuaPivot(lua_State* L);
-  int LuaPivotX(lua_State* L);
-  int LuaPivotY(lua_State* L);
-  int LuaSetPivot(lua_State* L);
-  int LuaSetPivotX(lua_State* L);
-  int LuaSetPivotY(lua_State* L);
-  int LuaIsAutoPivot(lua_State* L);
-  int LuaSetAutoPivot(lua_State* L);
   int LuaIsAutoSize(lua_State* L);
   int LuaSetAutoSize(lua_State* L);
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "scene/area_script_methods.h"
 #include "scene/component.h"
 
 namespace brio {
@@ -23,7 +24,7 @@ const char* BlendModeName(int mode);
 const char* BlendFactorName(int factor);       // "" when unset
 const char* AlphaTestFunctionName(int function);
 
-class RenderableComponent : public BaseComponent {
+class RenderableComponent : public BaseComponent, public AreaScriptMethods<RenderableComponent> {
  public:
   static const ScriptClassInfo kScriptClass;
   static const std::span<const ScriptMethod<RenderableComponent>> kScriptMethods;
@@ -62,21 +63,6 @@ class RenderableComponent : public BaseComponent {
 
   int LuaSetMouseHighlight(lua_State* L);
   int LuaMouseHighlight(lua_State* L);
-  int LuaIsPointInside(lua_State* L);
-  int LuaWidth(lua_State* L);
-  int LuaHeight(lua_State* L);
-  int LuaSize(lua_State* L);
-  int LuaSetWidth(lua_State* L);
-  int LuaSetHeight(lua_State* L);
-  int LuaSetSize(lua_State* L);
-  int LuaPivot(lua_State* L);
-  int LuaPivotX(lua_State* L);
-  int LuaPivotY(lua_State* L);
-  int LuaSetPivot(lua_State* L);
-  int LuaSetPivotX(lua_State* L);
-  int LuaSetPivotY(lua_State* L);
-  int LuaIsAutoPivot(lua_State* L);
-  int LuaSetAutoPivot(lua_State* L);
   int LuaSetColor(lua_State* L);
   int LuaColor(lua_State* L);
   int LuaSetAlphaTestValue(lua_State* L);

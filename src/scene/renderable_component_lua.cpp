@@ -54,60 +54,6 @@ int RenderableComponent::LuaSetMouseHighlight(lua_State* L) {
 
 int RenderableComponent::LuaMouseHighlight(lua_State* L) { return PushBool(L, mouse_highlight); }
 
-int RenderableComponent::LuaIsPointInside(lua_State* L) {
-  float px = CheckNumberArgument(L, 2);
-  float py = CheckNumberArgument(L, 3);
-  return PushBool(L, IsPointInside(px, py));
-}
-
-int RenderableComponent::LuaWidth(lua_State* L) { return PushNumber(L, width); }
-int RenderableComponent::LuaHeight(lua_State* L) { return PushNumber(L, height); }
-int RenderableComponent::LuaSize(lua_State* L) { return PushNumber(L, width) + PushNumber(L, height); }
-
-int RenderableComponent::LuaSetWidth(lua_State* L) {
-  SetWidth(CheckNumberArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaSetHeight(lua_State* L) {
-  SetHeight(CheckNumberArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaSetSize(lua_State* L) {
-  float w = CheckNumberArgument(L, 2);
-  float h = CheckNumberArgument(L, 3);
-  SetSize(w, h);
-  return 0;
-}
-
-int RenderableComponent::LuaPivot(lua_State* L) { return PushNumber(L, pivot_x) + PushNumber(L, pivot_y); }
-int RenderableComponent::LuaPivotX(lua_State* L) { return PushNumber(L, pivot_x); }
-int RenderableComponent::LuaPivotY(lua_State* L) { return PushNumber(L, pivot_y); }
-
-int RenderableComponent::LuaSetPivot(lua_State* L) {
-  pivot_x = OptNumberArgument(L, 2, 0);
-  pivot_y = OptNumberArgument(L, 3, 0);
-  return 0;
-}
-
-int RenderableComponent::LuaSetPivotX(lua_State* L) {
-  pivot_x = CheckNumberArgument(L, 2);
-  return 0;
-}
-
-int RenderableComponent::LuaSetPivotY(lua_State* L) {
-  pivot_y = CheckNumberArgument(L, 2);
-  return 0;
-}
-
-int RenderableComponent::LuaIsAutoPivot(lua_State* L) { return PushBool(L, auto_pivot); }
-
-int RenderableComponent::LuaSetAutoPivot(lua_State* L) {
-  SetAutoPivot(CheckBoolArgument(L));
-  return 0;
-}
-
 int RenderableComponent::LuaSetColor(lua_State* L) {
   ParseColor(CheckStringArgument(L, 2), color);
   return 0;
