@@ -198,15 +198,10 @@ int GfxRenderSprite(lua_State* L) {
   }
   const Image* image = GetTextureManager().FindImageInUse(Text(L, 1));
   if (!image || !image->texture) return 0;
-  const Texture& texture = *image->texture;
-  float tw = float(texture.width), th = float(texture.height);
   quad.width = float(image->right - image->left);
   quad.height = float(image->bottom - image->top);
-  quad.u_left = float(image->left) / tw;
-  quad.v_top = float(image->top) / th;
-  quad.u_right = float(image->right) / tw;
-  quad.v_bottom = float(image->bottom) / th;
-  if (quad.width != 0) GetRenderer().DrawImage(&texture, nullptr, quad);
+  SetImageCoordinates(quad, *image);
+  if (quad.width != 0) GetRenderer().DrawImage(image->texture, nullptr, quad);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/renderer.h"
 #include "render/texture.h"
 
 namespace brio {
@@ -23,6 +24,16 @@ struct Image {
   float size_factor = 1.0f;        // display scale of the rectangle (drawing components)
   float source_file_scale = 1.0f;  // scale of the file the atlas was built from
 };
+
+// Sets the quad's texture coordinates to the image's rectangle in its texture, which must be
+// set and have a size.
+inline void SetImageCoordinates(ImageQuad& quad, const Image& image) {
+  float texture_width = float(image.texture->width), texture_height = float(image.texture->height);
+  quad.u_left = float(image.left) / texture_width;
+  quad.v_top = float(image.top) / texture_height;
+  quad.u_right = float(image.right) / texture_width;
+  quad.v_bottom = float(image.bottom) / texture_height;
+}
 
 // Holds one Image; while it exists it holds one reference on the image's texture.
 class ImageHandle {

@@ -168,21 +168,18 @@ void AnimatedBitmapComponent::Render() {
   const Texture& texture = *image.texture;
   GameClass* parent = transform_parent.get();
   Placement place = GetPlacement();
-  GetRenderer().DrawImage(&texture, color,
-                          {.x = place.x,
-                           .y = place.y,
-                           .width = frame_width,
-                           .height = float(image.bottom - image.top) * factor,
-                           .u_left = float(image.left) / float(texture.width),
-                           .v_top = float(image.top) / float(texture.height),
-                           .u_right = float(image.right) / float(texture.width),
-                           .v_bottom = float(image.bottom) / float(texture.height),
-                           .angle = place.angle,
-                           .alpha = parent ? alpha.value() * parent->abs_alpha : alpha.value(),
-                           .scale_x = place.scale_x,
-                           .scale_y = place.scale_y,
-                           .pivot_x = pivot_x,
-                           .pivot_y = pivot_y});
+  ImageQuad quad{.x = place.x,
+                 .y = place.y,
+                 .width = frame_width,
+                 .height = float(image.bottom - image.top) * factor,
+                 .angle = place.angle,
+                 .alpha = parent ? alpha.value() * parent->abs_alpha : alpha.value(),
+                 .scale_x = place.scale_x,
+                 .scale_y = place.scale_y,
+                 .pivot_x = pivot_x,
+                 .pivot_y = pivot_y};
+  SetImageCoordinates(quad, image);
+  GetRenderer().DrawImage(&texture, color, quad);
   EndRenderState();
 }
 

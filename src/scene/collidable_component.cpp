@@ -85,12 +85,7 @@ void CollidableComponent::DrawDebugShape(const Image* image, const float colour[
                  .pivot_x = shape_pivot_x,
                  .pivot_y = shape_pivot_y};
   const Texture* texture = image ? image->texture : nullptr;
-  if (texture && texture->width > 0 && texture->height > 0) {
-    quad.u_left = float(image->left) / float(texture->width);
-    quad.v_top = float(image->top) / float(texture->height);
-    quad.u_right = float(image->right) / float(texture->width);
-    quad.v_bottom = float(image->bottom) / float(texture->height);
-  }
+  if (texture && texture->width > 0 && texture->height > 0) SetImageCoordinates(quad, *image);
   GetRenderer().DrawImage(texture, tint, quad);
 }
 

@@ -54,22 +54,9 @@ void RectangleComponent::Prepare() {
 void RectangleComponent::Render() {
   BeginRenderState();
   if (width != 0) {
-    Placement placement = GetPlacement();
-    GetRenderer().DrawImage(nullptr, color,
-                            ImageQuad{.x = placement.x,
-                                      .y = placement.y,
-                                      .width = width,
-                                      .height = height,
-                                      .u_left = 0,
-                                      .v_top = 0,
-                                      .u_right = 0,
-                                      .v_bottom = 0,
-                                      .angle = placement.angle,
-                                      .alpha = DrawAlpha(),
-                                      .scale_x = placement.scale_x,
-                                      .scale_y = placement.scale_y,
-                                      .pivot_x = pivot_x,
-                                      .pivot_y = pivot_y});
+    ImageQuad quad = PlacedQuad();
+    quad.u_right = quad.v_bottom = 0;  // untextured: every coordinate 0
+    GetRenderer().DrawImage(nullptr, color, quad);
   }
   EndRenderState();
 }

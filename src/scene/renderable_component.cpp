@@ -230,4 +230,18 @@ float RenderableComponent::DrawAlpha() const {
   return abs_alpha * owner()->highlight;
 }
 
+ImageQuad RenderableComponent::PlacedQuad() const {
+  Placement placement = GetPlacement();
+  return ImageQuad{.x = placement.x,
+                   .y = placement.y,
+                   .width = width,
+                   .height = height,
+                   .angle = placement.angle,
+                   .alpha = DrawAlpha(),
+                   .scale_x = placement.scale_x,
+                   .scale_y = placement.scale_y,
+                   .pivot_x = pivot_x,
+                   .pivot_y = pivot_y};
+}
+
 }  // namespace brio

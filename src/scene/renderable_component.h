@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "render/renderer.h"
 #include "scene/area_script_methods.h"
 #include "scene/component.h"
 
@@ -50,6 +51,9 @@ class RenderableComponent : public BaseComponent, public AreaScriptMethods<Rende
   void EndRenderState() const;
   // The absolute alpha, faded by the owner's hover highlight when mouseHighlight is on.
   float DrawAlpha() const;
+  // The component's rectangle at its placement, with its pivot and DrawAlpha(), for DrawImage;
+  // the texture coordinates are the caller's.
+  ImageQuad PlacedQuad() const;
 
   float width = 0, height = 0;
   float pivot_x = 0, pivot_y = 0;

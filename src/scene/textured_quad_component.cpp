@@ -92,23 +92,9 @@ void TexturedQuadComponent::Render() {
   if (!texture || texture->width <= 0 || texture->height <= 0) return;
   BeginRenderState();
   if (width != 0) {
-    Placement placement = GetPlacement();
-    float texture_width = float(texture->width), texture_height = float(texture->height);
-    GetRenderer().DrawImage(texture, color,
-                            ImageQuad{.x = placement.x,
-                                      .y = placement.y,
-                                      .width = width,
-                                      .height = height,
-                                      .u_left = float(image_->left) / texture_width,
-                                      .v_top = float(image_->top) / texture_height,
-                                      .u_right = float(image_->right) / texture_width,
-                                      .v_bottom = float(image_->bottom) / texture_height,
-                                      .angle = placement.angle,
-                                      .alpha = DrawAlpha(),
-                                      .scale_x = placement.scale_x,
-                                      .scale_y = placement.scale_y,
-                                      .pivot_x = pivot_x,
-                                      .pivot_y = pivot_y});
+    ImageQuad quad = PlacedQuad();
+    SetImageCoordinates(quad, *image_.get());
+    GetRenderer().DrawImage(texture, color, quad);
   }
   EndRenderState();
 }
