@@ -1,6 +1,9 @@
 // Temporary directories and report capture for the unit tests.
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +28,13 @@ void TempDir::WriteFile(const std::string& relative, const std::string& content)
   std::filesystem::path full = std::filesystem::path(path_) / relative;
   std::filesystem::create_directories(full.parent_path());
   std::ofstream(full, std::ios::binary) << content;
+}
+
+void TempDir::MakeImage(const std::string& relative, const std::string& arguments) const {
+  std::filesystem::path full = std::filesystem::path(path_) / relative;
+  std::filesystem::create_directories(full.parent_path());
+  std::string command = "/usr/bin/convert " + arguments + " '" + full.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -21,6 +21,9 @@ class TempDir {
   std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
   // Writes `content` to path()/relative, creating parent directories.
   void WriteFile(const std::string& relative, const std::string& content) const;
+  // Makes path()/relative with ImageMagick, `convert <arguments> <file>`, creating parent
+  // directories; a failed command fails the test.
+  void MakeImage(const std::string& relative, const std::string& arguments) const;
 
  private:
   std::string path_;

@@ -2,7 +2,6 @@
 // temporary directories), and the ImageMagick helper.
 #include "render_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "render/pixel_conversion.h"
@@ -46,20 +45,11 @@ void RenderFixture::MakeRenderer(BackendKind kind, int back_width, int back_heig
 }
 
 std::vector<Vertex> RenderFixture::LogicalVertices(size_t index) const {
-  std::vector<Vertex> vertices = backend->draws.at(index).vertices;
-  for (Vertex& v : vertices) {
-    v.x += 400;
-    v.y += 300;
-    v.z = 200 - v.z;
-  }
-  return vertices;
+  return brio::LogicalVertices(backend->draws.at(index), 800, 600);
 }
 
 void RenderFixture::MakeImage(const std::string& relative, const std::string& arguments) const {
-  std::string target = DataPath(relative);
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-  std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  temp.MakeImage("data/" + relative, arguments);
 }
 
 Texture MakeTexture(TextureHandle handle, int width, int height) {

@@ -1,7 +1,6 @@
 // Golden images of scene components drawn on OpenGL, for what only pixels show: the fluid box's
 // nine cells stretched, mirrored and turned, and the F5 debug drawing of mask and box areas.
 // BRIO_UPDATE_GOLDENS=1 rewrites tests/golden/*.png from this run; look at each before committing.
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/input.h"
@@ -44,10 +43,7 @@ class ComponentGoldenTest : public GLRenderFixture {
     GLRenderFixture::TearDown();
     ShutdownStorage();
   }
-  void MakeDataImage(const std::string& name, const char* arguments) {
-    std::string command = "/usr/bin/convert " + std::string(arguments) + " '" + (temp / ("data/" + name)) + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
+  void MakeDataImage(const std::string& name, const char* arguments) { temp.MakeImage("data/" + name, arguments); }
   // A fluid box of `frame` restored from {bitmap = "frame", w, h, mirror_x, mirror_y}.
   std::unique_ptr<FluidBoxComponent> MakeFluidBox(float w, float h, bool mirror_x, bool mirror_y) {
     auto box = std::make_unique<FluidBoxComponent>();

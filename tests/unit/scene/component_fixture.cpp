@@ -2,7 +2,6 @@
 // classes, and a scene "scene" with a layer "layer" and an entity "e" at the origin.
 #include "component_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "render/renderer.h"
@@ -30,10 +29,7 @@ ComponentTest::ComponentTest() {
 ComponentTest::~ComponentTest() { ShutdownStorage(); }
 
 void ComponentTest::MakeImage(const std::string& relative, const std::string& arguments) const {
-  std::string target = temp / ("data/" + relative);
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-  std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  temp.MakeImage("data/" + relative, arguments);
 }
 
 void ComponentTest::WriteDataFile(const std::string& relative, const std::string& text) const {
@@ -47,13 +43,7 @@ void ComponentTest::RenderScene() {
 }
 
 std::vector<Vertex> ComponentTest::LogicalVertices(size_t index) const {
-  std::vector<Vertex> vertices = backend->draws.at(index).vertices;
-  for (Vertex& v : vertices) {
-    v.x += 400;
-    v.y += 300;
-    v.z = 200 - v.z;
-  }
-  return vertices;
+  return brio::LogicalVertices(backend->draws.at(index), 800, 600);
 }
 
 }  // namespace brio::testing

@@ -3,7 +3,6 @@
 #include "scene_data_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 #include "scene/collision_mask.h"
@@ -23,10 +22,7 @@ SceneDataTest::~SceneDataTest() {
 }
 
 void SceneDataTest::MakeImage(const std::string& relative, const std::string& arguments) const {
-  std::string target = temp / ("data/" + relative);
-  std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-  std::string command = "/usr/bin/convert " + arguments + " '" + target + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  temp.MakeImage("data/" + relative, arguments);
 }
 
 std::vector<DrawnRect> SceneDataTest::DrawnRects() const {

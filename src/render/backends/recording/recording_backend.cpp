@@ -187,4 +187,14 @@ bool RecordingBackend::ReadBackBuffer(const BackBufferRect& rect, Surface* out) 
   return true;
 }
 
+std::vector<Vertex> LogicalVertices(const RecordedDraw& draw, int back_width, int back_height) {
+  std::vector<Vertex> vertices = draw.vertices;
+  for (Vertex& v : vertices) {
+    v.x += float(back_width) / 2;
+    v.y += float(back_height) / 2;
+    v.z = 200 - v.z;
+  }
+  return vertices;
+}
+
 }  // namespace brio

@@ -18,6 +18,10 @@ struct RecordedDraw {
   bool line_strip = false;
 };
 
+// The draw's vertices moved back to logical pixels: the front end's preparation undone for the
+// frame camera of a back buffer of that size (camera offset minus half the size, depth 200 - z).
+std::vector<Vertex> LogicalVertices(const RecordedDraw& draw, int back_width, int back_height);
+
 struct RecordedTexture {
   int width = 0, height = 0;
   bool alpha = false;
