@@ -81,6 +81,18 @@ function on_regained_focus() log("showcase: resumed") end
 function destroy() log("showcase: goodbye after " .. frames .. " frames") end
 
 -- Scene graph ---------------------------------------------------------------------------------
+-- A layer `id` with its root entity, attached to `scene`, at depth `z` when one is given.
+local function new_root_layer(scene, id, z)
+  local layer = NewCppLayer()
+  layer:SetId(id)
+  if z then layer:SetZIndex(z) end
+  scene:AttachLayer(layer)
+  local root = NewCppEntity()
+  layer:AttachEntity(root)
+  layer:SetRootEntity(root)
+  return layer
+end
+
 -- A scene of two layers: animated shapes behind, clickable buttons in front. The shapes move by
 -- interpolated properties, timers and scheduled calls; the buttons answer clicks and hover
 -- through their box areas. Entities draw themselves in OnRender with gfx_render_box while the
@@ -95,17 +107,6 @@ do
     local x, y = entity:XYAbs()
     gfx_render_box(x, y, width, height, entity:Alpha(), entity:AngleAbs(), colour,
                    width / 2, height / 2, entity:ScaleXAbs(), entity:ScaleYAbs())
-  end
-
-  local function new_layer(id, z)
-    local layer = NewCppLayer()
-    layer:SetId(id)
-    layer:SetZIndex(z)
-    showcase_scene:AttachLayer(layer)
-    local root = NewCppEntity()
-    layer:AttachEntity(root)
-    layer:SetRootEntity(root)
-    return layer
   end
 
   local function add_shapes(layer)
@@ -166,8 +167,8 @@ do
   function init()
     base_init()
     showcase_scene = NewCppScene()
-    add_shapes(new_layer("shapes", 0))
-    local buttons = new_layer("buttons", 1)
+    add_shapes(new_root_layer(showcase_scene, "shapes", 0))
+    local buttons = new_root_layer(showcase_scene, "buttons", 1)
     for i = 1, 3 do add_button(buttons, i) end
   end
 
@@ -243,12 +244,7 @@ do
     base_init()
     if not NewCppBitmapComponent then return end
     components_scene = NewCppScene()
-    local layer = NewCppLayer()
-    layer:SetId("components")
-    components_scene:AttachLayer(layer)
-    local root = NewCppEntity()
-    layer:AttachEntity(root)
-    layer:SetRootEntity(root)
+    local layer = new_root_layer(components_scene, "components")
     add_bitmaps(layer)
     add_spinner(layer)
     add_grid(layer, 600, "water")
@@ -340,12 +336,7 @@ do
   function init()
     base_init()
     visuals_scene = NewCppScene()
-    local layer = NewCppLayer()
-    layer:SetId("visuals")
-    visuals_scene:AttachLayer(layer)
-    local root = NewCppEntity()
-    layer:AttachEntity(root)
-    layer:SetRootEntity(root)
+    local layer = new_root_layer(visuals_scene, "visuals")
     add_panel(layer)
     add_targets(layer)
   end
