@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
   brio::HeadlessOptions options;
   std::string error;
   if (!brio::ParseHeadlessOptions(args, &options, &error)) {
-    std::fprintf(stderr, "brio-headless: %s\nusage: brio-headless [--frames=N] [--step=MS] "
-                         "[--input=FILE] [--gl] [engine arguments]\n", error.c_str());
+    std::fprintf(stderr,
+                 "brio-headless: %s\nusage: brio-headless [--frames=N] [--step=MS] "
+                 "[--input=FILE] [--gl] [engine arguments]\n",
+                 error.c_str());
     return 2;
   }
   return brio::RunHeadless(options);

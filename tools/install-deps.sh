@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev llvm
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev llvm
   # engine libraries
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils libopenal-dev libfreetype-dev
   libluajit-5.1-dev liblua5.1-0-dev libzip-dev zlib1g-dev libstb-dev

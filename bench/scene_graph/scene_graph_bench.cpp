@@ -39,8 +39,14 @@ class BenchBitmap : public BaseComponent {
   static const ScriptClassInfo kScriptClass;
   void Render() override {
     GetRenderer().DrawImage(&SpriteTexture(), nullptr,
-                            {.x = abs_x, .y = abs_y, .width = 32, .height = 32, .angle = abs_angle,
-                             .alpha = abs_alpha, .scale_x = abs_scale_x, .scale_y = abs_scale_y});
+                            {.x = abs_x,
+                             .y = abs_y,
+                             .width = 32,
+                             .height = 32,
+                             .angle = abs_angle,
+                             .alpha = abs_alpha,
+                             .scale_x = abs_scale_x,
+                             .scale_y = abs_scale_y});
   }
   static const Texture& SpriteTexture() {
     static const Texture texture = [] {
@@ -125,9 +131,12 @@ end)";
 FrameTimes RunSceneGraph(int entities, int frames, const char* maker, RecordingBackend& backend) {
   CreateScriptState();
   lua_State* L = GetScriptState();
-  static const ScriptRegistration classes[] = {
-      &RegisterClass<Scene>, &RegisterClass<Layer>, &RegisterClass<Entity>, &RegisterClass<BenchBitmap>,
-      &RegisterClass<AnimatedBitmapComponent>, &RegisterClass<AnimatedGridComponent>};
+  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
+                                               &RegisterClass<Layer>,
+                                               &RegisterClass<Entity>,
+                                               &RegisterClass<BenchBitmap>,
+                                               &RegisterClass<AnimatedBitmapComponent>,
+                                               &RegisterClass<AnimatedGridComponent>};
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
   luaL_loadstring(L, kBuildScene);
   lua_pushinteger(L, entities);
@@ -192,10 +201,11 @@ std::filesystem::path MakeBenchData() {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("brio-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir / "walk");
-  for (int i = 0; i < 4; ++i) WriteTga(dir / ("walk/f" + std::to_string(i) + ".tga"), uint8_t(60 * i), 128, 200);
+  for (int i = 0; i < 4; ++i)
+    WriteTga(dir / ("walk/f" + std::to_string(i) + ".tga"), uint8_t(60 * i), 128, 200);
   WriteTga(dir / "flag.tga", 200, 40, 40);
-  std::ofstream(dir / "walk.txt")
-      << "_animations = [ { name = \"walk\" set = \"walk\" fps = 12 ping = false frames = \"f0, f1, f2, f3\" } ]\n";
+  std::ofstream(dir / "walk.txt") << "_animations = [ { name = \"walk\" set = \"walk\" fps = 12 ping = false "
+                                     "frames = \"f0, f1, f2, f3\" } ]\n";
   return dir;
 }
 

@@ -81,9 +81,7 @@ void RunScriptLoop(const char* body, long n) {
   }
 }
 
-void Print(const char* name, double calls_per_second) {
-  std::printf("%s\t%.0f\n", name, calls_per_second);
-}
+void Print(const char* name, double calls_per_second) { std::printf("%s\t%.0f\n", name, calls_per_second); }
 
 }  // namespace
 }  // namespace brio
@@ -95,16 +93,15 @@ int main() {
   static const ScriptRegistration classes[] = {&RegisterClass<BenchSprite>};
   static const ScriptFunctionFamily families[] = {kBenchFunctions};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
-  RunLua("sprite = NewCppBenchSprite()\n"
-         "handler = NewCppBenchSprite()\nsprite:Adopt(handler)\n"
-         "function handler:OnTick(n) end\n"
-         "function plain(i) end");
+  RunLua(
+      "sprite = NewCppBenchSprite()\n"
+      "handler = NewCppBenchSprite()\nsprite:Adopt(handler)\n"
+      "function handler:OnTick(n) end\n"
+      "function plain(i) end");
 
   Print("script function plain(i)", CallsPerSecond([](long n) { RunScriptLoop("plain(i)", n); }));
-  Print("engine method sprite:SetX(i)",
-        CallsPerSecond([](long n) { RunScriptLoop("sprite:SetX(i)", n); }));
-  Print("global function set_value(i)",
-        CallsPerSecond([](long n) { RunScriptLoop("set_value(i)", n); }));
+  Print("engine method sprite:SetX(i)", CallsPerSecond([](long n) { RunScriptLoop("sprite:SetX(i)", n); }));
+  Print("global function set_value(i)", CallsPerSecond([](long n) { RunScriptLoop("set_value(i)", n); }));
 
   lua_getglobal(L, "handler");
   LuaClass* handler = LiveObjectAt(L, -1, BenchSprite::kScriptClass);

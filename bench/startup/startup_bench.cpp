@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     engine.RunFrame();
     wait_for_drawing();
-    costs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    costs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   std::nth_element(costs.begin(), costs.begin() + costs.size() / 2, costs.end());
   std::printf("frame_median_us %.1f\n", costs.empty() ? 0.0 : costs[costs.size() / 2]);

@@ -129,11 +129,10 @@ struct Figure {
 void Print(const char* archive, const Figure& baseline, const Figure& indexed) {
   std::printf("%s\n", archive);
   for (const Figure* figure : {&baseline, &indexed}) {
-    std::printf("  %-44s init %8.2f ms   %d lookups and loads %9.2f ms\n", figure->method,
-                figure->init_ms, kLookups, figure->lookups_ms);
+    std::printf("  %-44s init %8.2f ms   %d lookups and loads %9.2f ms\n", figure->method, figure->init_ms,
+                kLookups, figure->lookups_ms);
   }
-  std::printf("  ratio reopen-and-scan / container: %.1fx%s\n\n",
-              baseline.lookups_ms / indexed.lookups_ms,
+  std::printf("  ratio reopen-and-scan / container: %.1fx%s\n\n", baseline.lookups_ms / indexed.lookups_ms,
               baseline.checksum == indexed.checksum ? "" : "   (CHECKSUMS DIFFER)");
 }
 
@@ -169,20 +168,27 @@ int main() {
   std::vector<std::string> names;
   for (int i = 0; i < kLookups; ++i) names.push_back(EntryName(random() % kEntries));
 
-  std::printf("%d random lookups and loads out of %d entries (protected zip, plain pack)\n\n",
-              kLookups, kEntries);
-  Print("zip (data.pak)",
-        TimeBaseline("reopen and scan the directory per lookup", [&] { return ZipReopenAndScan(zip, names); }),
-        TimeContainer("ZipContainer (directory read once)", [&] {
-          auto container = std::make_unique<brio::ZipContainer>();
-          return container->Init(zip, kPassword, "") ? container.release() : nullptr;
-        }, names));
+  std::printf("%d random lookups and loads out of %d entries (protected zip, plain pack)\n\n", kLookups,
+              kEntries);
+  Print(
+      "zip (data.pak)",
+      TimeBaseline("reopen and scan the directory per lookup", [&] { return ZipReopenAndScan(zip, names); }),
+      TimeContainer(
+          "ZipContainer (directory read once)",
+          [&] {
+            auto container = std::make_unique<brio::ZipContainer>();
+            return container->Init(zip, kPassword, "") ? container.release() : nullptr;
+          },
+          names));
   Print("pack (data.pck)",
         TimeBaseline("reopen and scan the index per lookup", [&] { return PackReopenAndScan(pack, names); }),
-        TimeContainer("PackContainer (index read once)", [&] {
-          auto container = std::make_unique<brio::PackContainer>();
-          return container->Init(pack, "") ? container.release() : nullptr;
-        }, names));
+        TimeContainer(
+            "PackContainer (index read once)",
+            [&] {
+              auto container = std::make_unique<brio::PackContainer>();
+              return container->Init(pack, "") ? container.release() : nullptr;
+            },
+            names));
   fs::remove_all(work);
   return 0;
 }

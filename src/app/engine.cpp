@@ -2,8 +2,8 @@
 // closing and the shutdown order. Everything here runs on the main thread.
 #include "app/engine.h"
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/brio_table_lua.h"
 #include "app/input.h"
@@ -319,8 +319,8 @@ void Engine::HandleWindowEvent(const PlatformEvent& event) {
       app_active_ = event.active;
       break;
     case PlatformEventType::kCloseRequest:
-      close_reason_ = event.close_cause == CloseCause::kLogOff ? CloseReason::kLogOff
-                                                               : CloseReason::kSystemClose;
+      close_reason_ =
+          event.close_cause == CloseCause::kLogOff ? CloseReason::kLogOff : CloseReason::kSystemClose;
       HandleCloseRequest();
       break;
     default:

@@ -83,7 +83,7 @@ class Engine {
   CloseReason close_reason_ = CloseReason::kNone;
   int back_width_ = 0;
   int back_height_ = 0;
-  int size_event_count_ = 0;  // every size event of the run
+  int size_event_count_ = 0;              // every size event of the run
   bool creation_size_event_due_ = false;  // the size event of a window just made is not a resize
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;

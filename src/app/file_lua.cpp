@@ -28,7 +28,8 @@ bool FlagArgument(lua_State* L, int index, bool fallback) {
 }
 
 bool InWorkingDirectory(lua_State* L, int index) {
-  return lua_type(L, index) == LUA_TSTRING && std::strcmp(lua_tostring(L, index), "in_working_directory") == 0;
+  return lua_type(L, index) == LUA_TSTRING &&
+         std::strcmp(lua_tostring(L, index), "in_working_directory") == 0;
 }
 
 // An absolute path or a ".." component would reach past the container's root.

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/crash_guard.h"
-#include "app/report_sinks.h"
 #include "app/engine.h"
 #include "app/input.h"
 #include "app/main_entry.h"
+#include "app/report_sinks.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "platform/test/test_platform.h"
@@ -128,8 +128,10 @@ bool QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform, s
     platform.Click(1, n[0], n[1]);
   } else if (name == "button_down" || name == "button_up") {
     if (!ParseIntArguments(action, 3, n, error)) return false;
-    if (name == "button_down") platform.PressButton(n[0], n[1], n[2]);
-    else platform.ReleaseButton(n[0], n[1], n[2]);
+    if (name == "button_down")
+      platform.PressButton(n[0], n[1], n[2]);
+    else
+      platform.ReleaseButton(n[0], n[1], n[2]);
   } else if (name == "wheel") {
     if (!ParseIntArguments(action, 1, n, error)) return false;
     platform.TurnWheel(n[0]);
@@ -170,8 +172,7 @@ int RunHeadless(const HeadlessOptions& options) {
   for (const ScriptedAction& action : actions) actions_by_frame.emplace(action.frame, &action);
 
   // Message boxes never block a headless run; they are printed as they are shown instead.
-  TestPlatform platform(
-      TestPlatformOptions{.real_gl_window = options.real_gl, .print_message_boxes = true});
+  TestPlatform platform(TestPlatformOptions{.real_gl_window = options.real_gl, .print_message_boxes = true});
   SetPlatform(&platform);
   CommandLine command_line = ParseCommandLine(options.engine_args);
   if (ShowRequestedVersionInfo(command_line)) {

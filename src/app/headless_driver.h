@@ -11,10 +11,10 @@ namespace brio {
 class TestPlatform;
 
 struct HeadlessOptions {
-  int frames = 60;             // frames to run before closing
-  int step_ms = 16;            // virtual milliseconds per frame
-  std::string input_file;      // scripted input, one "FRAME ACTION ARGUMENTS" line each
-  bool real_gl = false;        // draw through OpenGL on a hidden window
+  int frames = 60;                            // frames to run before closing
+  int step_ms = 16;                           // virtual milliseconds per frame
+  std::string input_file;                     // scripted input, one "FRAME ACTION ARGUMENTS" line each
+  bool real_gl = false;                       // draw through OpenGL on a hidden window
   std::vector<std::string_view> engine_args;  // passed on to the engine's own command line
 };
 

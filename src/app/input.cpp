@@ -52,6 +52,7 @@ struct KeyName {
 // before the first lookup.
 const std::array<KeyName, 61>& SortedKeyNames() {
   static const std::array<KeyName, 61> names = [] {
+    // clang-format off
     std::array<KeyName, 61> table{{
         {"backspace", 8}, {"tab", 9},        {"ncenter", 12},     {"enter", 13},
         {"shift", 16},    {"lshift", 160},   {"rshift", 161},     {"ctrl", 17},
@@ -70,8 +71,8 @@ const std::array<KeyName, 61>& SortedKeyNames() {
         {"f8", 119},      {"f9", 120},       {"f10", 121},        {"f11", 122},
         {"f12", 123},
     }};
-    std::sort(table.begin(), table.end(),
-              [](const KeyName& a, const KeyName& b) { return a.name < b.name; });
+    // clang-format on
+    std::sort(table.begin(), table.end(), [](const KeyName& a, const KeyName& b) { return a.name < b.name; });
     return table;
   }();
   return names;
@@ -98,10 +99,14 @@ bool CarriesPosition(InputEventType type) {
 
 MouseButtonState* ButtonByNumber(MouseState& mouse, int button) {
   switch (button) {
-    case 1: return &mouse.left;
-    case 2: return &mouse.right;
-    case 3: return &mouse.middle;
-    default: return nullptr;
+    case 1:
+      return &mouse.left;
+    case 2:
+      return &mouse.right;
+    case 3:
+      return &mouse.middle;
+    default:
+      return nullptr;
   }
 }
 
@@ -147,18 +152,26 @@ void ApplyButton(MouseState& mouse, const InputEvent& event) {
 void ApplyEvent(InputSystem& input, const InputEvent& event) {
   switch (event.type) {
     case InputEventType::kKeyDown:
-    case InputEventType::kKeyUp: ApplyKey(input.keys, event); break;
+    case InputEventType::kKeyUp:
+      ApplyKey(input.keys, event);
+      break;
     case InputEventType::kCharacter:
-      if (int(input.typed_text.size()) < kTypedTextLimit && event.value >= 32 &&
-          event.value <= 255) {
+      if (int(input.typed_text.size()) < kTypedTextLimit && event.value >= 32 && event.value <= 255) {
         input.typed_text.push_back(char(event.value));
       }
       break;
     case InputEventType::kButtonDown:
-    case InputEventType::kButtonUp: ApplyButton(input.mouse, event); break;
-    case InputEventType::kWheelUp: input.mouse.wheel_up = true; break;
-    case InputEventType::kWheelDown: input.mouse.wheel_down = true; break;
-    case InputEventType::kMouseMove: break;
+    case InputEventType::kButtonUp:
+      ApplyButton(input.mouse, event);
+      break;
+    case InputEventType::kWheelUp:
+      input.mouse.wheel_up = true;
+      break;
+    case InputEventType::kWheelDown:
+      input.mouse.wheel_down = true;
+      break;
+    case InputEventType::kMouseMove:
+      break;
   }
 }
 

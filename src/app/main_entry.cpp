@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/crash_guard.h"
-#include "app/report_sinks.h"
 #include "app/engine.h"
+#include "app/report_sinks.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "platform/platform.h"
@@ -15,8 +15,8 @@ namespace brio {
 
 bool ShowRequestedVersionInfo(const CommandLine& command_line) {
   char text[256];
-  std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s",
-                kBuildVersion, kBuildDate, kRevisionId);
+  std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s", kBuildVersion,
+                kBuildDate, kRevisionId);
   for (int shown = 0; shown < command_line.version_requests; ++shown) {
     GetPlatform().ShowMessageBox("Version info", text, MessageBoxIcon::kInformation);
   }

@@ -25,8 +25,7 @@ void AppendToLogFile(std::string_view line) {
 }
 
 void ShowReportBox(std::string_view title, std::string_view text, bool is_error) {
-  GetPlatform().ShowMessageBox(title, text,
-                               is_error ? MessageBoxIcon::kError : MessageBoxIcon::kInformation);
+  GetPlatform().ShowMessageBox(title, text, is_error ? MessageBoxIcon::kError : MessageBoxIcon::kInformation);
 }
 
 }  // namespace

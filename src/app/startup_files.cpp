@@ -1,15 +1,15 @@
 // The command line and the three files beside the executable.
 #include "app/startup_files.h"
 
-#include <memory>
 #include <strings.h>
+#include <memory>
 
 #include "base/report.h"
 #include "formats/bstore.h"
 #include "formats/number_text.h"
-#include "storage/storage.h"
 #include "storage/file_system_container.h"
 #include "storage/path.h"
+#include "storage/storage.h"
 
 namespace brio {
 namespace {
@@ -88,9 +88,7 @@ void ReadVersionText(std::string_view text, int* build_number, std::string* date
 
 void ReadConfiguration(const BStore& store, EngineConfig* config) {
   auto read_bool = [&](const char* key, bool* value) { store.GetBool(key, *value); };
-  auto read_string = [&](const char* key, std::string* value) {
-    *value = store.GetString(key, *value);
-  };
+  auto read_string = [&](const char* key, std::string* value) { *value = store.GetString(key, *value); };
   auto read_int = [&](const char* key, int* value) { *value = store.GetInt(key, *value); };
   read_bool("dev_mode", &config->dev_mode);
   read_bool("portable", &config->portable);
@@ -132,8 +130,7 @@ void ReadConfiguration(const BStore& store, EngineConfig* config) {
 void ReadStartupFiles(StartupFacts* facts, EngineConfig* config) {
   bool found = false;
   ReadLanguageText(LoadBesideExecutable("language.txt", &found), &facts->language);
-  ReadVersionText(LoadBesideExecutable("version.txt", &found), &facts->app_build_number,
-                  &facts->app_date);
+  ReadVersionText(LoadBesideExecutable("version.txt", &found), &facts->app_build_number, &facts->app_date);
 
   std::string text = LoadConfigurationFile(facts->config_file, &found);
   if (!found) {

@@ -6,7 +6,11 @@
 namespace brio {
 
 EngineConfig& GetEngineConfig() {
-  static EngineConfig config{.zip_password = kBuildZipPassword};
+  static EngineConfig config = [] {
+    EngineConfig defaults;
+    defaults.zip_password = kBuildZipPassword;
+    return defaults;
+  }();
   return config;
 }
 

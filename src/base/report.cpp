@@ -80,8 +80,8 @@ void ReportWarning(const char* source, int line, const char* format, ...) {
   va_start(args, format);
   std::string message = FormatReportText(format, args);
   va_end(args);
-  std::string report = CutText("WARNING AT " + std::string(source) + " LINE " +
-                               std::to_string(line) + ":\n" + message);
+  std::string report =
+      CutText("WARNING AT " + std::string(source) + " LINE " + std::to_string(line) + ":\n" + message);
   WriteLogLine(report);
   ShowReportBox("WARNING", report, false);
 }
@@ -94,8 +94,8 @@ void ReportError(const char* source, int line, const char* format, ...) {
   std::string_view tag(source);
   size_t cut = tag.find_last_of("/\\");
   if (cut != std::string_view::npos) tag.remove_prefix(cut + 1);
-  std::string report = CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) +
-                               ":\n" + message);
+  std::string report =
+      CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) + ":\n" + message);
   WriteLogLine("\n----------");
   WriteLogLine(report);
   ShowReportBox("ERROR", report, true);

@@ -17,8 +17,8 @@ inline constexpr int kReportTextLimit = 1020;
 
 // Where reports go. The app installs these once its pieces exist; unset sinks are skipped.
 struct ReportSinks {
-  std::function<void(std::string_view line)> log_file;       // appends to log.txt
-  std::function<void(std::string_view line)> console;        // the developer console's line list
+  std::function<void(std::string_view line)> log_file;  // appends to log.txt
+  std::function<void(std::string_view line)> console;   // the developer console's line list
   std::function<void(std::string_view title, std::string_view text, bool is_error)> message_box;
 };
 

@@ -80,8 +80,8 @@ class BStoreParser {
   }
 
   [[noreturn]] void Fail(const std::string& what) {
-    ReportError("bstore", __LINE__, "Error parsing <%s>, line %d: %s", root_.name_.c_str(),
-                tokenizer_.line(), what.c_str());
+    ReportError("bstore", __LINE__, "Error parsing <%s>, line %d: %s", root_.name_.c_str(), tokenizer_.line(),
+                what.c_str());
   }
 
   BStore& root_;

@@ -8,8 +8,8 @@ namespace brio {
 namespace {
 
 bool IsWordCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '"' ||
-         c == '-' || c == '.' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '"' || c == '-' ||
+         c == '.' || c == '_';
 }
 
 bool IsBracket(char c) { return c == '{' || c == '[' || c == '}' || c == ']'; }

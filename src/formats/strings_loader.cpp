@@ -10,13 +10,10 @@
 namespace brio {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 std::string_view SkipBlanks(std::string_view text) {
@@ -58,8 +55,7 @@ class StringsFileReader {
       if (rest.empty()) continue;  // blank line, or a name alone
       if (rest[0] != '=') Fail(line_);
       rest = SkipBlanks(rest.substr(1));
-      table[name] = rest.starts_with("@@") ? ReadMultiLineValue(rest.substr(2))
-                                           : ReadSingleLineValue(rest);
+      table[name] = rest.starts_with("@@") ? ReadMultiLineValue(rest.substr(2)) : ReadSingleLineValue(rest);
       ++count;
     }
     return count;
@@ -104,8 +100,8 @@ class StringsFileReader {
   }
 
   [[noreturn]] void Fail(const std::string& what) {
-    ReportError("src\\stringsloader", __LINE__, "Error processing file <%s>\n Line %d: %s",
-                file_.c_str(), line_number_, what.c_str());
+    ReportError("src\\stringsloader", __LINE__, "Error processing file <%s>\n Line %d: %s", file_.c_str(),
+                line_number_, what.c_str());
   }
 
   StringsSource& source_;

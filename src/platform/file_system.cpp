@@ -104,7 +104,8 @@ std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, boo
     std::string name = entry->d_name;
     if (name == "." || name == ".." || fnmatch(name_pattern.c_str(), name.c_str(), 0) != 0) continue;
     std::string full = directory + "/" + name;
-    struct stat status {}, link_status {};
+    struct stat status {
+    }, link_status{};
     if (lstat(full.c_str(), &link_status) != 0) continue;
     bool is_link = S_ISLNK(link_status.st_mode);
     if (stat(full.c_str(), &status) != 0) status = link_status;  // a dangling link is a plain entry

@@ -18,9 +18,9 @@ struct OsFileInfo {
 };
 
 struct OsDirectoryEntry {
-  std::string name;       // bare name, no directory part
-  OsFileInfo info;        // of what the name leads to
-  bool is_link = false;   // a symbolic link: removing it must not touch what it leads to
+  std::string name;      // bare name, no directory part
+  OsFileInfo info;       // of what the name leads to
+  bool is_link = false;  // a symbolic link: removing it must not touch what it leads to
 };
 
 // False when nothing exists at `path`.

@@ -39,8 +39,7 @@ class FallbackPlatform final : public Platform {
   bool SetSwapInterval(int) override { return false; }
   void SwapBuffers() override {}
   void ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon) override {
-    std::fprintf(stderr, "[%.*s] %.*s\n", int(title.size()), title.data(), int(text.size()),
-                 text.data());
+    std::fprintf(stderr, "[%.*s] %.*s\n", int(title.size()), title.data(), int(text.size()), text.data());
   }
   AbortRetryIgnore ShowAbortRetryIgnore(std::string_view title, std::string_view text) override {
     ShowMessageBox(title, text, MessageBoxIcon::kError);
@@ -63,9 +62,7 @@ Platform& GetPlatform() { return g_current ? *g_current : g_fallback; }
 
 void SetPlatform(Platform* platform) { g_current = platform; }
 
-void WriteDebugOutput(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
+void WriteDebugOutput(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 std::string GetUserDataDirectory() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -46,13 +46,13 @@ struct PlatformEvent {
 
 struct WindowSettings {
   std::string title;
-  int client_width = 1024;   // ignored in full screen
+  int client_width = 1024;  // ignored in full screen
   int client_height = 768;
   bool full_screen = false;  // covers the primary screen, no decoration
   std::string icon_file;     // empty: no icon
   bool hardware_cursor = true;
-  int depth_bits = 0;        // depth buffer of the OpenGL context; 0 for none
-  bool bit16 = false;        // 16-bit colour format
+  int depth_bits = 0;  // depth buffer of the OpenGL context; 0 for none
+  bool bit16 = false;  // 16-bit colour format
 };
 
 struct ScreenRect {

@@ -23,7 +23,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
   size_t start = 0;
   while (true) {
     size_t comma = line.find(',', start);
-    fields.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    fields.emplace_back(
+        line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) return fields;
     start = comma + 1;
   }
@@ -60,14 +61,16 @@ std::vector<ImageDatabaseEntry> ParseImageDatabase(std::string_view text, const 
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     start = end == std::string_view::npos ? text.size() : end + 1;
     ++line_number;
     if (Trim(line).empty()) continue;
     std::vector<std::string> fields = SplitFields(line);
     if (fields.size() < 7) {
-      ReportWarning("texture_manager", __LINE__, "Image database %s line %d: expected 7 or 8 fields, found %d",
-                    file_name.c_str(), line_number, int(fields.size()));
+      ReportWarning("texture_manager", __LINE__,
+                    "Image database %s line %d: expected 7 or 8 fields, found %d", file_name.c_str(),
+                    line_number, int(fields.size()));
       continue;
     }
     ImageDatabaseEntry entry;

@@ -13,8 +13,8 @@ struct ImageDatabaseEntry {
   std::string image_name;
   std::string texture_name;
   int left = 0, top = 0, right = 0, bottom = 0;  // texture pixels
-  float source_file_scale = 1.0f;              // the seventh field
-  float size_factor = 1.0f;                    // the eighth field; 1.0 when absent
+  float source_file_scale = 1.0f;                // the seventh field
+  float size_factor = 1.0f;                      // the eighth field; 1.0 when absent
 };
 
 // The djb2 hash by which images and textures are known: 5381, then h × 33 + b for each byte taken

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kSource = "image_loader";
 
 void WarnUndecodable() {
-  ReportWarning(kSource, __LINE__, "Problems loading image.\nIf this is a progressive JPEG, then they're not supported.");
+  ReportWarning(kSource, __LINE__,
+                "Problems loading image.\nIf this is a progressive JPEG, then they're not supported.");
 }
 
 // Walks the JPEG marker segments up to the start of the scan, looking for a progressive frame
@@ -33,7 +34,7 @@ bool IsProgressiveJpeg(const uint8_t* data, int size) {
       continue;
     }
     if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) return true;
-    if (marker == 0xDA || marker == 0xD9) return false;  // start of scan, end of image
+    if (marker == 0xDA || marker == 0xD9) return false;          // start of scan, end of image
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
       at += 2;
       continue;
@@ -76,8 +77,9 @@ void STBParser::Parse(const uint8_t* data, int size, DecodedImage* out) {
     return;
   }
   if (width > kMaxImageSide || height > kMaxImageSide) {
-    ReportWarning(kSource, __LINE__, "Image of %d x %d pixels is too large: the largest side a texture takes is %d.",
-                  width, height, kMaxImageSide);
+    ReportWarning(kSource, __LINE__,
+                  "Image of %d x %d pixels is too large: the largest side a texture takes is %d.", width,
+                  height, kMaxImageSide);
     return;
   }
   std::unique_ptr<stbi_uc, void (*)(void*)> decoded(

@@ -34,9 +34,7 @@ const DitherTables& GetDitherTables() {
 
 void AddError(uint8_t* byte, int error) { *byte = uint8_t(std::min(255, *byte + error)); }
 
-bool IsSixteenBit(PixelConversion conversion) {
-  return ConvertedPixelSize(conversion) == 2;
-}
+bool IsSixteenBit(PixelConversion conversion) { return ConvertedPixelSize(conversion) == 2; }
 
 uint16_t PackSixteen(PixelConversion conversion, const uint8_t* p) {
   switch (conversion) {
@@ -56,10 +54,13 @@ bool IsDithering16BitEnabled() { return g_dithering; }
 
 int ConvertedPixelSize(PixelConversion conversion) {
   switch (conversion) {
-    case PixelConversion::kRgb24: return 3;
+    case PixelConversion::kRgb24:
+      return 3;
     case PixelConversion::kBgra32:
-    case PixelConversion::kBgrx32: return 4;
-    default: return 2;
+    case PixelConversion::kBgrx32:
+      return 4;
+    default:
+      return 2;
   }
 }
 

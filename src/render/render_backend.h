@@ -30,10 +30,10 @@ inline constexpr int kAlphaAlways = 7;
 
 // Pixel layouts of UpdateTexture.
 enum class PixelLayout {
-  kRgb = 0,            // 3 bytes per pixel
-  kRgba = 1,           // 4 bytes per pixel
-  kAlpha = 2,          // 1 byte per pixel, uploaded as white with that alpha
-  kColourPlusAlpha = 3 // rows of 2w pixels of 3 bytes: w colour pixels, then w grey alpha pixels
+  kRgb = 0,             // 3 bytes per pixel
+  kRgba = 1,            // 4 bytes per pixel
+  kAlpha = 2,           // 1 byte per pixel, uploaded as white with that alpha
+  kColourPlusAlpha = 3  // rows of 2w pixels of 3 bytes: w colour pixels, then w grey alpha pixels
 };
 
 // A rectangle of back-buffer pixels, y down.
@@ -96,8 +96,8 @@ class RenderBackend {
   // surface's alpha; 0 means failure. `*hardware_width/height` receive the created size.
   virtual TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width,
                                                  int* hardware_height) = 0;
-  virtual TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool dynamic,
-                                           bool keep_32bit) = 0;
+  virtual TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target,
+                                           bool dynamic, bool keep_32bit) = 0;
   virtual void ReleaseTexture(TextureHandle handle) = 0;
   // Uploads a width × height rectangle at (x, y) of the bound texture `handle`.
   virtual void UpdateTexture(TextureHandle handle, int x, int y, int width, int height, const uint8_t* data,
@@ -109,8 +109,8 @@ class RenderBackend {
   // failure). BeginRenderTarget binds it, sets its viewport and clears it to `clear_colour`
   // (0xAARRGGBB), and its depth too when `depth`; the front end then loads the target's camera.
   // EndRenderTarget returns to the back buffer and its viewport.
-  virtual std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle handle, int width, int height, bool alpha,
-                                                           bool depth) = 0;
+  virtual std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle handle, int width, int height,
+                                                           bool alpha, bool depth) = 0;
   virtual bool BeginRenderTarget(RenderBuffer& target, uint32_t clear_colour, bool depth) = 0;
   virtual void EndRenderTarget() = 0;
 

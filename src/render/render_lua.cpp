@@ -64,7 +64,8 @@ int NameIndex(lua_State* L, int index, const std::array<const char*, N>& names) 
 
 // Red, green and blue of a packed colour as a tint in [0, 1].
 std::array<float, 3> TintOf(uint32_t colour) {
-  return {float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f, float(colour & 0xFF) / 255.0f};
+  return {float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+          float(colour & 0xFF) / 255.0f};
 }
 
 float OpacityOf(uint32_t colour) { return float(colour >> 24) / 255.0f; }
@@ -140,8 +141,8 @@ int GfxLoadBitmap(lua_State* L) {
 }
 
 int GfxCreateBitmap(lua_State* L) {
-  Texture* texture = GetTextureManager().CreateBlankTexture(RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0),
-                                                            IsTrue(L, 3), false, true, false, false);
+  Texture* texture = GetTextureManager().CreateBlankTexture(
+      RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0), IsTrue(L, 3), false, true, false, false);
   if (texture)
     lua_pushlightuserdata(L, texture);
   else
@@ -243,7 +244,10 @@ int GfxRenderBox(lua_State* L) {
                  .y = Number(L, 2),
                  .width = Number(L, 3),
                  .height = Number(L, 4),
-                 .u_left = 0, .v_top = 0, .u_right = 0, .v_bottom = 0,
+                 .u_left = 0,
+                 .v_top = 0,
+                 .u_right = 0,
+                 .v_bottom = 0,
                  .angle = Number(L, 6),
                  .alpha = OpacityOf(colour),
                  .scale_x = Number(L, 10, 1),
@@ -264,7 +268,10 @@ int GfxRenderTiledLine(lua_State* L) {
                  .y = y1,
                  .width = length,
                  .height = size / 2,
-                 .u_left = 0, .v_top = 0, .u_right = 2 * length / size, .v_bottom = 1,
+                 .u_left = 0,
+                 .v_top = 0,
+                 .u_right = 2 * length / size,
+                 .v_bottom = 1,
                  .angle = std::atan2(dy, dx) * 57.295776f,
                  .pivot_x = 0,
                  .pivot_y = size / 4};
@@ -311,13 +318,14 @@ int BlendPreset(lua_State* L) {
 int GfxBlending(lua_State* L) {
   GetRenderer().SetBlendMode(BlendPreset(L));
   bool mask[4] = {IsTrue(L, 2), IsTrue(L, 3), IsTrue(L, 4), IsTrue(L, 5)};
-  if (mask[0] || mask[1] || mask[2] || mask[3]) GetRenderer().SetColorMask(mask[0], mask[1], mask[2], mask[3]);
+  if (mask[0] || mask[1] || mask[2] || mask[3])
+    GetRenderer().SetColorMask(mask[0], mask[1], mask[2], mask[3]);
   return 0;
 }
 
 constexpr std::array<const char*, 10> kBlendFactorNames = {
-    "ZERO", "ONE", "SRCCOLOR", "INVSRCCOLOR", "SRCALPHA", "INVSRCALPHA", "DESTALPHA", "INVDESTALPHA",
-    "DESTCOLOR", "INVDESTCOLOR"};
+    "ZERO",        "ONE",       "SRCCOLOR",     "INVSRCCOLOR", "SRCALPHA",
+    "INVSRCALPHA", "DESTALPHA", "INVDESTALPHA", "DESTCOLOR",   "INVDESTCOLOR"};
 
 // A factor number 0..9 or a factor name, as the factor value 1..10; keep for anything else.
 int BlendFactor(lua_State* L, int index) {
@@ -334,8 +342,8 @@ int GfxBlendingSrcDest(lua_State* L) {
   return 0;
 }
 
-constexpr std::array<const char*, 8> kAlphaFunctionNames = {"NEVER",   "LESS",     "EQUAL",        "LESSEQUAL",
-                                                            "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
+constexpr std::array<const char*, 8> kAlphaFunctionNames = {
+    "NEVER", "LESS", "EQUAL", "LESSEQUAL", "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
 
 int GfxAlphaTest(lua_State* L) {
   int function = NameIndex(L, 1, kAlphaFunctionNames);
@@ -401,6 +409,8 @@ ScriptFunctionFamily GraphicsDitheringFunctions() { return kDitheringFunctions; 
 
 ScriptFunctionFamily GraphicsFunctions() { return kGraphicsFunctions; }
 
-void SetFullScreenToggleRequest(FullScreenToggleRequest request) { g_full_screen_toggle = std::move(request); }
+void SetFullScreenToggleRequest(FullScreenToggleRequest request) {
+  g_full_screen_toggle = std::move(request);
+}
 
 }  // namespace brio

@@ -73,7 +73,8 @@ void Renderer::InitRenderer() {
 
 void Renderer::CreateVertexBuffer() {
   scratch_.reset(new (std::nothrow) Vertex[kScratchVertexCapacity]);
-  if (!scratch_) ReportWarning(kSource, __LINE__, "CreateVertexBuffer ERROR: Could not create vertex buffer!");
+  if (!scratch_)
+    ReportWarning(kSource, __LINE__, "CreateVertexBuffer ERROR: Could not create vertex buffer!");
 }
 
 void Renderer::ShutdownRenderer() {
@@ -105,7 +106,9 @@ void Renderer::FreeBatchBuffers() {
   current_layer_ = 0;
 }
 
-void Renderer::SetCurrentLayer(int index) { current_layer_ = std::clamp(index, 0, std::max(layer_count_ - 1, 0)); }
+void Renderer::SetCurrentLayer(int index) {
+  current_layer_ = std::clamp(index, 0, std::max(layer_count_ - 1, 0));
+}
 
 void Renderer::SetBackBufferSize(int width, int height) {
   geometry_.back_width = width;
@@ -131,7 +134,8 @@ void Renderer::UpdateScreenGeometry() {
   }
   g.screen_width = g.design_width;
   g.screen_height = g.design_height;
-  float scale = std::min(float(g.back_width) / float(g.design_width), float(g.back_height) / float(g.design_height));
+  float scale =
+      std::min(float(g.back_width) / float(g.design_width), float(g.back_height) / float(g.design_height));
   g.scale_x = g.scale_y = scale;
   g.offset_x = float((g.back_width - int(float(g.design_width) * scale)) / 2);
   g.offset_y = float((g.back_height - int(float(g.design_height) * scale)) / 2);
@@ -272,12 +276,12 @@ void Renderer::Flush(int highest_layer) {
   }
 }
 
-void Renderer::DrawPrimitives(const Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count,
-                              const Texture* texture, int address_mode) {
+void Renderer::DrawPrimitives(const Vertex* vertices, int vertex_count, const uint16_t* indices,
+                              int index_count, const Texture* texture, int address_mode) {
   if (!scratch_ || vertex_count <= 0 || index_count <= 0) return;
   if (vertex_count > kScratchVertexCapacity) {
-    ReportWarning(kSource, __LINE__, "DrawPrimitives - %d vertices do not fit the vertex buffer of %d", vertex_count,
-                  kScratchVertexCapacity);
+    ReportWarning(kSource, __LINE__, "DrawPrimitives - %d vertices do not fit the vertex buffer of %d",
+                  vertex_count, kScratchVertexCapacity);
     return;
   }
   PrepareVertices(vertices, scratch_.get(), vertex_count);
@@ -306,15 +310,14 @@ void Renderer::DrawPolyline(const float* points, int point_count, uint32_t colou
   Flush(kFlushAllLayers);
   if (!scratch_ || point_count < 2) return;
   point_count = std::min(point_count, kScratchVertexCapacity);
-  for (int i = 0; i < point_count; ++i) scratch_[i] = Vertex{points[2 * i], points[2 * i + 1], 0, colour, 0, 0};
+  for (int i = 0; i < point_count; ++i)
+    scratch_[i] = Vertex{points[2 * i], points[2 * i + 1], 0, colour, 0, 0};
   BindTexture(nullptr);
   PrepareVertices(scratch_.get(), scratch_.get(), point_count);
   backend_->DrawLineStrip(scratch_.get(), point_count);
 }
 
-void Renderer::InvalidateTextureCache() {
-  bound_handle_ = kNoBoundTexture;
-}
+void Renderer::InvalidateTextureCache() { bound_handle_ = kNoBoundTexture; }
 
 void Renderer::BindTexture(const Texture* texture) {
   TextureHandle handle = texture ? texture->handle : 0;
@@ -326,11 +329,19 @@ void Renderer::BindTexture(const Texture* texture) {
 void Renderer::SetBlendMode(int mode) {
   Flush(kFlushAllLayers);
   switch (mode) {
-    case 1: backend_->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha); break;
-    case 2: backend_->SetBlendFactors(kBlendSrcAlpha, kBlendOne); break;
+    case 1:
+      backend_->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
+      break;
+    case 2:
+      backend_->SetBlendFactors(kBlendSrcAlpha, kBlendOne);
+      break;
     case 3:
-    case 4: backend_->SetBlendFactors(kBlendOne, kBlendOne); break;
-    default: backend_->SetBlendFactors(kBlendOne, kBlendZero); break;
+    case 4:
+      backend_->SetBlendFactors(kBlendOne, kBlendOne);
+      break;
+    default:
+      backend_->SetBlendFactors(kBlendOne, kBlendZero);
+      break;
   }
   backend_->SetBlendEnable(mode != 0);
   backend_->SetBlendOp(mode == 4 ? BlendOp::kMax : BlendOp::kAdd);
@@ -363,15 +374,17 @@ void Renderer::SetCullMode(int mode) {
   backend_->SetCull(mode == 2 ? CullMode::kBack : mode == 3 ? CullMode::kFront : CullMode::kNone);
 }
 
-void Renderer::SetScissor(int x, int y, int width, int height) { backend_->SetScissorRect(x, y, width, height); }
+void Renderer::SetScissor(int x, int y, int width, int height) {
+  backend_->SetScissorRect(x, y, width, height);
+}
 
 void Renderer::DisableScissor() {
   Flush(kFlushAllLayers);
   backend_->DisableScissor();
 }
 
-void Renderer::SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
-                           bool render_target) {
+void Renderer::SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x,
+                           float centre_y, bool render_target) {
   bool flip_rows = render_target && backend_->Kind() == BackendKind::kOpenGL;
   CameraView view = BuildCamera(width, height, zoom_x, zoom_y, centre_x, centre_y, render_target, flip_rows);
   camera_offset_x_ = view.offset_x;
@@ -380,7 +393,8 @@ void Renderer::SetupCamera(float width, float height, float zoom_x, float zoom_y
 }
 
 bool Renderer::BeginRenderToTexture(Texture& texture, uint32_t clear_colour) {
-  if (!texture.render_buffer) ReportError(kSource, __LINE__, "BeginRenderToTexture - texture is not a render target");
+  if (!texture.render_buffer)
+    ReportError(kSource, __LINE__, "BeginRenderToTexture - texture is not a render target");
   Flush(kFlushAllLayers);
   EndRenderToTexture();
   scene_open_before_target_ = scene_open_;
@@ -434,7 +448,9 @@ void Renderer::CountTextureReleased(int64_t bytes) {
   statistics_.allocated_texture_bytes -= bytes;
 }
 
-void CreateRenderer(std::unique_ptr<RenderBackend> backend) { g_renderer = std::make_unique<Renderer>(std::move(backend)); }
+void CreateRenderer(std::unique_ptr<RenderBackend> backend) {
+  g_renderer = std::make_unique<Renderer>(std::move(backend));
+}
 
 void DestroyRenderer() { g_renderer.reset(); }
 

@@ -23,17 +23,17 @@ inline constexpr int kScratchVertexCapacity = 8192;
 inline constexpr int kFlushAllLayers = 100;
 
 struct RenderStatistics {
-  int drawn_triangles = 0;          // published as drawn_polys_count
-  int64_t drawn_pixel_area = 0;     // drawn_polys_size
-  int draw_calls = 0;               // drawn_call_count
+  int drawn_triangles = 0;       // published as drawn_polys_count
+  int64_t drawn_pixel_area = 0;  // drawn_polys_size
+  int draw_calls = 0;            // drawn_call_count
   int drawn_quads = 0;
-  int skipped_quads = 0;            // no culling is done: stays 0
-  int allocated_textures = 0;       // allocated_textures_count
+  int skipped_quads = 0;                // no culling is done: stays 0
+  int allocated_textures = 0;           // allocated_textures_count
   int64_t allocated_texture_bytes = 0;  // allocated_textures_size
 };
 
 struct ScreenGeometry {
-  int back_width = 0, back_height = 0;      // the window's drawable area
+  int back_width = 0, back_height = 0;  // the window's drawable area
   int design_width = 1024, design_height = 768;
   bool aspect_correction = false;
   int screen_width = 0, screen_height = 0;  // the logical size scripts see
@@ -64,7 +64,7 @@ class Renderer {
   RenderBackend& Backend() { return *backend_; }
 
   // Lifecycle.
-  void InitRenderer();      // fatal "Cannot initialize OpenGL" / "Cannot initialize Direct3D"
+  void InitRenderer();  // fatal "Cannot initialize OpenGL" / "Cannot initialize Direct3D"
   void ShutdownRenderer();
   void CreateBatchBuffers();  // one layer
   void FreeBatchBuffers();    // no layer: quads are drawn at once

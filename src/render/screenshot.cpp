@@ -61,8 +61,9 @@ int RoundToPixel(float value) { return int(value + 0.5f); }
 BackBufferRect Renderer::ScreenshotRect() const {
   const ScreenGeometry& g = geometry_;
   float width = float(g.design_width) * g.scale_x, height = float(g.design_height) * g.scale_y;
-  return BackBufferRect{RoundToPixel(std::min(0.0f, width) + g.offset_x), RoundToPixel(std::min(0.0f, height) + g.offset_y),
-                        RoundToPixel(std::max(0.0f, width) + g.offset_x), RoundToPixel(std::max(0.0f, height) + g.offset_y)};
+  return BackBufferRect{
+      RoundToPixel(std::min(0.0f, width) + g.offset_x), RoundToPixel(std::min(0.0f, height) + g.offset_y),
+      RoundToPixel(std::max(0.0f, width) + g.offset_x), RoundToPixel(std::max(0.0f, height) + g.offset_y)};
 }
 
 void Renderer::TakeScreenshot() {
@@ -91,7 +92,9 @@ void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   }
   FileSystemContainer* writable = GetStorage().GetWritableContainer();
   std::FILE* file = writable ? writable->OpenFile(file_path, true) : nullptr;
-  if (!file) ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing", file_path.c_str());
+  if (!file)
+    ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing",
+                file_path.c_str());
   std::string header = BmpHeader(surface.width(), surface.height());
   size_t pixel_bytes = size_t(surface.width()) * surface.height() * 4;
   bool whole = std::fwrite(header.data(), 1, header.size(), file) == header.size();

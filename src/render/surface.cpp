@@ -131,8 +131,7 @@ void Surface::FillFromRows(const uint8_t* source, int row_stride, int bytes_per_
   int copied = std::clamp(bytes_per_pixel, 0, 4);
   for (int y = 0; y < height_; ++y) {
     const uint8_t* row = source + size_t(y) * row_stride;
-    for (int x = 0; x < width_; ++x)
-      std::memcpy(PixelBytes(x, y), row + size_t(x) * bytes_per_pixel, copied);
+    for (int x = 0; x < width_; ++x) std::memcpy(PixelBytes(x, y), row + size_t(x) * bytes_per_pixel, copied);
   }
 }
 

@@ -52,10 +52,10 @@ void Surface::BlendPixel(int x, int y, const uint8_t rgba[4], float opacity) {
   float dest_alpha = d[3] / 255.0f;
   float out_alpha = source_alpha + dest_alpha * (1 - source_alpha);
   for (int c = 0; c < 3; ++c) {
-    float mixed = out_alpha > 0
-                      ? (rgba[c] / 255.0f * source_alpha + d[c] / 255.0f * dest_alpha * (1 - source_alpha)) /
-                            out_alpha
-                      : 0.0f;
+    float mixed =
+        out_alpha > 0
+            ? (rgba[c] / 255.0f * source_alpha + d[c] / 255.0f * dest_alpha * (1 - source_alpha)) / out_alpha
+            : 0.0f;
     d[c] = ToByte(mixed);
   }
   d[3] = ToByte(out_alpha);

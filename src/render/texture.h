@@ -23,21 +23,21 @@ class RenderBuffer {
 enum class TextureFormat { kDds = 0, kPng = 1, kJpg = 2, kTga = 3, kBmp = 4, kNone = 6 };
 
 struct Texture {
-  uint32_t id = 0;           // hash of the path
-  std::string path;          // file path, the atlas name of the database, or "unnamed"
-  bool loaded = false;       // a hardware texture exists
-  int width = 0;             // hardware size, after enlargement to powers of two
+  uint32_t id = 0;      // hash of the path
+  std::string path;     // file path, the atlas name of the database, or "unnamed"
+  bool loaded = false;  // a hardware texture exists
+  int width = 0;        // hardware size, after enlargement to powers of two
   int height = 0;
-  int64_t memory = 0;        // bytes of hardware memory
+  int64_t memory = 0;  // bytes of hardware memory
   TextureHandle handle = 0;
   std::unique_ptr<RenderBuffer> render_buffer;  // set only for render targets
   bool render_target = false;
-  bool alpha = false;        // blank texture with an alpha channel
-  bool depth = false;        // render target with a depth buffer
-  bool dynamic = false;      // blank texture, re-created empty after a device reset
-  bool keep_32bit = false;   // blank texture that never takes 16-bit texels
+  bool alpha = false;       // blank texture with an alpha channel
+  bool depth = false;       // render target with a depth buffer
+  bool dynamic = false;     // blank texture, re-created empty after a device reset
+  bool keep_32bit = false;  // blank texture that never takes 16-bit texels
   TextureFormat format = TextureFormat::kNone;
-  int ref_count = 0;         // image handles and holders referring to it
+  int ref_count = 0;  // image handles and holders referring to it
 };
 
 }  // namespace brio

@@ -90,7 +90,8 @@ void PadToPowerOfTwo(Surface* surface) {
   std::unique_ptr<Surface> padded = surface->ResizedCopy(padded_width, padded_height);
   // One repeated column and row keep filtering at the right and bottom edges from pulling in black.
   if (padded_width > width)
-    for (int y = 0; y < height; ++y) std::memcpy(padded->PixelBytes(width, y), padded->PixelBytes(width - 1, y), 4);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(padded->PixelBytes(width, y), padded->PixelBytes(width - 1, y), 4);
   int copied_columns = std::min(padded_width, width + 1);
   if (padded_height > height)
     std::memcpy(padded->PixelBytes(0, height), padded->PixelBytes(0, height - 1), size_t(copied_columns) * 4);
@@ -109,7 +110,8 @@ Texture* TextureManager::FindTexture(uint32_t id) const {
 bool TextureManager::HoldsTexture(const void* pointer) const {
   auto is_it = [pointer](const auto& entry) { return entry.get() == pointer; };
   if (std::any_of(blank_textures_.begin(), blank_textures_.end(), is_it)) return true;
-  return std::any_of(textures_.begin(), textures_.end(), [&](const auto& entry) { return is_it(entry.second); });
+  return std::any_of(textures_.begin(), textures_.end(),
+                     [&](const auto& entry) { return is_it(entry.second); });
 }
 
 const Image* TextureManager::FindImage(uint32_t id) const {
@@ -137,9 +139,9 @@ void TextureManager::LoadImageDatabase() {
       }
       uint32_t image_id = HashName(entry.image_name);
       if (images_.count(image_id)) continue;  // the first line naming an image wins
-      images_[image_id] = std::make_shared<Image>(Image{texture.get(), image_id, texture_id, entry.left, entry.top,
-                                                        entry.right, entry.bottom, entry.size_factor,
-                                                        entry.source_file_scale});
+      images_[image_id] = std::make_shared<Image>(Image{texture.get(), image_id, texture_id, entry.left,
+                                                        entry.top, entry.right, entry.bottom,
+                                                        entry.size_factor, entry.source_file_scale});
     }
   }
 }
@@ -180,7 +182,8 @@ std::shared_ptr<Image> TextureManager::LookUpImage(std::string_view requested) {
     } else {
       std::string file = FindImageFile(base);
       if (file.empty()) {
-        ReportWarning(kSource, __LINE__, "Suitable texture for uncached image %s could not be found!!!", name.c_str());
+        ReportWarning(kSource, __LINE__, "Suitable texture for uncached image %s could not be found!!!",
+                      name.c_str());
         return nullptr;
       }
       image = LoadUncachedTexture(file);
@@ -310,15 +313,15 @@ Texture* TextureManager::CreateBlankTexture(int width, int height, bool alpha, b
 bool TextureManager::CreateBlankHardware(Texture& texture) {
   Renderer& renderer = GetRenderer();
   RenderBackend& backend = renderer.Backend();
-  texture.handle = backend.CreateBlankTexture(texture.width, texture.height, texture.alpha, texture.render_target,
-                                              texture.dynamic, texture.keep_32bit);
+  texture.handle = backend.CreateBlankTexture(texture.width, texture.height, texture.alpha,
+                                              texture.render_target, texture.dynamic, texture.keep_32bit);
   if (!texture.handle) {
     ReportWarning(kSource, __LINE__, "Failed to create hardware texture");
     return false;
   }
   if (texture.render_target) {
-    texture.render_buffer =
-        backend.CreateRenderTarget(texture.handle, texture.width, texture.height, texture.alpha, texture.depth);
+    texture.render_buffer = backend.CreateRenderTarget(texture.handle, texture.width, texture.height,
+                                                       texture.alpha, texture.depth);
     if (!texture.render_buffer) {
       ReportWarning(kSource, __LINE__, "Failed to create OpenGL render to surface");
       backend.ReleaseTexture(texture.handle);
@@ -358,9 +361,10 @@ void TextureManager::GarbageCollect() {
   std::erase_if(loaded_, [this](Texture* texture) {
     if (texture->ref_count > 0) return false;
     if (!texture->loaded)
-      ReportWarning(kSource, __LINE__,
-                    "Trying to garbage collect texture that is not loaded ? Is the name in layout correct (%s) ?",
-                    texture->path.c_str());
+      ReportWarning(
+          kSource, __LINE__,
+          "Trying to garbage collect texture that is not loaded ? Is the name in layout correct (%s) ?",
+          texture->path.c_str());
     ReleaseCounted(*texture);
     return true;
   });
@@ -391,9 +395,10 @@ void TextureManager::MemoryInfo() {
   std::erase_if(loaded_, [&index](Texture* texture) {
     int position = index++;
     if (!texture->loaded) {
-      ReportWarning(kSource, __LINE__,
-                    "Trying to garbage collect texture that is not loaded ? Is the name in layout correct (%s) ?",
-                    texture->path.c_str());
+      ReportWarning(
+          kSource, __LINE__,
+          "Trying to garbage collect texture that is not loaded ? Is the name in layout correct (%s) ?",
+          texture->path.c_str());
       return true;
     }
     LogMessage("# %-5i Texture: %-35s %55s: %-3i %35s:%dx%d %-3s:%4.2f", position, texture->path.c_str(),

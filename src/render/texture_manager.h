@@ -17,12 +17,12 @@ namespace brio {
 class Surface;
 
 struct Image {
-  Texture* texture = nullptr;  // the texture holding the pixels
-  uint32_t id = 0;             // hash of the image name
-  uint32_t texture_id = 0;     // hash of the texture (atlas) name
+  Texture* texture = nullptr;                    // the texture holding the pixels
+  uint32_t id = 0;                               // hash of the image name
+  uint32_t texture_id = 0;                       // hash of the texture (atlas) name
   int left = 0, top = 0, right = 0, bottom = 0;  // texture pixels
-  float size_factor = 1.0f;        // display scale of the rectangle (drawing components)
-  float source_file_scale = 1.0f;  // scale of the file the atlas was built from
+  float size_factor = 1.0f;                      // display scale of the rectangle (drawing components)
+  float source_file_scale = 1.0f;                // scale of the file the atlas was built from
 };
 
 // Sets the quad's texture coordinates to the image's rectangle in its texture, which must be

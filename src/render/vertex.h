@@ -8,8 +8,8 @@
 namespace brio {
 
 struct Vertex {
-  float x = 0, y = 0;  // logical pixels, right and down are positive
-  float z = 0;         // depth offset toward the viewer; 0 for flat sprites
+  float x = 0, y = 0;            // logical pixels, right and down are positive
+  float z = 0;                   // depth offset toward the viewer; 0 for flat sprites
   uint32_t colour = 0xFFFFFFFF;  // 0xAARRGGBB
   float u = 0, v = 0;
 };

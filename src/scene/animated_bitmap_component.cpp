@@ -39,7 +39,7 @@ int ClampedFrameIndex(float value, int count) {
 }  // namespace
 
 const ScriptClassInfo AnimatedBitmapComponent::kScriptClass{"AnimatedBitmapComponent",
-                                                             &RenderableComponent::kScriptClass};
+                                                            &RenderableComponent::kScriptClass};
 
 void AnimatedBitmapComponent::RegisterMethods(lua_State* L) {
   RenderableComponent::RegisterMethods(L);
@@ -60,7 +60,8 @@ bool AnimatedBitmapComponent::ReadAnimation(const BStore& entry) {
   Animation animation;
   const BValue* name = entry.FindValue("name");
   if (!name) {
-    ReportWarning(kSource, 71, "Animation name couldn't be found. Unnamed animations don't make sense, do they?");
+    ReportWarning(kSource, 71,
+                  "Animation name couldn't be found. Unnamed animations don't make sense, do they?");
     return true;
   }
   animation.name = name->text;
@@ -77,8 +78,9 @@ bool AnimatedBitmapComponent::ReadAnimation(const BStore& entry) {
   }
   const BValue* frames = entry.FindValue("frames");
   if (!frames) {
-    ReportWarning(kSource, 95,
-                  "Animation has no frames string which makes it an empty animation, which makes little sense!");
+    ReportWarning(
+        kSource, 95,
+        "Animation has no frames string which makes it an empty animation, which makes little sense!");
     return false;
   }
   for (const std::string& frame : SplitFrameNames(frames->text)) {

@@ -14,7 +14,7 @@ namespace brio {
 class BStore;
 
 struct Animation {
-  std::string set;   // prefix of the frames' image names
+  std::string set;  // prefix of the frames' image names
   std::string name;
   float fps = 15;
   bool ping = false;

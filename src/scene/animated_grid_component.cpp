@@ -22,12 +22,14 @@ struct NamedEffect {
   GridEffect effect;
 };
 
+// clang-format off
 constexpr NamedEffect kEffectNames[] = {
     {"none", GridEffect::kNone},         {"bend", GridEffect::kBend},
     {"water", GridEffect::kWater},       {"skewl", GridEffect::kSkewLeft},
     {"skewt", GridEffect::kSkewTop},     {"skewr", GridEffect::kSkewRight},
     {"skewb", GridEffect::kSkewBottom},
 };
+// clang-format on
 
 bool IsSkew(GridEffect effect) { return effect >= GridEffect::kSkewLeft; }
 
@@ -42,7 +44,8 @@ int CellCountFromNumber(float value) {
   return value >= float(kMaxGridVertices) ? kMaxGridVertices : int(value);
 }
 
-const ScriptClassInfo AnimatedGridComponent::kScriptClass{"AnimatedGridComponent", &BitmapComponent::kScriptClass};
+const ScriptClassInfo AnimatedGridComponent::kScriptClass{"AnimatedGridComponent",
+                                                          &BitmapComponent::kScriptClass};
 
 void AnimatedGridComponent::RegisterMethods(lua_State* L) {
   BitmapComponent::RegisterMethods(L);
@@ -126,10 +129,17 @@ void AnimatedGridComponent::Update(float dt) {
   if (!image() || rest_.empty()) return;
   base_ = rest_;
   switch (effect) {
-    case GridEffect::kBend: Bend(); break;
-    case GridEffect::kWater: Water(); break;
-    case GridEffect::kNone: break;
-    default: Skew(); break;
+    case GridEffect::kBend:
+      Bend();
+      break;
+    case GridEffect::kWater:
+      Water();
+      break;
+    case GridEffect::kNone:
+      break;
+    default:
+      Skew();
+      break;
   }
   time += dt;
 }
@@ -163,10 +173,18 @@ void AnimatedGridComponent::SkewedCorners(int* first, int* second, bool* moves_y
   int top_left = 0, top_right = columns, bottom_left = rows * (columns + 1),
       bottom_right = bottom_left + columns;
   switch (effect) {
-    case GridEffect::kSkewLeft: *first = top_left, *second = bottom_left, *moves_y = true; break;
-    case GridEffect::kSkewTop: *first = top_left, *second = top_right, *moves_y = false; break;
-    case GridEffect::kSkewRight: *first = top_right, *second = bottom_right, *moves_y = true; break;
-    default: *first = bottom_left, *second = bottom_right, *moves_y = false; break;
+    case GridEffect::kSkewLeft:
+      *first = top_left, *second = bottom_left, *moves_y = true;
+      break;
+    case GridEffect::kSkewTop:
+      *first = top_left, *second = top_right, *moves_y = false;
+      break;
+    case GridEffect::kSkewRight:
+      *first = top_right, *second = bottom_right, *moves_y = true;
+      break;
+    default:
+      *first = bottom_left, *second = bottom_right, *moves_y = false;
+      break;
   }
 }
 

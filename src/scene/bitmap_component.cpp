@@ -41,13 +41,11 @@ class ScopedDithering {
 
 }  // namespace
 
-float DisplaySizeFactor(const Image& image) {
-  return image.size_factor == 0 ? 1.0f : image.size_factor;
-}
+float DisplaySizeFactor(const Image& image) { return image.size_factor == 0 ? 1.0f : image.size_factor; }
 
 bool IsDrawable(const Image& image) {
-  return image.texture && image.texture->width > 0 && image.texture->height > 0 &&
-         image.right > image.left && image.bottom > image.top;
+  return image.texture && image.texture->width > 0 && image.texture->height > 0 && image.right > image.left &&
+         image.bottom > image.top;
 }
 
 const ScriptClassInfo BitmapComponent::kScriptClass{"BitmapComponent", &RenderableComponent::kScriptClass};

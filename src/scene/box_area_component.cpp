@@ -44,7 +44,8 @@ void BoxAreaComponent::AutoSize() {
 void BoxAreaComponent::Render() {
   if (!IsDebugDrawingOn() || width == 0) return;
   Placement placement = GetPlacement();
-  DrawDebugShape(nullptr, kDebugColour, width, height, pivot_x, pivot_y, placement.scale_x, placement.scale_y);
+  DrawDebugShape(nullptr, kDebugColour, width, height, pivot_x, pivot_y, placement.scale_x,
+                 placement.scale_y);
 }
 
 }  // namespace brio

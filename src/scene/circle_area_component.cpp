@@ -24,12 +24,15 @@ const ScriptMethod<CircleAreaComponent> kCircleAreaMethods[] = {
 
 }  // namespace
 
-const ScriptClassInfo CircleAreaComponent::kScriptClass{"CircleAreaComponent", &CollidableComponent::kScriptClass};
-const std::span<const ScriptMethod<CircleAreaComponent>> CircleAreaComponent::kScriptMethods = kCircleAreaMethods;
+const ScriptClassInfo CircleAreaComponent::kScriptClass{"CircleAreaComponent",
+                                                        &CollidableComponent::kScriptClass};
+const std::span<const ScriptMethod<CircleAreaComponent>> CircleAreaComponent::kScriptMethods =
+    kCircleAreaMethods;
 
 CircleAreaComponent::CircleAreaComponent() {
   id = "circle_area";
-  if (GetEngineConfig().dev_mode && HasTextureManager()) debug_image_ = GetTextureManager().GetImage(kDebugImageName);
+  if (GetEngineConfig().dev_mode && HasTextureManager())
+    debug_image_ = GetTextureManager().GetImage(kDebugImageName);
 }
 
 void CircleAreaComponent::RegisterMethods(lua_State* L) {
@@ -73,7 +76,8 @@ void CircleAreaComponent::Render() {
   float image_height = image ? float(image->bottom - image->top) : side;
   Placement placement = GetPlacement();
   DrawDebugShape(image, kDebugColour, image_width, image_height, kDebugImageRadius, kDebugImageRadius,
-                 radius * placement.scale_x / kDebugImageRadius, radius * placement.scale_y / kDebugImageRadius);
+                 radius * placement.scale_x / kDebugImageRadius,
+                 radius * placement.scale_y / kDebugImageRadius);
 }
 
 int CircleAreaComponent::LuaSetRadius(lua_State* L) {

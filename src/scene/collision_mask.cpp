@@ -36,7 +36,8 @@ std::string MaskFileName(const std::string& file) {
   return file;
 }
 
-std::unique_ptr<CollisionMask> BuildMask(const std::string& name, MaskChannel channel, const DecodedImage& image) {
+std::unique_ptr<CollisionMask> BuildMask(const std::string& name, MaskChannel channel,
+                                         const DecodedImage& image) {
   auto mask = std::make_unique<CollisionMask>();
   mask->name = name;
   mask->channel = channel;
@@ -93,8 +94,8 @@ bool CollisionMask::IsSet(int x, int y) const {
   return (bits[size_t(y) * size_t(bytes_per_row) + size_t(x / 8)] >> (x % 8)) & 1;
 }
 
-CollisionMaskInstance* CreateCollisionMaskInstance(const std::string& file, MaskChannel channel, float pivot_x,
-                                                   float pivot_y) {
+CollisionMaskInstance* CreateCollisionMaskInstance(const std::string& file, MaskChannel channel,
+                                                   float pivot_x, float pivot_y) {
   CollisionMask* mask = LoadMask(file, channel);
   if (!mask) return nullptr;
   auto instance = std::make_unique<CollisionMaskInstance>();
@@ -120,7 +121,8 @@ void ReleaseCollisionMaskInstance(CollisionMaskInstance* instance) {
 
 // The point turned into the mask's pixel grid: moved to the placement, turned back by its angle,
 // divided by its scale and offset by the pivot; coordinates truncate toward zero.
-bool CollisionMaskHit(const CollisionMaskInstance& instance, float x, float y, const MaskPlacement& placement) {
+bool CollisionMaskHit(const CollisionMaskInstance& instance, float x, float y,
+                      const MaskPlacement& placement) {
   if (!instance.mask) return false;
   float phi = placement.angle * -kDegreesToRadians;
   float dx = x - placement.x, dy = y - placement.y;
@@ -128,14 +130,16 @@ bool CollisionMaskHit(const CollisionMaskInstance& instance, float x, float y, c
   float mx = (cos_phi * dx - sin_phi * dy) / placement.scale_x + instance.pivot_x;
   float my = (sin_phi * dx + cos_phi * dy) / placement.scale_y + instance.pivot_y;
   // Outside the int range (or not a number: a zero scale) is outside the mask.
-  if (!(mx > -1 && my > -1 && mx < float(instance.mask->width) && my < float(instance.mask->height))) return false;
+  if (!(mx > -1 && my > -1 && mx < float(instance.mask->width) && my < float(instance.mask->height)))
+    return false;
   return instance.mask->IsSet(int(mx), int(my));
 }
 
 void ReleaseAllCollisionMasks() {
   MaskCache& cache = Cache();
   for (const auto& [key, mask] : cache.masks) {
-    if (mask) LogMessage("Collision mask is not released: %s [ref: %d]", mask->name.c_str(), mask->reference_count);
+    if (mask)
+      LogMessage("Collision mask is not released: %s [ref: %d]", mask->name.c_str(), mask->reference_count);
   }
   cache.instances.clear();
   cache.masks.clear();

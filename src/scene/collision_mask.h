@@ -38,8 +38,8 @@ struct MaskPlacement {
 
 // A new instance of the mask of `file` (built from `channel`), or null when the file cannot be
 // loaded as an image. A pivot below 0 (or not a number) selects the centre: float(width / 2).
-CollisionMaskInstance* CreateCollisionMaskInstance(const std::string& file, MaskChannel channel, float pivot_x,
-                                                   float pivot_y);
+CollisionMaskInstance* CreateCollisionMaskInstance(const std::string& file, MaskChannel channel,
+                                                   float pivot_x, float pivot_y);
 // Whether `pointer` is an instance that is still alive (a script handle is checked with it).
 bool IsLiveCollisionMaskInstance(const void* pointer);
 // Drops the instance's reference (freeing the mask with its last one) and frees the instance.
@@ -47,7 +47,8 @@ bool IsLiveCollisionMaskInstance(const void* pointer);
 void ReleaseCollisionMaskInstance(CollisionMaskInstance* instance);
 
 // Whether the point (x, y) hits a set pixel of the instance's mask placed at `placement`.
-bool CollisionMaskHit(const CollisionMaskInstance& instance, float x, float y, const MaskPlacement& placement);
+bool CollisionMaskHit(const CollisionMaskInstance& instance, float x, float y,
+                      const MaskPlacement& placement);
 
 // The end of the run: logs every mask still cached as "Collision mask is not released: %s [ref: %d]"
 // and frees the masks, the instances and the remembered load failures.

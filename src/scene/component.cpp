@@ -19,8 +19,7 @@ const ScriptMethod<BaseComponent> kBaseComponentMethods[] = {
 }  // namespace
 
 const ScriptClassInfo BaseComponent::kScriptClass{"BaseComponent", &GameClass::kScriptClass};
-const std::span<const ScriptMethod<BaseComponent>> BaseComponent::kScriptMethods =
-    kBaseComponentMethods;
+const std::span<const ScriptMethod<BaseComponent>> BaseComponent::kScriptMethods = kBaseComponentMethods;
 
 BaseComponent::BaseComponent() { id = "component"; }
 
@@ -78,7 +77,9 @@ void BaseComponent::SetOwner(Entity* entity) {
   transform_parent = entity;
 }
 
-int BaseComponent::LuaLayer(lua_State* L) { return PushObjectOrNothing(L, owner() ? owner()->layer() : nullptr); }
+int BaseComponent::LuaLayer(lua_State* L) {
+  return PushObjectOrNothing(L, owner() ? owner()->layer() : nullptr);
+}
 
 int BaseComponent::LuaEntity(lua_State* L) { return PushObjectOrNothing(L, owner()); }
 

@@ -14,7 +14,8 @@ bool FindFitBounds(const BaseComponent& component, const std::string& target, co
   if (!owner) return false;
   if (target == "*") return GetComponentBoundsUnion(*owner, bounds, &component);
   BaseComponent* sibling = FindLivingById(owner->components(), target.c_str());
-  if (!sibling) ReportError(failure.source, __LINE__, "%s: component %s not found", failure.key, target.c_str());
+  if (!sibling)
+    ReportError(failure.source, __LINE__, "%s: component %s not found", failure.key, target.c_str());
   return sibling->GetBounds(bounds);
 }
 

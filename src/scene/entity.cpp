@@ -206,8 +206,8 @@ void Entity::UpdateSelf(float dt) {
     x.Set(std::floor(lx + 0.5f));
     y.Set(std::floor(ly + 0.5f));
   }
-  highlight = mouse_over ? std::max(0.1f, std::min(1.0f, highlight + 5 * dt))
-                         : std::max(0.0f, highlight - 5 * dt);
+  highlight =
+      mouse_over ? std::max(0.1f, std::min(1.0f, highlight + 5 * dt)) : std::max(0.0f, highlight - 5 * dt);
   if (has_on_update) CallLuaFunction(this, "OnUpdate", double(dt));
 }
 
@@ -301,7 +301,8 @@ void Entity::ApplyClipping() {
   float lx = owner_layer->x.value(), ly = owner_layer->y.value();
   float lsx = owner_layer->scale_x.value(), lsy = owner_layer->scale_y.value();
   int left = TruncateToInt(clip_rect_.left * lsx + lx), top = TruncateToInt(clip_rect_.top * lsy + ly);
-  int right = TruncateToInt(clip_rect_.right * lsx + lx), bottom = TruncateToInt(clip_rect_.bottom * lsy + ly);
+  int right = TruncateToInt(clip_rect_.right * lsx + lx),
+      bottom = TruncateToInt(clip_rect_.bottom * lsy + ly);
   float cx = clip_center_x_ * lsx + lx, cy = clip_center_y_ * lsy + ly;
   Entity* reference = clip_reference_.get();
   Placement placement = reference ? reference->GetPlacement() : Placement{0, 0, 0, lsx, lsy};

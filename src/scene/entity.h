@@ -16,9 +16,11 @@ namespace brio {
 class Layer;
 
 // The mouse handlers an entity's data may bind to layer functions, in the order of their names.
+// clang-format off
 inline constexpr std::array<const char*, 11> kMouseHandlerNames = {
     "OnMouseOver", "OnMouseIn", "OnMouseOut", "OnLeftClick", "OnRightClick", "OnLeftDown",
     "OnLeftUp",    "OnRightDown", "OnRightUp", "OnWheelUp",   "OnWheelDown"};
+// clang-format on
 inline constexpr int kOnLeftDownHandler = 5;
 inline constexpr int kOnRightDownHandler = 7;
 

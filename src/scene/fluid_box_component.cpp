@@ -33,15 +33,18 @@ float RepeatCount(float size, float natural, float cell) {
 
 }  // namespace
 
-const ScriptClassInfo FluidBoxComponent::kScriptClass{"FluidBoxComponent", &RenderableComponent::kScriptClass};
+const ScriptClassInfo FluidBoxComponent::kScriptClass{"FluidBoxComponent",
+                                                      &RenderableComponent::kScriptClass};
 
 void FluidBoxComponent::Deserialize(lua_State* L) {
   RenderableComponent::Deserialize(L);
   if (!lua_istable(L, -1)) return;
   ReadLayoutBool(L, "mirror_x", &mirror_x);
   ReadLayoutBool(L, "mirror_y", &mirror_y);
-  if (const char* name = GetStringField(L, "bitmap"); name && *name) image_ = GetTextureManager().GetImage(name);
-  if (!image_ || !image_->texture) ReportError(kSource, __LINE__, "FluidBoxComponent is missing texture definition\n");
+  if (const char* name = GetStringField(L, "bitmap"); name && *name)
+    image_ = GetTextureManager().GetImage(name);
+  if (!image_ || !image_->texture)
+    ReportError(kSource, __LINE__, "FluidBoxComponent is missing texture definition\n");
   CutCells();
   MirrorCells();
   width = natural_width;
@@ -143,7 +146,7 @@ void FluidBoxComponent::Render() {
   Placement placement = GetPlacement();
   float theta = -(placement.angle * kDegreesToRadians);
   float sin_theta = std::sin(theta), cos_theta = std::cos(theta);
-  float alpha = DrawAlpha();
+  float draw_alpha = DrawAlpha();
   float offset_y_scaled = -(offset_y + pivot_y) * placement.scale_y;
   for (int row = 0; row < 3; ++row) {
     float offset_x_scaled = -(offset_x + pivot_x) * placement.scale_x;
@@ -161,7 +164,7 @@ void FluidBoxComponent::Render() {
                                           .u_right = cell.u_right,
                                           .v_bottom = cell.v_bottom,
                                           .angle = placement.angle,
-                                          .alpha = alpha,
+                                          .alpha = draw_alpha,
                                           .scale_x = placement.scale_x,
                                           .scale_y = placement.scale_y});
       }

@@ -5,6 +5,6 @@
 namespace brio {
 
 const ScriptClassInfo FullScreenAreaComponent::kScriptClass{"FullScreenAreaComponent",
-                                                             &CollidableComponent::kScriptClass};
+                                                            &CollidableComponent::kScriptClass};
 
 }  // namespace brio

@@ -11,7 +11,7 @@ class FullScreenAreaComponent : public CollidableComponent {
   static const ScriptClassInfo kScriptClass;
 
   FullScreenAreaComponent() { id = "full_screen_area"; }
-  bool IsPointInside(float x, float y) override { return true; }
+  bool IsPointInside(float, float) override { return true; }
 };
 
 }  // namespace brio

@@ -163,7 +163,8 @@ bool GameClass::CallScheduledFunction(const std::string& name) {
   lua_State* L = GetScriptState();
   PushBoundTable(L, this);
   bool finished = false;
-  if (lua_istable(L, -1) && PushFieldProtected(-1, name.c_str(), "GameClass::UpdateScheduledCalls", "src\\GameClass", 178)) {
+  if (lua_istable(L, -1) &&
+      PushFieldProtected(-1, name.c_str(), "GameClass::UpdateScheduledCalls", "src\\GameClass", 178)) {
     lua_pushvalue(L, -2);
     if (CallScript(1, 1, "GameClass::UpdateScheduledCalls", "src\\GameClass", 178) == 0) {
       finished = lua_isboolean(L, -1) && lua_toboolean(L, -1);
@@ -240,7 +241,8 @@ void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* a
   if (!owner->bound_state()) return;
   lua_State* L = GetScriptState();
   PushBoundTable(L, owner);
-  if (lua_istable(L, -1) && PushFieldProtected(-1, name.c_str(), "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__)) {
+  if (lua_istable(L, -1) &&
+      PushFieldProtected(-1, name.c_str(), "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__)) {
     lua_pushvalue(L, -2);
     PushBoundTable(L, argument);
     CallScript(2, 0, "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__);

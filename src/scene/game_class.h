@@ -101,8 +101,7 @@ class GameClass : public LuaClass {
   HandlerBinding on_kill, on_destroy;
   InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
   float z_index = 0;
-  float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1,
-        abs_z_index = 0;
+  float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1, abs_z_index = 0;
   WeakRef<GameClass> transform_parent;
   CountdownTimer kill_timer, disable_timer, enable_timer;
   std::vector<ScheduledCall> scheduled_calls;

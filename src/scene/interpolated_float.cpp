@@ -51,9 +51,18 @@ void InterpolatedFloat::SetKeyframes(std::string_view keyframes) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string& token = tokens[i];
     if (keys_.empty()) {
-      if (token == "loop") { loop_ = true; continue; }
-      if (token == "ping") { ping_ = true; continue; }
-      if (uint8_t curve = CurveNamed(token)) { curve_ = curve; continue; }
+      if (token == "loop") {
+        loop_ = true;
+        continue;
+      }
+      if (token == "ping") {
+        ping_ = true;
+        continue;
+      }
+      if (uint8_t curve = CurveNamed(token)) {
+        curve_ = curve;
+        continue;
+      }
     }
     InterpolationKey key;
     if (std::sscanf(token.c_str(), "%f=%f", &key.time, &key.value) != 2) continue;
@@ -129,10 +138,18 @@ void InterpolatedFloat::Evaluate() {
   uint8_t curve = from.curve != kCurveDefault ? from.curve : curve_;
   double value;
   switch (curve) {
-    case kCurveCosine: value = from.value + (0.5 - std::cos(g * 3.1415927410125732) * 0.5) * d; break;
-    case kCurveAccelerate: value = from.value + d * g * g; break;
-    case kCurveDecelerate: value = from.value + (1 - (1 - g) * (1 - g)) * d; break;
-    default: value = from.value + d * g; break;
+    case kCurveCosine:
+      value = from.value + (0.5 - std::cos(g * 3.1415927410125732) * 0.5) * d;
+      break;
+    case kCurveAccelerate:
+      value = from.value + d * g * g;
+      break;
+    case kCurveDecelerate:
+      value = from.value + (1 - (1 - g) * (1 - g)) * d;
+      break;
+    default:
+      value = from.value + d * g;
+      break;
   }
   value_ = float(value);
 }

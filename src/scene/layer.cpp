@@ -16,19 +16,25 @@ namespace {
 
 // The handlers of one click event, in calling order.
 std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore_buttons) {
-  bool button = event.kind == SceneMouseEventKind::kButtonDown || event.kind == SceneMouseEventKind::kButtonUp;
+  bool button =
+      event.kind == SceneMouseEventKind::kButtonDown || event.kind == SceneMouseEventKind::kButtonUp;
   if (button && ignore_buttons) return {};
   bool down = event.kind == SceneMouseEventKind::kButtonDown;
   switch (event.kind) {
-    case SceneMouseEventKind::kWheelUp: return {"OnWheelUp"};
-    case SceneMouseEventKind::kWheelDown: return {"OnWheelDown"};
-    default: break;
+    case SceneMouseEventKind::kWheelUp:
+      return {"OnWheelUp"};
+    case SceneMouseEventKind::kWheelDown:
+      return {"OnWheelDown"};
+    default:
+      break;
   }
-  if (event.button == 2) return down ? std::vector<const char*>{"OnRightDown", "OnRightClick"}
-                                     : std::vector<const char*>{"OnRightUp"};
+  if (event.button == 2)
+    return down ? std::vector<const char*>{"OnRightDown", "OnRightClick"}
+                : std::vector<const char*>{"OnRightUp"};
   if (event.button != 1) return {};
   if (GetEngineConfig().ios_simulation) {
-    return down ? std::vector<const char*>{"OnLeftDown"} : std::vector<const char*>{"OnLeftClick", "OnLeftUp"};
+    return down ? std::vector<const char*>{"OnLeftDown"}
+                : std::vector<const char*>{"OnLeftClick", "OnLeftUp"};
   }
   return down ? std::vector<const char*>{"OnLeftDown", "OnLeftClick"} : std::vector<const char*>{"OnLeftUp"};
 }

@@ -29,7 +29,8 @@ std::function<void()>& MaskLoadedHook() {
 
 }  // namespace
 
-const ScriptClassInfo MaskAreaComponent::kScriptClass{"MaskAreaComponent", &CollidableComponent::kScriptClass};
+const ScriptClassInfo MaskAreaComponent::kScriptClass{"MaskAreaComponent",
+                                                      &CollidableComponent::kScriptClass};
 const std::span<const ScriptMethod<MaskAreaComponent>> MaskAreaComponent::kScriptMethods = kMaskAreaMethods;
 
 void SetMaskLoadedHook(std::function<void()> hook) { MaskLoadedHook() = std::move(hook); }

@@ -19,9 +19,14 @@ void DrawScreenTarget(const Texture* target, const GameClass& placement, float a
   const ScreenGeometry& geometry = renderer.Geometry();
   if (geometry.screen_width == 0) return;
   renderer.DrawImage(target, nullptr,
-                     {.x = placement.x.value(), .y = placement.y.value(), .width = float(geometry.screen_width),
-                      .height = float(geometry.screen_height), .angle = placement.angle.value(), .alpha = alpha,
-                      .scale_x = placement.scale_x.value(), .scale_y = placement.scale_y.value()});
+                     {.x = placement.x.value(),
+                      .y = placement.y.value(),
+                      .width = float(geometry.screen_width),
+                      .height = float(geometry.screen_height),
+                      .angle = placement.angle.value(),
+                      .alpha = alpha,
+                      .scale_x = placement.scale_x.value(),
+                      .scale_y = placement.scale_y.value()});
 }
 
 void ReleaseScreenTarget(Texture** target) {

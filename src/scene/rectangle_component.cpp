@@ -10,7 +10,8 @@
 
 namespace brio {
 
-const ScriptClassInfo RectangleComponent::kScriptClass{"RectangleComponent", &RenderableComponent::kScriptClass};
+const ScriptClassInfo RectangleComponent::kScriptClass{"RectangleComponent",
+                                                       &RenderableComponent::kScriptClass};
 
 void RectangleComponent::Deserialize(lua_State* L) {
   RenderableComponent::Deserialize(L);
@@ -44,7 +45,8 @@ void RectangleComponent::Serialize(lua_State* L) {
 void RectangleComponent::Prepare() {
   Bounds bounds;
   if (!fit_enabled) return;
-  if (!FindFitBounds(*this, fit_to_component, {"src\\RectangleComponent", "rectangle/fitToComponent"}, &bounds)) {
+  if (!FindFitBounds(*this, fit_to_component, {"src\\RectangleComponent", "rectangle/fitToComponent"},
+                     &bounds)) {
     return;
   }
   SetSize(std::max(width, bounds.right - bounds.left + 2 * padding),

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdio>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "render/renderer.h"
@@ -21,16 +21,19 @@ namespace brio {
 namespace {
 
 // Index = stored number; "" marks a number without a name.
+// clang-format off
 constexpr std::array<const char*, 11> kBlendFactorNames = {
     "",          "ZERO",      "ONE",        "SRCCOLOR",     "INVSRCCOLOR", "SRCALPHA",
     "INVSRCALPHA", "DESTALPHA", "INVDESTALPHA", "DESTCOLOR", "INVDESTCOLOR"};
-constexpr std::array<const char*, 8> kAlphaTestNames = {
-    "NEVER", "LESS", "EQUAL", "LESSEQUAL", "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
+// clang-format on
+constexpr std::array<const char*, 8> kAlphaTestNames = {"NEVER",   "LESS",     "EQUAL",        "LESSEQUAL",
+                                                        "GREATER", "NOTEQUAL", "GREATEREQUAL", "ALWAYS"};
 
 // The first `count` characters of both names (all of them by default) match without regard to case.
 bool SameName(const char* a, const char* b, size_t count = SIZE_MAX) {
   for (size_t i = 0; i < count; ++i, ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
     if (*a == '\0') return true;
   }
   return true;
@@ -81,11 +84,16 @@ int ParseAlphaTestFunction(const char* name) {
 
 const char* BlendModeName(int mode) {
   switch (mode) {
-    case 0: return "none";
-    case 2: return "add";
-    case 3: return "sum";
-    case 4: return "max";
-    default: return "normal";
+    case 0:
+      return "none";
+    case 2:
+      return "add";
+    case 3:
+      return "sum";
+    case 4:
+      return "max";
+    default:
+      return "normal";
   }
 }
 
@@ -99,8 +107,7 @@ const char* AlphaTestFunctionName(int function) {
   return kAlphaTestNames[function];
 }
 
-const ScriptClassInfo RenderableComponent::kScriptClass{"RenderableComponent",
-                                                         &BaseComponent::kScriptClass};
+const ScriptClassInfo RenderableComponent::kScriptClass{"RenderableComponent", &BaseComponent::kScriptClass};
 
 void RenderableComponent::RegisterMethods(lua_State* L) {
   BaseComponent::RegisterMethods(L);

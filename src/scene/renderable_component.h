@@ -19,10 +19,10 @@ inline constexpr int kNoAlphaTest = 7;
 // The names scripts and layout data use for blend modes, factors and alpha tests.
 void ParseColor(const char* text, float rgb[3]);
 int ParseBlendMode(const char* name);
-int ParseBlendFactor(const char* name);       // kBlendFactorUnset when unknown
+int ParseBlendFactor(const char* name);        // kBlendFactorUnset when unknown
 int ParseAlphaTestFunction(const char* name);  // kNoAlphaTest when unknown
 const char* BlendModeName(int mode);
-const char* BlendFactorName(int factor);       // "" when unset
+const char* BlendFactorName(int factor);  // "" when unset
 const char* AlphaTestFunctionName(int function);
 
 class RenderableComponent : public BaseComponent, public AreaScriptMethods<RenderableComponent> {

@@ -12,11 +12,20 @@ std::vector<SceneMouseEvent> FrameMouseEvents() {
   for (const InputEvent& event : GetFrameInputEvents()) {
     SceneMouseEventKind kind;
     switch (event.type) {
-      case InputEventType::kButtonDown: kind = SceneMouseEventKind::kButtonDown; break;
-      case InputEventType::kButtonUp: kind = SceneMouseEventKind::kButtonUp; break;
-      case InputEventType::kWheelUp: kind = SceneMouseEventKind::kWheelUp; break;
-      case InputEventType::kWheelDown: kind = SceneMouseEventKind::kWheelDown; break;
-      default: continue;
+      case InputEventType::kButtonDown:
+        kind = SceneMouseEventKind::kButtonDown;
+        break;
+      case InputEventType::kButtonUp:
+        kind = SceneMouseEventKind::kButtonUp;
+        break;
+      case InputEventType::kWheelUp:
+        kind = SceneMouseEventKind::kWheelUp;
+        break;
+      case InputEventType::kWheelDown:
+        kind = SceneMouseEventKind::kWheelDown;
+        break;
+      default:
+        continue;
     }
     events.push_back({kind, event.value, float(event.x), float(event.y)});
   }
@@ -25,7 +34,7 @@ std::vector<SceneMouseEvent> FrameMouseEvents() {
 
 SceneMouse CurrentMouse() {
   const MouseState& mouse = GetMouseState();
-  return {mouse.x,         mouse.y,           mouse.offset_x, mouse.offset_y,
+  return {mouse.x,         mouse.y,          mouse.offset_x, mouse.offset_y,
           mouse.left.down, mouse.right.down, mouse.left.up,  mouse.right.up};
 }
 

@@ -22,7 +22,7 @@ const char* OwnerId(const BaseComponent& component) {
 }  // namespace
 
 const ScriptClassInfo TexturedQuadComponent::kScriptClass{"TexturedQuadComponent",
-                                                           &RenderableComponent::kScriptClass};
+                                                          &RenderableComponent::kScriptClass};
 
 TexturedQuadComponent::TexturedQuadComponent() {
   id = "textured_quad";
@@ -55,7 +55,8 @@ void TexturedQuadComponent::Deserialize(lua_State* L) {
       ReportWarning(kSource, __LINE__, "Can't find texture '%s' in '%s'", text, OwnerId(*this));
     }
   } else if (owner() && owner()->layer() && owner()->layer()->in_editor) {
-    ReportWarning(kSource, __LINE__, "TexturedQuadComponent in %s is missing texture definition", OwnerId(*this));
+    ReportWarning(kSource, __LINE__, "TexturedQuadComponent in %s is missing texture definition",
+                  OwnerId(*this));
   }
   float w = width, h = height;
   ReadLayoutNumber(L, "width", &w);

@@ -22,7 +22,7 @@ namespace brio {
 // cannot name a bare binding by mistake.
 class NativeFunction {
  public:
-  constexpr explicit NativeFunction(lua_CFunction entry) : entry_(entry) {}
+  constexpr explicit NativeFunction(lua_CFunction door) : entry_(door) {}
   lua_CFunction entry() const { return entry_; }
 
  private:

@@ -36,8 +36,8 @@ void PushTracebackHandler(lua_State* L) { lua_pushcfunction(L, &NativeEntry<&Tra
 // The failed call's error value as report text, then popped.
 std::string TakeErrorText(lua_State* L) {
   int type = lua_type(L, -1);
-  std::string text = (type == LUA_TSTRING || type == LUA_TNUMBER) ? lua_tostring(L, -1)
-                                                                  : "(error with no message)";
+  std::string text =
+      (type == LUA_TSTRING || type == LUA_TNUMBER) ? lua_tostring(L, -1) : "(error with no message)";
   lua_pop(L, 1);
   return text;
 }
@@ -48,8 +48,10 @@ void ReportCallFailure(int status, const std::string& text, const char* origin, 
   bool dev_mode = IsDevMode();
   if (!origin && !source) {
     const char* format = "LUA ERROR [%d] = %s\n%s\n";
-    if (dev_mode) ReportWarning("lua_base", __LINE__, format, status, name, text.c_str());
-    else ReportError("lua_base", __LINE__, format, status, name, text.c_str());
+    if (dev_mode)
+      ReportWarning("lua_base", __LINE__, format, status, name, text.c_str());
+    else
+      ReportError("lua_base", __LINE__, format, status, name, text.c_str());
     return;
   }
   const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n";
@@ -72,12 +74,18 @@ int GetFieldUnprotected(lua_State* L) {
 
 const char* ScriptStatusName(int status) {
   switch (status) {
-    case LUA_YIELD: return "LUA_YIELD error";
-    case LUA_ERRRUN: return "Runtime error";
-    case LUA_ERRSYNTAX: return "Syntax error during pre-compilation";
-    case LUA_ERRMEM: return "Memory allocation error";
-    case LUA_ERRERR: return "Error while running the error handler function";
-    default: return "Unknown error";
+    case LUA_YIELD:
+      return "LUA_YIELD error";
+    case LUA_ERRRUN:
+      return "Runtime error";
+    case LUA_ERRSYNTAX:
+      return "Syntax error during pre-compilation";
+    case LUA_ERRMEM:
+      return "Memory allocation error";
+    case LUA_ERRERR:
+      return "Error while running the error handler function";
+    default:
+      return "Unknown error";
   }
 }
 
@@ -108,8 +116,8 @@ bool RunScriptFile(const std::string& path) {
   bytes.reset();
   if (status != 0) {
     std::string text = TakeErrorText(L);
-    ReportWarning("lua_base", __LINE__, "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n",
-                  status, ScriptStatusName(status), path.c_str(), text.c_str());
+    ReportWarning("lua_base", __LINE__, "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status,
+                  ScriptStatusName(status), path.c_str(), text.c_str());
   }
   lua_settop(L, handler - 1);
   return status == 0;
@@ -124,8 +132,7 @@ void RunScriptString(const std::string& text) {
   ReportWarning("lua_base", __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
 }
 
-bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source,
-                        int line) {
+bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source, int line) {
   lua_State* L = GetScriptState();
   bool relative = table_index < 0 && table_index > LUA_REGISTRYINDEX;  // not a pseudo-index
   int table = relative ? lua_gettop(L) + table_index + 1 : table_index;

@@ -27,7 +27,6 @@ void RunScriptString(const std::string& text);
 // Pushes table[name] (the table at `table_index`) as an ordinary lookup that honours
 // metatables, without ever raising: a metamethod that fails is reported like a failed
 // CallScript and nothing is pushed. Returns whether the value was pushed.
-bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source,
-                        int line);
+bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source, int line);
 
 }  // namespace brio

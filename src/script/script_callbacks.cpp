@@ -28,8 +28,7 @@ constexpr Callback kDestroy{"destroy", "LuaDestroy", WhenAbsent::kSkip};
 
 // Pushes the callback's global unless it is to be skipped; returns whether it was pushed.
 bool PushCallback(const Callback& callback) {
-  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, "lua_base",
-                          __LINE__)) {
+  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, "lua_base", __LINE__)) {
     return false;
   }
   if (callback.when_absent == WhenAbsent::kSkip && lua_isnil(GetScriptState(), -1)) {

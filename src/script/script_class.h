@@ -44,8 +44,7 @@ int DispatchMethod(lua_State* L) {
   auto index = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(1)));
   LuaClass* object = LiveObjectAt(L, 1, T::kScriptClass);
   if (!object || index >= methods.size()) {
-    ReportDeletedObjectCall(index < methods.size() ? methods[index].name : "?",
-                            T::kScriptClass.name);
+    ReportDeletedObjectCall(index < methods.size() ? methods[index].name : "?", T::kScriptClass.name);
   }
   return (static_cast<T*>(object)->*methods[index].method)(L);
 }

@@ -68,8 +68,10 @@ const char* GetStringField(lua_State* L, const char* name) {
   if (!lua_istable(L, -1)) return nullptr;
   lua_getfield(L, -1, name);
   const char* text = nullptr;
-  if (lua_type(L, -1) == LUA_TSTRING) text = lua_tostring(L, -1);
-  else if (lua_type(L, -1) == LUA_TNUMBER) text = AnchorNumberText(L, name);
+  if (lua_type(L, -1) == LUA_TSTRING)
+    text = lua_tostring(L, -1);
+  else if (lua_type(L, -1) == LUA_TNUMBER)
+    text = AnchorNumberText(L, name);
   lua_pop(L, 1);
   return text;
 }

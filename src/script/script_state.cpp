@@ -11,8 +11,7 @@ lua_State* g_state = nullptr;
 
 int PrintPanic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
-  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n",
-               message ? message : "?");
+  std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
   std::fflush(stderr);
   return 0;
 }

@@ -27,8 +27,8 @@ class FileSystemContainer final : public StorageContainer {
   bool Query(const std::string& path, FileDescription* out) override;
 
   // Creates the parent directories first; I/O failures are fatal.
-  void Save(const std::string& path, const char* data, int length, bool overwrite, bool binary,
-            bool scramble, bool flush);
+  void Save(const std::string& path, const char* data, int length, bool overwrite, bool binary, bool scramble,
+            bool flush);
   // Replaces the whole file at `path` (parents made first) so that it holds either its old bytes
   // or all of the new ones, whatever happens meanwhile: the new bytes go to a temporary file
   // beside it (the name followed by kSavingSuffix), which is flushed to disk and then renamed over

@@ -118,8 +118,7 @@ bool PackContainer::Query(const std::string& path, FileDescription* out) {
   const PackEntry* entry = FindPackEntry(entries_, key);
   if (!entry) return false;
   if (entry->scrambled) {
-    ReportError("storage", __LINE__, "Cannot query file description (%s), file is encrypted",
-                key.c_str());
+    ReportError("storage", __LINE__, "Cannot query file description (%s), file is encrypted", key.c_str());
   }
   out->name = path;
   out->file = pack_path_;
@@ -128,8 +127,7 @@ bool PackContainer::Query(const std::string& path, FileDescription* out) {
   return true;
 }
 
-std::unique_ptr<StorageContainer> OpenPackContainer(const std::string& path,
-                                                    const std::string& prefix) {
+std::unique_ptr<StorageContainer> OpenPackContainer(const std::string& path, const std::string& prefix) {
   auto container = std::make_unique<PackContainer>();
   if (!container->Init(path, prefix)) return nullptr;
   return container;

@@ -25,8 +25,7 @@ struct PackEntry {
 
 // Reads the index from the start of `file`, whose length is `file_size`. Fails, with the reason,
 // when the header, the names or an entry's data do not fit inside the file.
-bool ReadPackIndex(std::FILE* file, uint64_t file_size, std::vector<PackEntry>* entries,
-                   std::string* reason);
+bool ReadPackIndex(std::FILE* file, uint64_t file_size, std::vector<PackEntry>* entries, std::string* reason);
 
 // Binary search by unsigned byte-wise name order; null when absent (or the index is unsorted).
 const PackEntry* FindPackEntry(const std::vector<PackEntry>& entries, std::string_view name);

@@ -65,9 +65,7 @@ std::string NormalizePathLower(std::string_view path) {
   return result;
 }
 
-std::string MakeAbsolutePath(std::string_view path) {
-  return NormalizePath(GetFullPath(std::string(path)));
-}
+std::string MakeAbsolutePath(std::string_view path) { return NormalizePath(GetFullPath(std::string(path))); }
 
 // Blanks around a component are ignored, since NormalizePath may trim them off the whole path
 // before it reaches the system.

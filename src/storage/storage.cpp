@@ -20,7 +20,8 @@ std::string FindWritablePlace() {
 // Absolute paths (a drive letter, or a leading separator) are used exactly as given; anything
 // else is taken relative to the working directory.
 std::string ResolveMountPath(const std::string& path) {
-  bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+  bool absolute =
+      (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
   return absolute ? path : MakeAbsolutePath(path);
 }
 
@@ -96,7 +97,8 @@ int Storage::Search(const std::string& pattern, FileInfoMap* out, bool files, bo
 std::FILE* Storage::OpenFileDirectly(const std::string& path) {
   for (const auto& container : chain_) {
     if (!container->IsFileSystem()) continue;
-    if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false)) return file;
+    if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))
+      return file;
   }
   ReportError("storage", __LINE__, "Storage: OpenFileDirectly - file not found: %s", path.c_str());
 }
@@ -107,7 +109,9 @@ std::string Storage::GetWritablePath(const std::string& relative) const {
 
 FileSystemContainer* Storage::GetWritableContainer() const { return writable_container_; }
 
-FileSystemContainer* Storage::GetWorkingDirectoryContainer() const { return working_directory_container_.get(); }
+FileSystemContainer* Storage::GetWorkingDirectoryContainer() const {
+  return working_directory_container_.get();
+}
 
 const std::string& Storage::GetWorkingDirectory() const { return working_directory_; }
 

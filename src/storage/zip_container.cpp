@@ -28,10 +28,10 @@ bool IsWildcardKey(const std::string& key) { return key.find_first_of("*?") != s
 // Whether libzip can decode the entry. It is asked before opening because libzip leaks memory
 // when it refuses an entry for an unsupported method.
 bool IsOpenable(const zip_stat_t& stat) {
-  bool compression_known = (stat.valid & ZIP_STAT_COMP_METHOD) &&
-                           zip_compression_method_supported(stat.comp_method, 0);
-  bool encryption_known = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                          zip_encryption_method_supported(stat.encryption_method, 0);
+  bool compression_known =
+      (stat.valid & ZIP_STAT_COMP_METHOD) && zip_compression_method_supported(stat.comp_method, 0);
+  bool encryption_known =
+      (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && zip_encryption_method_supported(stat.encryption_method, 0);
   return compression_known && encryption_known;
 }
 
@@ -41,8 +41,7 @@ ZipContainer::~ZipContainer() {
   if (archive_) zip_discard(archive_);
 }
 
-bool ZipContainer::Init(const std::string& path, const std::string& password,
-                        const std::string& prefix) {
+bool ZipContainer::Init(const std::string& path, const std::string& password, const std::string& prefix) {
   int error_code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error_code);
   if (!archive_) {
@@ -84,8 +83,8 @@ bool ZipContainer::ReadDirectory(std::string* reason) {
       *reason = std::string("entry ") + stat.name + " larger than 2 GB";
       return false;
     }
-    entries_.push_back(Entry{stat.name, static_cast<uint64_t>(i), static_cast<int32_t>(stat.size),
-                             IsOpenable(stat)});
+    entries_.push_back(
+        Entry{stat.name, static_cast<uint64_t>(i), static_cast<int32_t>(stat.size), IsOpenable(stat)});
     first_entry_named_.emplace(stat.name, entries_.size() - 1);
   }
   return true;
@@ -124,8 +123,7 @@ char* ZipContainer::LoadFile(const std::string& path, int* size) {
 char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
   std::lock_guard<std::mutex> lock(archive_mutex_);
   const char* password = password_.empty() ? nullptr : password_.c_str();
-  zip_file_t* file =
-      entry.openable ? zip_fopen_index_encrypted(archive_, entry.index, 0, password) : nullptr;
+  zip_file_t* file = entry.openable ? zip_fopen_index_encrypted(archive_, entry.index, 0, password) : nullptr;
   if (!file) ReportError("storage", __LINE__, "Storage:Zip: Can't open file %s", key.c_str());
   char* data = new (std::nothrow) char[entry.size];
   if (!data) {
@@ -133,8 +131,7 @@ char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
     ReportError("storage", __LINE__, "Storage:Zip: Can't allocate memory for %s", key.c_str());
   }
   char past_end = 0;
-  bool read_whole = zip_fread(file, data, entry.size) == entry.size &&
-                    zip_fread(file, &past_end, 1) == 0;
+  bool read_whole = zip_fread(file, data, entry.size) == entry.size && zip_fread(file, &past_end, 1) == 0;
   zip_fclose(file);
   if (!read_whole) {
     delete[] data;
@@ -158,8 +155,7 @@ int ZipContainer::List(const std::string& pattern, FileInfoMap* out, bool files,
 }
 
 // Every archive the engine mounts shares the one zip password of the configuration.
-std::unique_ptr<StorageContainer> OpenZipContainer(const std::string& path,
-                                                   const std::string& prefix) {
+std::unique_ptr<StorageContainer> OpenZipContainer(const std::string& path, const std::string& prefix) {
   auto container = std::make_unique<ZipContainer>();
   if (!container->Init(path, GetEngineConfig().zip_password, prefix)) return nullptr;
   return container;

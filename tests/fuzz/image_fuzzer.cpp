@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
   // Keep each run fast: large (but legal) images only cost time, not coverage.
   int width = 0, height = 0, channels = 0;
-  if (stbi_info_from_memory(data, int(size), &width, &height, &channels) && int64_t(width) * height > (1 << 20))
+  if (stbi_info_from_memory(data, int(size), &width, &height, &channels) &&
+      int64_t(width) * height > (1 << 20))
     return 0;
   brio::DecodedImage image;
   brio::STBParser().Parse(data, int(size), &image);

@@ -26,9 +26,7 @@ constexpr char kUsage[] =
     "  brio-pack extract PACK DIRECTORY [NAME]...\n"
     "      writes every entry (or the NAMEs given) under DIRECTORY, unscrambled\n";
 
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "brio-pack: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { std::fprintf(stderr, "brio-pack: %s\n", message.c_str()); }
 
 int Fail(const std::string& message) {
   PrintError(message);
@@ -124,6 +122,4 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace brio::tools
 
-int main(int argc, char** argv) {
-  return brio::tools::Run(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return brio::tools::Run(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -110,8 +110,7 @@ std::vector<PackSource> CollectPackSources(const std::string& directory,
   return sources;
 }
 
-bool WritePack(const std::vector<PackSource>& sources, const std::string& output,
-               std::string* error) {
+bool WritePack(const std::vector<PackSource>& sources, const std::string& output, std::string* error) {
   std::vector<PlannedEntry> plan;
   if (!PlanEntries(sources, &plan, error)) return false;
   std::ofstream out(output, std::ios::binary | std::ios::trunc);

@@ -8,8 +8,8 @@
 namespace brio::tools {
 
 struct PackSource {
-  std::string name;    // the entry's path inside the pack, '/'-separated
-  std::string file;    // where its content is read from
+  std::string name;  // the entry's path inside the pack, '/'-separated
+  std::string file;  // where its content is read from
   bool scramble = false;
 };
 
@@ -20,7 +20,6 @@ std::vector<PackSource> CollectPackSources(const std::string& directory,
 
 // Writes the pack; false with `error` set when a source cannot be read, the output cannot be
 // written, or the pack would pass the 4 GB the index can address.
-bool WritePack(const std::vector<PackSource>& sources, const std::string& output,
-               std::string* error);
+bool WritePack(const std::vector<PackSource>& sources, const std::string& output, std::string* error);
 
 }  // namespace brio::tools

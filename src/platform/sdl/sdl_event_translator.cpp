@@ -25,32 +25,53 @@ PlatformEvent MakeResize(Uint32 window_id, bool minimized) {
 // The character Windows sends along with the key down of these keys.
 int ControlCharacterOfKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    default: return 0;
+    case SDLK_KP_ENTER:
+      return 13;
+    case SDLK_ESCAPE:
+      return 27;
+    default:
+      return 0;
   }
 }
 
 // Engine buttons: 1 left, 2 right, 3 middle; 0 for the others.
 int EngineButtonFromSdl(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 // Length of the UTF-8 sequence that `lead` starts, and the payload bits of the lead byte;
 // 0 for a byte that cannot start one.
 int SequenceLength(unsigned char lead, uint32_t* bits) {
-  if (lead < 0x80) { *bits = lead; return 1; }
-  if ((lead & 0xE0) == 0xC0) { *bits = lead & 0x1F; return 2; }
-  if ((lead & 0xF0) == 0xE0) { *bits = lead & 0x0F; return 3; }
-  if ((lead & 0xF8) == 0xF0) { *bits = lead & 0x07; return 4; }
+  if (lead < 0x80) {
+    *bits = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    *bits = lead & 0x1F;
+    return 2;
+  }
+  if ((lead & 0xF0) == 0xE0) {
+    *bits = lead & 0x0F;
+    return 3;
+  }
+  if ((lead & 0xF8) == 0xF0) {
+    *bits = lead & 0x07;
+    return 4;
+  }
   return 0;
 }
 
@@ -89,10 +110,16 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::deque<PlatformEv
       out->push_back(close);
       break;
     }
-    case SDL_WINDOWEVENT: TranslateWindowEvent(event.window, out); break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window, out);
+      break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: TranslateKey(event.key, out); break;
-    case SDL_TEXTINPUT: AppendCharacterEvents(event.text.text, out); break;
+    case SDL_KEYUP:
+      TranslateKey(event.key, out);
+      break;
+    case SDL_TEXTINPUT:
+      AppendCharacterEvents(event.text.text, out);
+      break;
     case SDL_MOUSEMOTION: {
       PlatformEvent move = MakeEvent(PlatformEventType::kMouseMove);
       move.x = last_x_ = event.motion.x;
@@ -101,7 +128,9 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::deque<PlatformEv
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: TranslateButton(event.button, out); break;
+    case SDL_MOUSEBUTTONUP:
+      TranslateButton(event.button, out);
+      break;
     case SDL_MOUSEWHEEL: {
       int forward = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
       if (forward == 0) break;  // a purely horizontal scroll
@@ -112,12 +141,12 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::deque<PlatformEv
       out->push_back(wheel);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event,
-                                              std::deque<PlatformEvent>* out) {
+void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, std::deque<PlatformEvent>* out) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       PlatformEvent resize = MakeEvent(PlatformEventType::kResize);
@@ -126,8 +155,12 @@ void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event,
       out->push_back(resize);
       break;
     }
-    case SDL_WINDOWEVENT_MINIMIZED: out->push_back(MakeResize(event.windowID, true)); break;
-    case SDL_WINDOWEVENT_RESTORED: out->push_back(MakeResize(event.windowID, false)); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      out->push_back(MakeResize(event.windowID, true));
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      out->push_back(MakeResize(event.windowID, false));
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST: {
       PlatformEvent activate = MakeEvent(PlatformEventType::kActivate);
@@ -141,12 +174,12 @@ void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event,
       out->push_back(close);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
-void SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& event,
-                                      std::deque<PlatformEvent>* out) {
+void SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& event, std::deque<PlatformEvent>* out) {
   int key = EngineKeyFromSdl(event.keysym.sym);
   if (key == 0) return;
   bool down = event.type == SDL_KEYDOWN;
@@ -161,8 +194,7 @@ void SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& event,
   }
 }
 
-void SdlEventTranslator::TranslateButton(const SDL_MouseButtonEvent& event,
-                                         std::deque<PlatformEvent>* out) {
+void SdlEventTranslator::TranslateButton(const SDL_MouseButtonEvent& event, std::deque<PlatformEvent>* out) {
   int button = EngineButtonFromSdl(event.button);
   if (button == 0) return;
   bool down = event.type == SDL_MOUSEBUTTONDOWN;

@@ -7,6 +7,7 @@
 namespace brio {
 namespace {
 
+// clang-format off
 constexpr std::pair<SDL_Keycode, int> kNamedKeys[] = {
     {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},           {SDLK_CLEAR, 12},
     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},     {SDLK_LSHIFT, 16},
@@ -28,6 +29,7 @@ constexpr std::pair<SDL_Keycode, int> kNamedKeys[] = {
     {SDLK_SLASH, 191},       {SDLK_BACKQUOTE, 192},   {SDLK_LEFTBRACKET, 219},
     {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
 };
+// clang-format on
 
 // F1..F12 and F13..F24 are two runs in SDL's numbering, one run (112..135) in the engine's.
 int FunctionKeyCode(SDL_Keycode key) {

@@ -105,16 +105,13 @@ void* SdlPlatform::GetGLProcAddress(const char* name) {
   return window_ ? window_->GetGLProcAddress(name) : nullptr;
 }
 
-bool SdlPlatform::SetSwapInterval(int interval) {
-  return window_ && window_->SetSwapInterval(interval);
-}
+bool SdlPlatform::SetSwapInterval(int interval) { return window_ && window_->SetSwapInterval(interval); }
 
 void SdlPlatform::SwapBuffers() {
   if (window_) window_->SwapBuffers();
 }
 
-void SdlPlatform::ShowMessageBox(std::string_view title, std::string_view text,
-                                 MessageBoxIcon icon) {
+void SdlPlatform::ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) {
   Uint32 flags = icon == MessageBoxIcon::kError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   std::string title_text(title), body_text(text);
   if (SDL_ShowSimpleMessageBox(flags, title_text.c_str(), body_text.c_str(),
@@ -133,8 +130,12 @@ AbortRetryIgnore SdlPlatform::ShowAbortRetryIgnore(std::string_view title, std::
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(AbortRetryIgnore::kIgnore), "Ignore"},
   };
   std::string title_text(title), body_text(text);
-  SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, window_ ? window_->handle() : nullptr,
-                         title_text.c_str(), body_text.c_str(), SDL_arraysize(buttons), buttons,
+  SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                         window_ ? window_->handle() : nullptr,
+                         title_text.c_str(),
+                         body_text.c_str(),
+                         SDL_arraysize(buttons),
+                         buttons,
                          nullptr};
   int chosen = int(AbortRetryIgnore::kIgnore);
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {

@@ -26,8 +26,8 @@ void SetIconFromFile(SDL_Window* window, const std::string& file) {
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
   if (!pixels) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface) {
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -40,8 +40,8 @@ SDL_Window* CreateSdlWindow(const WindowSettings& settings, bool hidden) {
   if (settings.full_screen) {
     // A window without decoration over the whole screen; the display mode is left alone.
     ScreenRect screen = GetSdlScreenRect();
-    return SDL_CreateWindow(settings.title.c_str(), screen.x, screen.y, screen.width,
-                            screen.height, flags | SDL_WINDOW_BORDERLESS);
+    return SDL_CreateWindow(settings.title.c_str(), screen.x, screen.y, screen.width, screen.height,
+                            flags | SDL_WINDOW_BORDERLESS);
   }
   int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(kPrimaryDisplay);
   return SDL_CreateWindow(settings.title.c_str(), centred, centred, settings.client_width,
@@ -68,9 +68,7 @@ SdlWindow::~SdlWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlWindow::GetClientSize(int* width, int* height) const {
-  SDL_GetWindowSize(window_, width, height);
-}
+void SdlWindow::GetClientSize(int* width, int* height) const { SDL_GetWindowSize(window_, width, height); }
 
 void SdlWindow::SetBorderless(bool borderless, int client_width, int client_height) {
   if (borderless) {
@@ -105,9 +103,7 @@ void* SdlWindow::GetGLProcAddress(const char* name) {
   return gl_context_ ? SDL_GL_GetProcAddress(name) : nullptr;
 }
 
-bool SdlWindow::SetSwapInterval(int interval) {
-  return gl_context_ && SDL_GL_SetSwapInterval(interval) == 0;
-}
+bool SdlWindow::SetSwapInterval(int interval) { return gl_context_ && SDL_GL_SetSwapInterval(interval) == 0; }
 
 void SdlWindow::SwapBuffers() {
   if (gl_context_) SDL_GL_SwapWindow(window_);

@@ -42,8 +42,7 @@ T TakeAnswer(std::deque<T>& answers, T when_none) {
 
 }  // namespace
 
-TestPlatform::TestPlatform(TestPlatformOptions options)
-    : options_(options), ticks_(options.start_ticks) {}
+TestPlatform::TestPlatform(TestPlatformOptions options) : options_(options), ticks_(options.start_ticks) {}
 
 TestPlatform::~TestPlatform() = default;
 
@@ -223,8 +222,7 @@ bool TestPlatform::IsPointerInClientArea() {
 }
 
 bool TestPlatform::IsReleased(const GatedEvent& gated) const {
-  return empty_polls_ >= gated.release_after_empty_polls &&
-         (!gated.at_ticks || ticks_ >= *gated.at_ticks);
+  return empty_polls_ >= gated.release_after_empty_polls && (!gated.at_ticks || ticks_ >= *gated.at_ticks);
 }
 
 bool TestPlatform::PollEvent(PlatformEvent* event) {
@@ -268,8 +266,7 @@ void TestPlatform::RecordMessageBox(RecordedMessageBox box) {
   message_boxes_.push_back(std::move(box));
 }
 
-void TestPlatform::ShowMessageBox(std::string_view title, std::string_view text,
-                                  MessageBoxIcon icon) {
+void TestPlatform::ShowMessageBox(std::string_view title, std::string_view text, MessageBoxIcon icon) {
   RecordMessageBox({std::string(title), std::string(text), icon, false});
 }
 

@@ -15,9 +15,9 @@
 #include "render/renderer.h"
 #include "scene/component.h"
 #include "scene/entity.h"
+#include "scoped_env.h"
 #include "script/script_class.h"
 #include "script/script_state.h"
-#include "scoped_env.h"
 #include "test_support.h"
 
 namespace brio {
@@ -105,9 +105,14 @@ TEST_F(EngineTest, StartsInOrderAndLogsTheBuildFacts) {
   game.WriteFile("language.txt", "de\n");
   ASSERT_TRUE(Start());
   std::string log = reports.Log();
-  const char* in_order[] = {"Brio engine version: 3.X (Nov 14 2014, $vcrevision)\n", "Platform: linux\n",
-                            "OpenGL: false\n", "Storage: Writable container at ", "lang/de",
-                            "CreateMainWindow begin\n", "CreateMainWindow done\n", "BrioInit done\n"};
+  const char* in_order[] = {"Brio engine version: 3.X (Nov 14 2014, $vcrevision)\n",
+                            "Platform: linux\n",
+                            "OpenGL: false\n",
+                            "Storage: Writable container at ",
+                            "lang/de",
+                            "CreateMainWindow begin\n",
+                            "CreateMainWindow done\n",
+                            "BrioInit done\n"};
   size_t position = 0;
   for (const char* line : in_order) {
     size_t found = log.find(line, position);
@@ -223,7 +228,8 @@ TEST_F(EngineTest, F12TakesAScreenshotAndInFullScreenSkipsTheUpdate) {
     SCOPED_TRACE(full_screen);
     WriteRecordingScript();
     std::string name = full_screen ? "F12FullScreen" : "F12Window";
-    ASSERT_TRUE(Start(std::string(full_screen ? "full_screen = true" : "") + " product_name = \"" + name + "\""));
+    ASSERT_TRUE(
+        Start(std::string(full_screen ? "full_screen = true" : "") + " product_name = \"" + name + "\""));
     RunFrames(2);
     TakeCalls();
     platform.PressKey(kKeyF12);
@@ -259,8 +265,9 @@ TEST_F(EngineTest, AltEnterRecreatesTheWindowInFullScreen) {
 // Before the window exists gfx_full_screen only stores the setting; afterwards it asks for the
 // toggle that the next frame carries out.
 TEST_F(EngineTest, PointerChosenInBootHoldsForTheWindowAndAcrossAToggle) {
-  WriteScript("function boot() mouse_hardware_cursor(false) end function init() end"
-              " function update(dt) end function render() end");
+  WriteScript(
+      "function boot() mouse_hardware_cursor(false) end function init() end"
+      " function update(dt) end function render() end");
   ASSERT_TRUE(Start());
   EXPECT_FALSE(platform.hardware_cursor());
   RunFrames(1);
@@ -272,9 +279,10 @@ TEST_F(EngineTest, PointerChosenInBootHoldsForTheWindowAndAcrossAToggle) {
 }
 
 TEST_F(EngineTest, ScriptFullScreenIsStoredBeforeTheWindowAndToggledAfter) {
-  WriteScript("function boot() gfx_full_screen(true) end function init() end"
-              " function update(dt) if toggle then gfx_full_screen(false) toggle = false end end"
-              " function render() end");
+  WriteScript(
+      "function boot() gfx_full_screen(true) end function init() end"
+      " function update(dt) if toggle then gfx_full_screen(false) toggle = false end end"
+      " function render() end");
   ASSERT_TRUE(Start());
   EXPECT_TRUE(platform.window_settings().full_screen);
   luaL_dostring(GetScriptState(), "toggle = true");
@@ -363,8 +371,9 @@ TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {
 }
 
 TEST_F(EngineTest, BootMaySetTheResolutionBeforeTheWindowExists) {
-  WriteScript("function boot() gfx_resolution(640, 480, true) end\n"
-              "function init() end function update(dt) end function render() end");
+  WriteScript(
+      "function boot() gfx_resolution(640, 480, true) end\n"
+      "function init() end function update(dt) end function render() end");
   ASSERT_TRUE(Start());
   RunFrames(2);
   EXPECT_EQ(GetRenderer().Geometry().screen_width, 640);

@@ -35,7 +35,7 @@ TEST(FrameTimer, SamplesOutsideTheRangeAreIgnoredAndTheRingWraps) {
   FrameTimer timer;
   timer.AddSample(0);
   timer.AddSample(2.5);
-  EXPECT_NEAR(timer.frame_rate(), 1.0 / 60, 1e-12);  // untouched until a real sample
+  EXPECT_NEAR(timer.frame_rate(), 1.0 / 60, 1e-12);      // untouched until a real sample
   for (int i = 0; i < 1000; ++i) timer.AddSample(0.01);  // laps the 400-sample ring twice
   EXPECT_NEAR(timer.frame_rate(), 100.0, 1e-6);
 }

@@ -50,16 +50,21 @@ TEST_F(InputTest, HeldKeyIsStruckOnceAndRepeatsWithAutoRepeat) {
     const char* events;  // "d" down, "r" auto-repeat down, "u" up, "" nothing
     bool struck, repeated, down, released;
   };
+  // clang-format off
   const Frame frames[] = {
       {"d", true, true, true, false},   {"", false, false, true, false},
       {"r", false, true, true, false},  {"rr", false, true, true, false},
       {"", false, false, true, false},  {"u", false, false, false, true},
       {"", false, false, false, false},
   };
+  // clang-format on
   int index = 0;
   for (const Frame& frame : frames) {
     for (const char* e = frame.events; *e; ++e) {
-      if (*e == 'u') KeyUp(kSpace); else KeyDown(kSpace, *e == 'r');
+      if (*e == 'u')
+        KeyUp(kSpace);
+      else
+        KeyDown(kSpace, *e == 'r');
     }
     UpdateInput();
     SCOPED_TRACE(index++);
@@ -130,7 +135,9 @@ TEST_F(InputTest, TypedTextKeepsFortyPrintableCharactersPerFrame) {
   };
   const Case cases[] = {
       {std::string(50, 'x'), std::string(40, 'x')},
-      {"\b\ta\r\x1b" "b ", "ab "},
+      {"\b\ta\r\x1b"
+       "b ",
+       "ab "},
       {"\xe9\xff", "\xe9\xff"},
   };
   for (const Case& c : cases) {
@@ -247,6 +254,7 @@ TEST_F(InputTest, DegenerateGeometryGivesPositionZero) {
 }
 
 TEST_F(InputTest, TableValuesRoundAndClampToTheLogicalScreen) {
+  // clang-format off
   struct Case {
     float offset_x, offset_y;
     int mouse_x, mouse_y;
@@ -262,6 +270,7 @@ TEST_F(InputTest, TableValuesRoundAndClampToTheLogicalScreen) {
     EXPECT_EQ(values.mouse_y, c.mouse_y) << c.offset_y;
     SetMouseOffset(0, 0);
   }
+  // clang-format on
 }
 
 TEST_F(InputTest, BlockOutParksThePointerOutsideWhileTheLeftButtonIsUp) {
@@ -281,7 +290,7 @@ TEST_F(InputTest, BlockOutParksThePointerOutsideWhileTheLeftButtonIsUp) {
   UpdateInput();
   EXPECT_EQ(GetInputTableValues().mouse_x, 47);  // (100 - 5) / 2, truncated
   Release(1, 100, 100);
-  UpdateInput();  // released in this frame: still where the release was
+  UpdateInput();                                 // released in this frame: still where the release was
   EXPECT_EQ(GetInputTableValues().mouse_x, 47);  // (100 - 5) / 2, truncated
   EXPECT_EQ(platform_.pointer_moves().size(), moves);
   UpdateInput();
@@ -293,6 +302,7 @@ TEST_F(InputTest, KeyNamesAreCaseSensitiveExceptSingleLetters) {
     const char* name;
     int code;
   };
+  // clang-format off
   const Case cases[] = {
       {"a", 65},         {"A", 65},          {"z", 90},         {"0", 48},
       {"9", 57},         {"shift", 16},      {"Shift", 255},    {"enter", 13},
@@ -304,6 +314,7 @@ TEST_F(InputTest, KeyNamesAreCaseSensitiveExceptSingleLetters) {
       {"colon", 186},    {"backslash", 220}, {"pagedn", 34},    {"ncenter", 12},
       {"f13", 255},      {"zzz", 255},       {"aaa", 255},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
 }
 
@@ -391,6 +402,7 @@ TEST_F(InputTest, WheelEventsCarryTheLastMovesPosition) {
 }
 
 TEST_F(InputTest, OverWindowFollowsThePointerUnlessFullScreen) {
+  // clang-format off
   struct Case {
     int pointer_x, pointer_y;
     bool full_screen, over;
@@ -404,6 +416,7 @@ TEST_F(InputTest, OverWindowFollowsThePointerUnlessFullScreen) {
     EXPECT_EQ(GetMouseState().over_window, c.over) << c.pointer_x << "," << c.pointer_y;
     EXPECT_EQ(GetInputTableValues().over_window, c.over);
   }
+  // clang-format on
 }
 
 TEST_F(InputTest, HardwareCursorChoiceReachesTheWindow) {

@@ -86,22 +86,22 @@ TEST(Configuration, ValueRules) {
       "product_author = \"Acme\" product_name = \"Rocket Game\"\n"
       "custom_data_sources = [ \"base\" \"extra\" ]\n"
       "portable_directory = 5 Opengl = true\n");
-  EXPECT_FALSE(config.dev_mode);      // only the exact word true
-  EXPECT_TRUE(config.create_log);     // quoted or not
+  EXPECT_FALSE(config.dev_mode);   // only the exact word true
+  EXPECT_TRUE(config.create_log);  // quoted or not
   EXPECT_FALSE(config.full_screen);
   EXPECT_TRUE(config.zbuffer);
-  EXPECT_EQ(config.width, 800);       // the leading integer
+  EXPECT_EQ(config.width, 800);  // the leading integer
   EXPECT_EQ(config.height, -12);
   EXPECT_EQ(config.fps_limit, 0);
   EXPECT_EQ(config.writable_directory, "Acme/Rocket Game");  // formed from this same file
   EXPECT_EQ(config.custom_data_sources, (std::vector<std::string>{"base", "extra"}));
   EXPECT_EQ(config.portable_directory, "5");
-  EXPECT_FALSE(config.opengl);        // keys are case-sensitive
+  EXPECT_FALSE(config.opengl);  // keys are case-sensitive
 }
 
 TEST(Configuration, ExplicitWritableDirectoryAndNonListSources) {
-  EngineConfig config = ConfigFrom(
-      "writable_directory = \"Saves/Here\" product_name = \"X\" custom_data_sources = \"data\"");
+  EngineConfig config =
+      ConfigFrom("writable_directory = \"Saves/Here\" product_name = \"X\" custom_data_sources = \"data\"");
   EXPECT_EQ(config.writable_directory, "Saves/Here");
   EXPECT_TRUE(config.custom_data_sources.empty());
 }

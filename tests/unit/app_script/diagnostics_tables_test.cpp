@@ -119,8 +119,9 @@ TEST_F(DiagnosticsTest, MessageTextIsCutAtCharactersNotBytes) {
 }
 
 TEST_F(DiagnosticsTest, AbortClosesTheEngineAfterTheFrame) {
-  Start("function update(dt) note('update') if abort then abort = false msg('stop', 20) end end\n"
-        "function render() note('render') end");
+  Start(
+      "function update(dt) note('update') if abort then abort = false msg('stop', 20) end end\n"
+      "function render() note('render') end");
   platform.QueueAbortRetryIgnoreAnswer(AbortRetryIgnore::kAbort);
   RunLua("abort = true");
   EXPECT_TRUE(Frame());
@@ -152,14 +153,16 @@ std::string BrioFields() {
 
 TEST_F(GlobalValuesTest, BrioTableWithoutVersionFile) {
   Start("");
-  EXPECT_EQ(BrioFields(), "3.X|Nov 14 2014|0|0000-00-00|linux|brio|en|BrioTableWithoutVersionFile|false|false");
+  EXPECT_EQ(BrioFields(),
+            "3.X|Nov 14 2014|0|0000-00-00|linux|brio|en|BrioTableWithoutVersionFile|false|false");
 }
 
 TEST_F(GlobalValuesTest, BrioTableFromTheStartUpFiles) {
   game.WriteFile("version.txt", "1234\n2014-11-14\n");
   game.WriteFile("language.txt", "de\n");
   Start("function boot() seen_in_boot = brio.app_build end", "dev_mode = true product_code = \"game7\"");
-  EXPECT_EQ(BrioFields(), "3.X|Nov 14 2014|1234|2014-11-14|linux|game7|de|BrioTableFromTheStartUpFiles|false|true");
+  EXPECT_EQ(BrioFields(),
+            "3.X|Nov 14 2014|1234|2014-11-14|linux|game7|de|BrioTableFromTheStartUpFiles|false|true");
   EXPECT_EQ(EvalLua("seen_in_boot"), "1234");
 }
 

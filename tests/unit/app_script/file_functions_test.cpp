@@ -18,7 +18,9 @@
 namespace brio::testing {
 namespace {
 
-bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
 
 // Each call runs under pcall; its error message lands in messages[i] ("ok" when none).
 std::string CallsRecordingErrors(const std::vector<std::string>& calls) {
@@ -99,9 +101,18 @@ TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
 
 TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
   ASSERT_NO_FATAL_FAILURE(StartGame(""));
-  const char* names[] = {"file_add_directory_storage", "file_add_pack_storage", "file_load_lua",
-                         "file_load_strings", "file_load", "file_save", "file_remove", "file_rename",
-                         "file_exists", "file_search", "file_create_directory", "file_remove_directory"};
+  const char* names[] = {"file_add_directory_storage",
+                         "file_add_pack_storage",
+                         "file_load_lua",
+                         "file_load_strings",
+                         "file_load",
+                         "file_save",
+                         "file_remove",
+                         "file_rename",
+                         "file_exists",
+                         "file_search",
+                         "file_create_directory",
+                         "file_remove_directory"};
   ScriptFunctionFamily family = FileScriptFunctions();
   ASSERT_EQ(family.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) {
@@ -112,8 +123,9 @@ TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
 
 TEST_F(FileLuaTest, NumbersAreSavedAsTheirTextAndOtherDataAsEmptyText) {
   user.WriteFile("saves/old.dat", "replaced");
-  ASSERT_NO_FATAL_FAILURE(StartGame("file_save(7, 42) loaded = file_load(7)\n"
-                                    "file_save('no_data.txt') file_save('table.txt', {}) file_save('old.dat', nil, true)"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartGame("file_save(7, 42) loaded = file_load(7)\n"
+                "file_save('no_data.txt') file_save('table.txt', {}) file_save('old.dat', nil, true)"));
   EXPECT_EQ(ReadFile(Saved("7")), "42");
   EXPECT_EQ(EvalLua("loaded"), "42");
   EXPECT_EQ(ReadFile(Saved("no_data.txt")), "");
@@ -146,7 +158,8 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
   ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
   for (size_t i = 0; i < std::size(cases); ++i) {
     std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
-    EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second)) << cases[i].first << " gave " << message;
+    EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second))
+        << cases[i].first << " gave " << message;
   }
   EXPECT_EQ(ReadFile(user / "victim.txt"), "not the game's to touch");
   EXPECT_EQ(ReadFile(Saved("mine.txt")), "the game's own");
@@ -286,7 +299,8 @@ TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
   EXPECT_EQ(EvalLua("from_coroutine"), "true");
   EXPECT_EQ(EvalLua("broken"), "false");
   EXPECT_EQ(EvalLua("syntax"), "false");
-  EXPECT_TRUE(reports.Contains("LUA ERROR [2 - Runtime error] during loading file: \"scripts/broken.lua\"\n"));
+  EXPECT_TRUE(
+      reports.Contains("LUA ERROR [2 - Runtime error] during loading file: \"scripts/broken.lua\"\n"));
   EXPECT_TRUE(reports.Contains("broken on purpose"));
   EXPECT_TRUE(reports.Contains(
       "LUA ERROR [3 - Syntax error during pre-compilation] during loading file: \"scripts/syntax.lua\"\n"));
@@ -307,7 +321,8 @@ TEST_F(FileLuaTest, MountsGoInFrontOfEverything) {
   game.WriteFile("zipped/where.txt", "from the zip");
   game.WriteFile("zipped/only_in_zip.txt", "zip");
   ASSERT_TRUE(RunTool(game.path(), BRIO_PACK_TOOL, {"build", "mod", "mods.pck"}));
-  ASSERT_TRUE(RunTool(game / "zipped", "zip", {"-P", "secret", "../data.pak", "where.txt", "only_in_zip.txt"}));
+  ASSERT_TRUE(
+      RunTool(game / "zipped", "zip", {"-P", "secret", "../data.pak", "where.txt", "only_in_zip.txt"}));
   ASSERT_NO_FATAL_FAILURE(StartGame(std::string(kListHelper) + R"(
     before = file_load('where.txt')
     zipped = file_load('only_in_zip.txt')
@@ -320,7 +335,7 @@ TEST_F(FileLuaTest, MountsGoInFrontOfEverything) {
     file_add_pack_storage('missing.pck')
     still = file_load('where.txt')
   )",
-                    "zip_password = \"secret\""));
+                                    "zip_password = \"secret\""));
   EXPECT_EQ(EvalLua("before"), "from data");
   EXPECT_EQ(EvalLua("zipped"), "zip");
   EXPECT_EQ(EvalLua("after_directory"), "from the extra directory");
@@ -350,8 +365,10 @@ TEST_F(FileLuaDeathTest, InterruptedSaveLeavesTheOldSave) {
     const char* message;
   };
   const Case cases[] = {
-      {"temporary file cannot be made", true, RLIM_INFINITY, "Storage:File: Save - can't open .*/slot.dat.saving"},
-      {"disk full", false, 65536, "Storage:File: Saving .*/slot.dat.saving - 65536 bytes written, expected 1000000"},
+      {"temporary file cannot be made", true, RLIM_INFINITY,
+       "Storage:File: Save - can't open .*/slot.dat.saving"},
+      {"disk full", false, 65536,
+       "Storage:File: Saving .*/slot.dat.saving - 65536 bytes written, expected 1000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

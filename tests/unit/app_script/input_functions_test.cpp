@@ -55,6 +55,7 @@ TEST_F(InputFunctionsTest, KeyNames) {
     const char* call;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"kbd_down('a')", "true"},      {"kbd_down('A')", "true"},
       {"kbd_down('shift')", "true"},  {"kbd_down('Shift')", "false"},  // names are case-sensitive
@@ -63,6 +64,7 @@ TEST_F(InputFunctionsTest, KeyNames) {
       {"kbd_down(65)", "false"},      {"kbd_struck({})", "false"},
       {"kbd_repeat('a')", "true"},    {"kbd_struck('space')", "false"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(EvalLua(c.call), c.expected) << c.call;
 }
 
@@ -70,7 +72,9 @@ TEST_F(InputFunctionsTest, TypedCharactersAreCutAtFortyAndGoneNextFrame) {
   StartNoting("kbd_chars()");
   platform.Type("abcdefghij0123456789ABCDEFGHIJ!@#$%^&*()klmnopqrst");  // 50 characters
   Frame();
-  platform.Type("a\tb\x01" "c\xe9");  // control characters are dropped, 8-bit ones kept
+  platform.Type(
+      "a\tb\x01"
+      "c\xe9");  // control characters are dropped, 8-bit ones kept
   Frame();
   Frame();
   EXPECT_EQ(TakeNotes(), "abcdefghij0123456789ABCDEFGHIJ!@#$%^&*() abc\xe9 nil");
@@ -112,8 +116,9 @@ TEST_F(InputFunctionsTest, MouseTableButtonsAndWheel) {
 }
 
 TEST_F(InputFunctionsTest, ScriptFieldsOfTheMouseTableAreLeftAlone) {
-  Start("function init() note(next(mouse) == nil and next(touchpad) == nil) mouse.mine = 7 end\n"
-        "function update(dt) note(mouse.mine) note(touchpad.is_pinching) note(touchpad.pinch_x1) end");
+  Start(
+      "function init() note(next(mouse) == nil and next(touchpad) == nil) mouse.mine = 7 end\n"
+      "function update(dt) note(mouse.mine) note(touchpad.is_pinching) note(touchpad.pinch_x1) end");
   Frame();
   EXPECT_EQ(TakeNotes(), "true 7 false nil");
 }
@@ -155,6 +160,7 @@ TEST_F(InputFunctionsTest, BlockOutParksTheMouseOutsideTheScreenWhileTheButtonIs
   EXPECT_EQ(TakeNotes(), "1023,767 --- 100,100 CD- 100,100 --U 1023,767 ---");
 
   // nil, false and no argument switch the block-out on; any other value switches it off.
+  // clang-format off
   struct Case {
     const char* argument;
     bool block_out;
@@ -167,6 +173,7 @@ TEST_F(InputFunctionsTest, BlockOutParksTheMouseOutsideTheScreenWhileTheButtonIs
     Frame();
     EXPECT_EQ(TakeNotes(), c.block_out ? "1023,767 ---" : "5,5 ---") << c.argument;
   }
+  // clang-format on
 }
 
 TEST_F(InputFunctionsTest, DraggingFollowsThePathAndWasDraggingLastsUntilTheNextPress) {
@@ -202,7 +209,7 @@ TEST_F(InputFunctionsTest, DraggingThresholdAndItsResetTo60) {
   RunLua("mouse_set_dragging_threshold(10)");
   EXPECT_EQ(drag_by(11), "true");
   RunLua("input_reset()");
-  EXPECT_EQ(drag_by(11), "false");  // back at 60
+  EXPECT_EQ(drag_by(11), "false");                // back at 60
   RunLua("mouse_set_dragging_threshold('abc')");  // not a number: 0
   EXPECT_EQ(drag_by(1), "true");
 }

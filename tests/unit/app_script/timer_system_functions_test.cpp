@@ -41,7 +41,7 @@ TEST_F(TimerFunctionsTest, ShownAndAveragedFrameRatesAreIntegersThatDifferWhileT
   EXPECT_EQ(EvalLua("timer_fps(true)"), "62");  // shown once a second only
   // The last second: 20 frames of 8 ms and 53 of 16 ms, 73 frames in 1.008 s.
   EXPECT_EQ(EvalLua("timer_fps()"), "72");
-  EXPECT_EQ(EvalLua("timer_fps(1)"), "72");     // only the boolean true asks for the shown rate
+  EXPECT_EQ(EvalLua("timer_fps(1)"), "72");  // only the boolean true asks for the shown rate
 }
 
 class SystemFunctionsTest : public ScriptGameTest {};
@@ -55,8 +55,9 @@ TEST_F(SystemFunctionsTest, AppActiveFollowsActivation) {
 }
 
 TEST_F(SystemFunctionsTest, ExitDuringUpdateSkipsThatFramesDrawingAndEndsTheLoop) {
-  Start("function update(dt) note('update') if quit then sys_exit() end end\n"
-        "function render() note('render') end");
+  Start(
+      "function update(dt) note('update') if quit then sys_exit() end end\n"
+      "function render() note('render') end");
   Frame();
   RunLua("quit = true");
   EXPECT_TRUE(Frame());
@@ -125,7 +126,8 @@ TEST_F(SystemFunctionsTest, FileDialogsGivePathsInsideTheWorkingDirectory) {
   for (const Case& c : cases) {
     size_t boxes_before = platform.message_boxes().size();
     platform.QueueFileAnswer(c.answer);
-    EXPECT_EQ(EvalLua(std::string("(") + c.function + "())"), c.result) << c.function << " " << c.answer.value_or("none");
+    EXPECT_EQ(EvalLua(std::string("(") + c.function + "())"), c.result)
+        << c.function << " " << c.answer.value_or("none");
     ASSERT_FALSE(platform.file_requests().empty());
     const FileDialogRequest& request = platform.file_requests().back();
     bool save = std::string(c.function) == "sys_save_file_dialog";
@@ -136,7 +138,8 @@ TEST_F(SystemFunctionsTest, FileDialogsGivePathsInsideTheWorkingDirectory) {
     ASSERT_EQ(platform.message_boxes().size(), boxes_before + (c.error_box ? 1 : 0));
     if (c.error_box) {
       EXPECT_EQ(platform.message_boxes().back().title, "Error");
-      EXPECT_EQ(platform.message_boxes().back().text, "You must pick a file within current working directory.");
+      EXPECT_EQ(platform.message_boxes().back().text,
+                "You must pick a file within current working directory.");
     }
   }
 }

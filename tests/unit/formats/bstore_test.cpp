@@ -60,13 +60,15 @@ TEST(BStoreParse, BuildsTheTreeTheTextDescribes) {
       {"no comment syntax", "# a 1 // b 2", "a=1/3 b=2/3"},
       {"quote stripping", R"("" = 1 "k" = "" "x y" = z)", R"(""=1/3 k=/1 x y=z/3)"},
       {"quote inside a bare token ends it", R"(x = ab"cd)", R"(x=ab"/3)"},
-      {"high bytes separate", "a\xC3\xA9" "b 1", "a=b/3"},
+      {"high bytes separate",
+       "a\xC3\xA9"
+       "b 1",
+       "a=b/3"},
       {"quoted text is taken as it is", "t = \"a { ]\n\\d\"", "t=a { ]\n\\d/1"},
       // The escape's own quote is followed by a backslash taken as it is; the last quote then
       // opens a token that never closes.
       {"the byte after an escape is taken as it is", R"(l = [ "\"\"" ])", R"(l[0="\/1])"},
-      {"nested items", R"(l = [ 1 { a = 2 } [ 3 ] "{" ] z = 4)",
-       "z=4/3 l[0=1/3 3={/1 1{a=2/3} 2[0=3/3]]"},
+      {"nested items", R"(l = [ 1 { a = 2 } [ 3 ] "{" ] z = 4)", "z=4/3 l[0=1/3 3={/1 1{a=2/3} 2[0=3/3]]"},
       {"brackets need no spaces", R"(g={a=1}h=["x"y])", "g{a=1/3} h[0=x/1 1=y/3]"},
       {"a brace as a value is a scalar", "g = { a } b = 1", "g{a=}/3 b=1/3}"},
       {"empty text", "", ""},

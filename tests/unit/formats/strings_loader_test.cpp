@@ -46,11 +46,11 @@ TEST(LoadStrings, ReadsEntriesAsTheFormatDescribes) {
       {"empty value", "k =   ", {{"k", ""}}},
       {"blanks around the equals sign are optional", "a=1\nb\t=\t2", {{"a", "1"}, {"b", "2"}}},
       {"later entry wins", "k = 1\nk = 2", {{"k", "2"}}},
-      {"windows line ends", "a = one\r\nb = two \r\n\r\nc\r\nm = @@x\r\ny@@\r\n",
+      {"windows line ends",
+       "a = one\r\nb = two \r\n\r\nc\r\nm = @@x\r\ny@@\r\n",
        {{"a", "one"}, {"b", "two"}, {"m", "x\ny"}}},
       {"a carriage return ends a single-line value", "a = one\rtwo", {{"a", "one"}}},
-      {"zero bytes end the line", std::string("a = x\0y\nname\0 junk!\nb = z", 25),
-       {{"a", "x"}, {"b", "z"}}},
+      {"zero bytes end the line", std::string("a = x\0y\nname\0 junk!\nb = z", 25), {{"a", "x"}, {"b", "z"}}},
       {"bytes pass through", "t = h\xC3\xA9llo", {{"t", "h\xC3\xA9llo"}}},
       {"empty file", "", {}},
   };
@@ -111,8 +111,8 @@ void ExpectFatal(const std::string& text, int line, const std::string& what) {
   ASSERT_FALSE(captured.lines.empty());
   const std::string& report = captured.lines.back();
   EXPECT_EQ(report.rfind("ERROR AT stringsloader, LINE ", 0), 0u) << report;
-  const std::string tail = ":\nError processing file <lang/strings.txt>\n Line " +
-                           std::to_string(line) + ": " + what + "\n";
+  const std::string tail =
+      ":\nError processing file <lang/strings.txt>\n Line " + std::to_string(line) + ": " + what + "\n";
   EXPECT_TRUE(report.ends_with(tail)) << report.substr(0, 200);
 }
 

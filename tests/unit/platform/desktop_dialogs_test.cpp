@@ -26,8 +26,10 @@ class DesktopDialogTest : public ::testing::Test {
   // A program that writes its arguments, one a line, to NAME.args, prints `answer` and exits
   // with `exit_code`.
   void InstallDialog(const std::string& name, const std::string& answer, int exit_code) {
-    bin_.WriteFile(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
-                         "printf '%s\\n' '" + answer + "'\nexit " + std::to_string(exit_code) + "\n");
+    bin_.WriteFile(name,
+                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+                   "printf '%s\\n' '" +
+                       answer + "'\nexit " + std::to_string(exit_code) + "\n");
     chmod((bin_ / name).c_str(), 0755);
   }
   std::string ArgumentsOf(const std::string& name) { return testing::ReadFile(bin_ / (name + ".args")); }
@@ -45,8 +47,7 @@ TEST_F(DesktopDialogTest, ZenityEntryGetsEachTextAsOneArgument) {
   InstallDialog("zenity", "typed answer", 0);
   InstallDialog("kdialog", "wrong", 0);
   EXPECT_EQ(ShowDesktopInputText("My \"title\"; $(id)", "Name?", "a b"), "typed answer");
-  EXPECT_EQ(ArgumentsOf("zenity"),
-            "--entry\n--title=My \"title\"; $(id)\n--text=Name?\n--entry-text=a b\n");
+  EXPECT_EQ(ArgumentsOf("zenity"), "--entry\n--title=My \"title\"; $(id)\n--text=Name?\n--entry-text=a b\n");
 }
 
 TEST_F(DesktopDialogTest, CancellingGivesNoResult) {

@@ -48,6 +48,7 @@ TEST(SdlEventTranslator, KeyDownCarriesCodeAndRepeat) {
 }
 
 TEST(SdlEventTranslator, SomeKeysAlsoTypeAControlCharacterOnKeyDown) {
+  // clang-format off
   struct Case {
     SDL_Keycode key;
     int character;  // 0: no character
@@ -63,6 +64,7 @@ TEST(SdlEventTranslator, SomeKeysAlsoTypeAControlCharacterOnKeyDown) {
     }
     EXPECT_EQ(Translate(Key(SDL_KEYUP, c.key)).size(), 1u);
   }
+  // clang-format on
 }
 
 TEST(SdlEventTranslator, TextBecomesEightBitCharacters) {
@@ -72,10 +74,10 @@ TEST(SdlEventTranslator, TextBecomesEightBitCharacters) {
   };
   const Case cases[] = {
       {"a", {97}},
-      {"\xc3\xa9\xc3\xbf", {0xE9, 0xFF}},           // é ÿ
-      {"x\xe2\x82\xacy", {'x', 'y'}},               // the euro sign does not fit in 8 bits
-      {"\xf0\x9f\x98\x80!", {'!'}},                 // nor does an emoji
-      {"\xc1\x81\x80z\xc3", {'z'}},                 // over-long, stray and cut-off bytes
+      {"\xc3\xa9\xc3\xbf", {0xE9, 0xFF}},  // é ÿ
+      {"x\xe2\x82\xacy", {'x', 'y'}},      // the euro sign does not fit in 8 bits
+      {"\xf0\x9f\x98\x80!", {'!'}},        // nor does an emoji
+      {"\xc1\x81\x80z\xc3", {'z'}},        // over-long, stray and cut-off bytes
   };
   for (const Case& c : cases) {
     SDL_Event event{};

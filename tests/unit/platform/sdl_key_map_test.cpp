@@ -12,6 +12,7 @@ TEST(EngineKeyFromSdl, FollowsTheWindowsVirtualKeyNumbering) {
     SDL_Keycode key;
     int code;
   };
+  // clang-format off
   const Case cases[] = {
       {SDLK_a, 65},          {SDLK_z, 90},          {SDLK_0, 48},         {SDLK_9, 57},
       {SDLK_BACKSPACE, 8},   {SDLK_TAB, 9},         {SDLK_CLEAR, 12},     {SDLK_RETURN, 13},
@@ -28,6 +29,7 @@ TEST(EngineKeyFromSdl, FollowsTheWindowsVirtualKeyNumbering) {
       {SDLK_BACKQUOTE, 192}, {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
       {SDLK_QUOTE, 222},     {SDLK_VOLUMEUP, 0},    {SDLK_UNKNOWN, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(EngineKeyFromSdl(c.key), c.code) << SDL_GetKeyName(c.key);
 }
 

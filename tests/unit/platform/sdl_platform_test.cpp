@@ -28,8 +28,10 @@ class VideoDriver {
     setenv("SDL_VIDEODRIVER", driver, 1);
   }
   ~VideoDriver() {
-    if (saved_) setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (saved_)
+      setenv("SDL_VIDEODRIVER", saved_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
 
  private:
@@ -243,8 +245,8 @@ TEST_F(X11Test, PointerInClientAreaIncludesTheEdges) {
     int dx, dy;
     bool inside;
   };
-  for (Case c : {Case{320, 200, true}, Case{321, 100, false}, Case{100, 201, false},
-                 Case{0, 0, true}, Case{-1, 0, false}}) {
+  for (Case c : {Case{320, 200, true}, Case{321, 100, false}, Case{100, 201, false}, Case{0, 0, true},
+                 Case{-1, 0, false}}) {
     SDL_WarpMouseGlobal(x + c.dx, y + c.dy);
     DrainEvents(platform);
     EXPECT_EQ(platform.IsPointerInClientArea(), c.inside) << c.dx << "," << c.dy;

@@ -61,7 +61,7 @@ TEST(TestPlatformEvents, HelpersQueueWhatAWindowSends) {
 
 TEST(TestPlatformEvents, GateOnEmptyPollsReleasesSoManyFramesLater) {
   TestPlatform platform;
-  platform.PressKey(1, {.after_empty_polls = 2});
+  platform.PressKey(1, {.after_empty_polls = 2, .at_ticks = {}});
   PlatformEvent event;
   EXPECT_FALSE(platform.PollEvent(&event));
   EXPECT_FALSE(platform.PollEvent(&event));

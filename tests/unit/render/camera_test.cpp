@@ -30,7 +30,8 @@ TEST(CameraTest, TheLogicalScreenCoversTheViewportExactly) {
   CameraView view = BuildCamera(800, 600, 1, 1, 0, 0, false, false);
   EXPECT_FLOAT_EQ(view.offset_x, -400);
   EXPECT_FLOAT_EQ(view.offset_y, -300);
-  Projected top_left = Project(view, 0, 0), bottom_right = Project(view, 800, 600), centre = Project(view, 400, 300);
+  Projected top_left = Project(view, 0, 0), bottom_right = Project(view, 800, 600),
+            centre = Project(view, 400, 300);
   EXPECT_NEAR(top_left.x, -1, 1e-5);
   EXPECT_NEAR(top_left.y, 1, 1e-5);  // y grows downward on screen
   EXPECT_NEAR(bottom_right.x, 1, 1e-5);
@@ -43,7 +44,8 @@ TEST(CameraTest, TheLogicalScreenCoversTheViewportExactly) {
 // Clip coordinates at the viewport's corners, computed as a vertex shader does: a vertex of the
 // screen's edge must not fall outside the clip volume by a rounding error.
 TEST(CameraTest, TheViewportEdgesStayInsideTheClipVolume) {
-  const std::pair<float, float> sizes[] = {{1024, 768}, {1280, 720}, {800, 600}, {1920, 1080}, {1023, 767}, {333, 77}};
+  const std::pair<float, float> sizes[] = {{1024, 768},  {1280, 720}, {800, 600},
+                                           {1920, 1080}, {1023, 767}, {333, 77}};
   for (bool flip : {false, true}) {
     for (const auto& [width, height] : sizes) {
       CameraView view = BuildCamera(width, height, 1, 1, 0, 0, flip, flip);

@@ -11,7 +11,8 @@
 namespace brio::testing {
 namespace {
 
-constexpr const char* kUndecodable = "Problems loading image.\nIf this is a progressive JPEG, then they're not supported.";
+constexpr const char* kUndecodable =
+    "Problems loading image.\nIf this is a progressive JPEG, then they're not supported.";
 constexpr const char* kInvalid = "Invalid image - must be 8 bit, 24 bit or 24 bit + alpha.";
 
 class ImageLoaderTest : public RenderFixture {
@@ -38,8 +39,11 @@ TEST_F(ImageLoaderTest, EachFormatDecodesToRgbaPixelsByItsChannelCount) {
       {"rgb.jpg", "-size 4x3 xc:'rgb(10,20,30)' -quality 100", false, {10, 20, 30, 255}, 3},
       {"rgb.bmp", "-size 4x3 xc:'rgb(10,20,30)' -alpha off -type TrueColor", false, {10, 20, 30, 255}, 0},
       {"rgb.tga", "-size 4x3 xc:'rgb(10,20,30)' -alpha off", false, {10, 20, 30, 255}, 0},
-      {"grey.png", "-size 4x3 xc:'gray(100)' -define png:color-type=0 -define png:bit-depth=8", false,
-       {100, 100, 100, 100}, 0},
+      {"grey.png",
+       "-size 4x3 xc:'gray(100)' -define png:color-type=0 -define png:bit-depth=8",
+       false,
+       {100, 100, 100, 100},
+       0},
   };
   for (const FormatCase& c : cases) {
     MakeImage(c.file, c.arguments);
@@ -66,14 +70,14 @@ TEST_F(ImageLoaderTest, PathsAreNormalisedAndMissingFilesGiveAnEmptyImageSilentl
 
 struct BadImageCase {
   const char* name;
-  const char* make;     // shell command run in the data directory
+  const char* make;  // shell command run in the data directory
   const char* warning;
 };
 
 TEST_F(ImageLoaderTest, BadImagesAreRefusedWithAWarning) {
   const BadImageCase cases[] = {
-      {"grey_alpha.png", "/usr/bin/convert -size 8x8 xc:'graya(50%,0.5)' -define png:color-type=4 grey_alpha.png",
-       kInvalid},
+      {"grey_alpha.png",
+       "/usr/bin/convert -size 8x8 xc:'graya(50%,0.5)' -define png:color-type=4 grey_alpha.png", kInvalid},
       {"progressive.jpg", "/usr/bin/convert -size 64x64 gradient:red-blue -interlace Plane progressive.jpg",
        kUndecodable},
       {"truncated.png",

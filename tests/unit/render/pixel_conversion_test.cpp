@@ -17,7 +17,9 @@ Surface Flat(int w, int h, uint32_t colour) {
   return s;
 }
 
-uint16_t Word(const std::vector<uint8_t>& out, size_t index) { return uint16_t(out[2 * index] | out[2 * index + 1] << 8); }
+uint16_t Word(const std::vector<uint8_t>& out, size_t index) {
+  return uint16_t(out[2 * index] | out[2 * index + 1] << 8);
+}
 
 struct ConversionCase {
   PixelConversion conversion;
@@ -26,11 +28,13 @@ struct ConversionCase {
 };
 
 TEST(PixelConversionTest, SixteenBitLayoutsKeepTheTopBitsOfEachChannel) {
+  // clang-format off
   const ConversionCase cases[] = {
       {PixelConversion::kRgb565, 0xFFFFFFFF, 0xFFFF},   {PixelConversion::kRgba4444, 0xFFFFFFFF, 0xFFFF},
       {PixelConversion::kRgb565, 0xFFF80000, 0xF800},   {PixelConversion::kRgb565D3d, 0xFF00FC00, 0x07E0},
       {PixelConversion::kRgba4444, 0x80F01020, 0xF128}, {PixelConversion::kArgb4444, 0x80F01020, 0x8F12},
   };
+  // clang-format on
   for (const ConversionCase& c : cases) {
     std::vector<uint8_t> out;
     ConvertPixels(Flat(1, 1, c.colour), c.conversion, &out);

@@ -19,7 +19,8 @@ class GraphicsScriptTest : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    for (ScriptFunctionFamily family : {GraphicsDitheringFunctions(), GraphicsFunctions(), TextureManagerFunctions()})
+    for (ScriptFunctionFamily family :
+         {GraphicsDitheringFunctions(), GraphicsFunctions(), TextureManagerFunctions()})
       RegisterScriptFunctions(script.state(), family);
     RunLua("gfx_reset_line_data()");
   }
@@ -56,10 +57,12 @@ class GraphicsScriptTest : public RenderFixture {
 };
 
 TEST_F(GraphicsScriptTest, ColorFormatsClampedComponentsAsSixHexDigits) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"gfx_color(1, 0.5, 0)", "ff7f00"}, {"gfx_color()", "ffffff"},       {"gfx_color(2, -1, '0.5')", "ff007f"},
       {"gfx_color('x', nil, 0)", "ffff00"}, {"gfx_color(0/0, {}, 0.2)", "00ff33"},
   };
+  // clang-format on
   for (const auto& [call, expected] : cases) EXPECT_EQ(EvalLua(call), expected) << call;
 }
 
@@ -70,6 +73,7 @@ TEST_F(GraphicsScriptTest, ColourArgumentsReadHexDigitsFromTheRightWithTheirAlph
     const char* alpha;
     uint32_t expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"'ff0000'", "0.5", 0x7FFF0000}, {"'ff0000'", "-1", 0x00FF0000},  {"nil", "nil", 0xFFFFFFFF},
       {"'80'", "2", 0xFF000080},       {"255", "1", 0xFF000255},        {"'FfAa01'", "1", 0xFFFFAA01},
@@ -77,6 +81,7 @@ TEST_F(GraphicsScriptTest, ColourArgumentsReadHexDigitsFromTheRightWithTheirAlph
       {"''", "1", 0xFF000000},         {"0.5", "0", 0x00000005},        {"{}", "'0.5'", 0x7FFFFFFF},
       {"true", "false", 0xFFFFFFFF},   {"'ff'", "0/0", 0x000000FF},
   };
+  // clang-format on
   RunLua("gfx_add_line_point(0, 0) gfx_add_line_point(10, 0)");
   for (const Case& c : cases) {
     backend->ClearRecord();
@@ -204,8 +209,10 @@ TEST_F(GraphicsScriptTest, TiledLineRepeatsTheWholeTextureAlongTheSegment) {
 }
 
 TEST_F(GraphicsScriptTest, RenderLineFlushesThenDrawsTheStoredPointsWhichStay) {
-  Draw("gfx_render_box(0, 0, 5, 5) gfx_add_line_point(1, 2) gfx_add_line_point(3, '4') gfx_add_line_point(5, 6)"
-       " gfx_render_line('00ff00', 0.5) gfx_render_line()");
+  Draw(
+      "gfx_render_box(0, 0, 5, 5) gfx_add_line_point(1, 2) gfx_add_line_point(3, '4') gfx_add_line_point(5, "
+      "6)"
+      " gfx_render_line('00ff00', 0.5) gfx_render_line()");
   ASSERT_EQ(backend->draws.size(), 3u);
   EXPECT_FALSE(backend->draws[0].line_strip);
   EXPECT_TRUE(backend->draws[1].line_strip);
@@ -263,23 +270,26 @@ TEST_F(GraphicsScriptTest, BlendFactorsAreNumbersZeroToNineOrNamesElseKeep) {
       {"nil, {}", "SetBlendFactors(2147483647, 2147483647)"},
   };
   for (const auto& [arguments, call] : cases)
-    EXPECT_THAT(CallsOf(std::string("gfx_blending_src_dest(") + arguments + ")"), ElementsAre(call)) << arguments;
+    EXPECT_THAT(CallsOf(std::string("gfx_blending_src_dest(") + arguments + ")"), ElementsAre(call))
+        << arguments;
 }
 
 TEST_F(GraphicsScriptTest, AlphaTestNamesTheComparisonAlwaysOrAnythingElseSwitchesItOff) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"'GREATER', 128", "SetAlphaFunc(4, 128)"}, {"'lessequal', '7.6'", "SetAlphaFunc(3, 8)"},
       {"'never'", "SetAlphaFunc(0, 0)"},          {"'ALWAYS', 9", "DisableAlphaTest()"},
       {"'bogus', 1", "DisableAlphaTest()"},       {"4, 1", "DisableAlphaTest()"},
   };
+  // clang-format on
   for (const auto& [arguments, call] : cases)
     EXPECT_THAT(CallsOf(std::string("gfx_alpha_test(") + arguments + ")"), ElementsAre(call)) << arguments;
 }
 
 TEST_F(GraphicsScriptTest, CullModeNamesInAnyCaseElseNoCulling) {
   const std::pair<const char*, const char*> cases[] = {
-      {"'BACK'", "SetCull(back)"}, {"'front'", "SetCull(front)"}, {"'None'", "SetCull(none)"},
-      {"'sideways'", "SetCull(none)"}, {"3", "SetCull(none)"}, {"nil", "SetCull(none)"},
+      {"'BACK'", "SetCull(back)"},     {"'front'", "SetCull(front)"}, {"'None'", "SetCull(none)"},
+      {"'sideways'", "SetCull(none)"}, {"3", "SetCull(none)"},        {"nil", "SetCull(none)"},
   };
   for (const auto& [mode, call] : cases)
     EXPECT_THAT(CallsOf(std::string("gfx_cull(") + mode + ")"), ElementsAre(call)) << mode;
@@ -288,8 +298,10 @@ TEST_F(GraphicsScriptTest, CullModeNamesInAnyCaseElseNoCulling) {
 TEST_F(GraphicsScriptTest, DepthFollowsTheArgumentsTruthWithADepthBuffer) {
   GetEngineConfig().zbuffer = true;
   MakeRenderer();
-  const std::pair<const char*, const char*> cases[] = {
-      {"1", "SetDepthTest(1)"}, {"'no'", "SetDepthTest(1)"}, {"false", "SetDepthTest(0)"}, {"", "SetDepthTest(0)"}};
+  const std::pair<const char*, const char*> cases[] = {{"1", "SetDepthTest(1)"},
+                                                       {"'no'", "SetDepthTest(1)"},
+                                                       {"false", "SetDepthTest(0)"},
+                                                       {"", "SetDepthTest(0)"}};
   for (const auto& [flag, call] : cases)
     EXPECT_THAT(CallsOf(std::string("gfx_depth_enable(") + flag + ")"), ElementsAre(call)) << flag;
 }
@@ -375,7 +387,8 @@ TEST_F(GraphicsScriptTest, AReleasedBitmapIsCollectedAndItsValueIsNeverFollowedA
   RunLua("gfx_release_bitmap(bitmap)");
   EXPECT_TRUE(reports->Contains("gfx_release_bitmap(NULL)"));
   backend->ClearRecord();
-  EXPECT_EQ(EvalLua("select('#', gfx_render_target(bitmap))"), "0");  // as for no bitmap: back to the back buffer
+  EXPECT_EQ(EvalLua("select('#', gfx_render_target(bitmap))"),
+            "0");  // as for no bitmap: back to the back buffer
   EXPECT_TRUE(backend->CallsStartingWith("BeginRenderTarget").empty());
 }
 

@@ -49,8 +49,15 @@ TEST_F(RendererTest, DrawImagePreparesOneQuadInTheCameraSpace) {
 
 TEST_F(RendererTest, DrawImageRotatesAboutThePivotAndScales) {
   renderer().DrawImage(&texture, nullptr,
-                       {.x = 200, .y = 200, .width = 20, .height = 10, .angle = 90, .scale_x = 2, .scale_y = 3,
-                        .pivot_x = 10, .pivot_y = 5});
+                       {.x = 200,
+                        .y = 200,
+                        .width = 20,
+                        .height = 10,
+                        .angle = 90,
+                        .scale_x = 2,
+                        .scale_y = 3,
+                        .pivot_x = 10,
+                        .pivot_y = 5});
   renderer().Flush(kFlushAllLayers);
   std::vector<Vertex> v = LogicalVertices();
   // Top-left offset (−20, −15) turned by 90 degrees becomes (15, −20).
@@ -87,8 +94,18 @@ TEST_F(RendererTest, TheDrawnAreaStopsAtItsLimitInsteadOfOverflowing) {
 }
 
 TEST_F(RendererTest, NegativeScaleMirrorsAboutThePivotWhichStaysInPlace) {
-  ImageQuad quad{.x = 100, .y = 100, .width = 20, .height = 10, .u_left = 0.25f, .v_top = 0, .u_right = 0.75f,
-                 .v_bottom = 1, .scale_x = -1, .scale_y = 1, .pivot_x = 5, .pivot_y = 0};
+  ImageQuad quad{.x = 100,
+                 .y = 100,
+                 .width = 20,
+                 .height = 10,
+                 .u_left = 0.25f,
+                 .v_top = 0,
+                 .u_right = 0.75f,
+                 .v_bottom = 1,
+                 .scale_x = -1,
+                 .scale_y = 1,
+                 .pivot_x = 5,
+                 .pivot_y = 0};
   renderer().DrawImage(&texture, nullptr, quad);
   quad.scale_x = 1;
   renderer().DrawImage(&texture, nullptr, quad);
@@ -103,7 +120,8 @@ TEST_F(RendererTest, NegativeScaleMirrorsAboutThePivotWhichStaysInPlace) {
 }
 
 TEST_F(RendererTest, NegativeScaleYMirrorsVertically) {
-  renderer().DrawImage(&texture, nullptr, {.x = 0, .y = 100, .width = 10, .height = 20, .scale_y = -2, .pivot_y = 0});
+  renderer().DrawImage(&texture, nullptr,
+                       {.x = 0, .y = 100, .width = 10, .height = 20, .scale_y = -2, .pivot_y = 0});
   renderer().Flush(kFlushAllLayers);
   std::vector<Vertex> v = LogicalVertices();
   ExpectCorner(v[0], 0, 60, 0, 1);
@@ -116,19 +134,27 @@ struct AddressCase {
 };
 
 TEST_F(RendererTest, AddressModeIsClampInsideTheUnitSquareAndWrapOutside) {
+  // clang-format off
   const AddressCase cases[] = {
       {0, 0, 1, 1, 0, kAddressClamp},       {0, 0, 1.0003f, 1, 0, kAddressWrap},
       {-0.001f, 0, 1, 1, 0, kAddressWrap},  {-0.0001f, 0, 1, 1, 0, kAddressClamp},  // int(−0.41) is 0
       {0, 0, 0.5f, 1, 0.75f, kAddressWrap}, {0, 0, 0.25f, 1, 2.5f, kAddressClamp},  // fmod(2.5, 1) = 0.5
   };
+  // clang-format on
   for (const AddressCase& c : cases) {
     backend->ClearRecord();
     renderer().DrawImage(&texture, nullptr,
-                         {.width = 4, .height = 4, .u_left = c.u_left, .v_top = c.v_top, .u_right = c.u_right,
-                          .v_bottom = c.v_bottom, .scroll_u = c.scroll_u});
+                         {.width = 4,
+                          .height = 4,
+                          .u_left = c.u_left,
+                          .v_top = c.v_top,
+                          .u_right = c.u_right,
+                          .v_bottom = c.v_bottom,
+                          .scroll_u = c.scroll_u});
     renderer().Flush(kFlushAllLayers);
     ASSERT_EQ(backend->draws.size(), 1u);
-    EXPECT_EQ(backend->draws[0].address_mode, c.expected_mode) << c.u_left << " " << c.u_right << " " << c.scroll_u;
+    EXPECT_EQ(backend->draws[0].address_mode, c.expected_mode)
+        << c.u_left << " " << c.u_right << " " << c.scroll_u;
   }
 }
 
@@ -159,7 +185,8 @@ TEST_F(RendererTest, FiveHundredThirteenQuadsOfOneTextureCostTwoDrawCalls) {
 
 TEST_F(RendererTest, AlternatingTexturesCostOneDrawPerQuad) {
   Texture other = MakeTexture(8);
-  for (int i = 0; i < 4; ++i) renderer().DrawImage(i % 2 ? &other : &texture, nullptr, {.width = 1, .height = 1});
+  for (int i = 0; i < 4; ++i)
+    renderer().DrawImage(i % 2 ? &other : &texture, nullptr, {.width = 1, .height = 1});
   renderer().Flush(kFlushAllLayers);
   EXPECT_EQ(backend->draws.size(), 4u);
   EXPECT_THAT(backend->CallsStartingWith("BindTexture"),
@@ -230,10 +257,10 @@ TEST_F(RendererTest, StateChangesDrawTheBatchFirst) {
   renderer().SetCullMode(3);
   renderer().SetCullMode(1);
   EXPECT_THAT(backend->calls,
-              ElementsAre("BindTexture(7)", "SetAddressMode(3)", "DrawIndexed(4, 6)", "SetBlendFactors(5, 2147483647)",
-                          "SetAddressMode(3)", "DrawIndexed(4, 6)", "SetAlphaFunc(4, 128)", "SetAddressMode(3)",
-                          "DrawIndexed(4, 6)", "DisableAlphaTest()", "SetCull(back)", "SetCull(front)",
-                          "SetCull(none)"));
+              ElementsAre("BindTexture(7)", "SetAddressMode(3)", "DrawIndexed(4, 6)",
+                          "SetBlendFactors(5, 2147483647)", "SetAddressMode(3)", "DrawIndexed(4, 6)",
+                          "SetAlphaFunc(4, 128)", "SetAddressMode(3)", "DrawIndexed(4, 6)",
+                          "DisableAlphaTest()", "SetCull(back)", "SetCull(front)", "SetCull(none)"));
 }
 
 TEST_F(RendererTest, ScissorAndColourMaskDoNotFlushButDisablingTheScissorDoes) {
@@ -242,8 +269,9 @@ TEST_F(RendererTest, ScissorAndColourMaskDoNotFlushButDisablingTheScissorDoes) {
   renderer().SetColorMask(true, false, true, false);
   EXPECT_TRUE(backend->draws.empty());
   renderer().DisableScissor();
-  EXPECT_THAT(backend->calls, ElementsAre("SetScissorRect(1, 2, 3, 4)", "SetColorMask(1, 0, 1, 0)", "BindTexture(7)",
-                                          "SetAddressMode(3)", "DrawIndexed(4, 6)", "DisableScissor()"));
+  EXPECT_THAT(backend->calls,
+              ElementsAre("SetScissorRect(1, 2, 3, 4)", "SetColorMask(1, 0, 1, 0)", "BindTexture(7)",
+                          "SetAddressMode(3)", "DrawIndexed(4, 6)", "DisableScissor()"));
 }
 
 TEST_F(RendererTest, DepthChangesNeedTheDepthBuffer) {
@@ -337,8 +365,9 @@ TEST_F(RendererTest, Direct3DShutdownLogsTheQuadCountsOfTheLastFrame) {
 }
 
 TEST_F(RendererTest, BackEndInitFailureIsFatal) {
-  const std::pair<BackendKind, const char*> cases[] = {{BackendKind::kOpenGL, "Cannot initialize OpenGL"},
-                                                        {BackendKind::kDirect3D, "Cannot initialize Direct3D"}};
+  const std::pair<BackendKind, const char*> cases[] = {
+      {BackendKind::kOpenGL, "Cannot initialize OpenGL"},
+      {BackendKind::kDirect3D, "Cannot initialize Direct3D"}};
   for (const auto& [kind, message] : cases) {
     auto failing = std::make_unique<RecordingBackend>(kind);
     failing->fail_init = true;
@@ -356,9 +385,9 @@ TEST_F(RendererTest, FrameSequenceOpensAndClosesTheScene) {
   renderer().EndFrame();
   renderer().Present();
   EXPECT_THAT(backend->calls,
-              ElementsAre("Clear()", "LoadProjection()", "BeginScene()", "SetBlendFactors(5, 6)", "SetBlendEnable(1)",
-                          "SetBlendOp(add)", "BindTexture(7)", "SetAddressMode(3)", "DrawIndexed(4, 6)", "EndScene()",
-                          "Present()"));
+              ElementsAre("Clear()", "LoadProjection()", "BeginScene()", "SetBlendFactors(5, 6)",
+                          "SetBlendEnable(1)", "SetBlendOp(add)", "BindTexture(7)", "SetAddressMode(3)",
+                          "DrawIndexed(4, 6)", "EndScene()", "Present()"));
   EXPECT_FALSE(renderer().IsSceneOpen());
 }
 

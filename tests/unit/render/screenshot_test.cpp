@@ -47,12 +47,14 @@ TEST_F(ScreenshotTest, ScreenshotsAreNumberedBmpFilesOfTheReadBackPixels) {
   renderer().UpdateScreenGeometry();
   renderer().TakeScreenshot();
   renderer().TakeScreenshot();
-  EXPECT_TRUE(reports->Contains("TakeScreenshot: \"screenshots/screen000.bmp\", srcRect={0, 0, 4, 3}, destSize={4, 3}"));
+  EXPECT_TRUE(reports->Contains(
+      "TakeScreenshot: \"screenshots/screen000.bmp\", srcRect={0, 0, 4, 3}, destSize={4, 3}"));
   EXPECT_TRUE(std::filesystem::exists(WritablePath("screenshots/screen001.bmp")));
   std::string bmp = ReadFile(WritablePath("screenshots/screen000.bmp"));
   ASSERT_EQ(bmp.size(), 54u + 4 * 3 * 4);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
-  const std::pair<size_t, uint32_t> fields[] = {{2, 102}, {10, 54}, {14, 40}, {18, 4}, {22, 3}, {30, 0}, {34, 48}};
+  const std::pair<size_t, uint32_t> fields[] = {{2, 102}, {10, 54}, {14, 40}, {18, 4},
+                                                {22, 3},  {30, 0},  {34, 48}};
   for (const auto& [offset, value] : fields) EXPECT_EQ(ReadLittleEndian(bmp, offset, 4), value) << offset;
   EXPECT_EQ(ReadLittleEndian(bmp, 26, 2), 1u);
   EXPECT_EQ(ReadLittleEndian(bmp, 28, 2), 32u);

@@ -154,11 +154,11 @@ TEST(SurfaceTest, StrokeContoursOutlinesEachClosedContour) {
   // A square through the centres of pixels 2 and 9, stroked 2 pixels wide.
   s.StrokeContours({{{2.5f, 2.5f}, {9.5f, 2.5f}, {9.5f, 9.5f}, {2.5f, 9.5f}}}, 2.0f);
   EXPECT_TRUE(s.has_alpha());
-  EXPECT_EQ(s.PixelBytes(5, 2)[3], 255);   // on the top edge
-  EXPECT_EQ(s.PixelBytes(2, 6)[3], 255);   // on the closing left edge
-  EXPECT_EQ(s.PixelBytes(6, 6)[3], 0);     // inside, not filled
-  EXPECT_EQ(s.PixelBytes(0, 6)[3], 0);     // outside
-  EXPECT_EQ(s.PixelBytes(5, 3)[3], 127);   // the anti-aliased rim, half covered
+  EXPECT_EQ(s.PixelBytes(5, 2)[3], 255);  // on the top edge
+  EXPECT_EQ(s.PixelBytes(2, 6)[3], 255);  // on the closing left edge
+  EXPECT_EQ(s.PixelBytes(6, 6)[3], 0);    // inside, not filled
+  EXPECT_EQ(s.PixelBytes(0, 6)[3], 0);    // outside
+  EXPECT_EQ(s.PixelBytes(5, 3)[3], 127);  // the anti-aliased rim, half covered
   EXPECT_EQ(s.PixelBytes(5, 4)[3], 0);
   EXPECT_EQ(s.PixelBytes(5, 2)[0], 255);
   s.StrokeContours({{{-1e30f, 0}, {1e30f, 5}}, {}}, 1.0f);  // far away and empty contours do nothing harmful

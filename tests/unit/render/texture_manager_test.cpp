@@ -21,11 +21,14 @@ class TextureManagerTest : public RenderFixture {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&recorded.pixels[size_t(y) * recorded.width + x]);
     return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
   }
-  void WriteDatabase(const std::string& name, const std::string& text) { temp.WriteFile("data/db/" + name, text); }
+  void WriteDatabase(const std::string& name, const std::string& text) {
+    temp.WriteFile("data/db/" + name, text);
+  }
 };
 
 TEST_F(TextureManagerTest, AnUncachedImageIsPaddedToPowersOfTwoWithItsEdgesRepeated) {
-  MakeImage("gfx/wide.png", "-size 300x200 gradient:red-blue -rotate 90 -resize 300x200! -define png:color-type=2");
+  MakeImage("gfx/wide.png",
+            "-size 300x200 gradient:red-blue -rotate 90 -resize 300x200! -define png:color-type=2");
   ImageHandle image = manager().GetImage("gfx/wide.png");
   ASSERT_TRUE(image);
   EXPECT_TRUE(reports->Contains("loading uncached texture <gfx/wide.png>"));
@@ -38,7 +41,8 @@ TEST_F(TextureManagerTest, AnUncachedImageIsPaddedToPowersOfTwoWithItsEdgesRepea
   EXPECT_EQ(texture->memory, 512 * 256 * 4);
   EXPECT_EQ(texture->ref_count, 1);
   for (int y : {0, 100, 199}) EXPECT_EQ(TexturePixel(texture, 300, y), TexturePixel(texture, 299, y)) << y;
-  for (int x : {0, 150, 299, 300}) EXPECT_EQ(TexturePixel(texture, x, 200), TexturePixel(texture, x, 199)) << x;
+  for (int x : {0, 150, 299, 300})
+    EXPECT_EQ(TexturePixel(texture, x, 200), TexturePixel(texture, x, 199)) << x;
   EXPECT_NE(TexturePixel(texture, 299, 0), TexturePixel(texture, 0, 0));  // a real gradient
   EXPECT_EQ(TexturePixel(texture, 301, 0), 0u);
   EXPECT_EQ(TexturePixel(texture, 0, 201), 0u);
@@ -98,7 +102,8 @@ TEST_F(TextureManagerTest, ACompanionOfAnotherSizeIsFatal) {
   MakeImage("gfx/ship.png", "-size 4x4 xc:red -define png:color-type=2");
   MakeImage("gfx/ship_alpha.png", "-size 8x4 xc:gray");
   EXPECT_THROW(manager().GetImage("gfx/ship"), ErrorException);
-  EXPECT_TRUE(reports->Contains("Sizes of bitmap <gfx/ship.png> and its alpha file <gfx/ship_alpha.png> must be the same."));
+  EXPECT_TRUE(reports->Contains(
+      "Sizes of bitmap <gfx/ship.png> and its alpha file <gfx/ship_alpha.png> must be the same."));
 }
 
 TEST_F(TextureManagerTest, AnUndecodableFileGivesAnEmptyTexture) {
@@ -114,7 +119,8 @@ TEST_F(TextureManagerTest, AnImageTooLargeForATextureGivesAnEmptyTextureAndAWarn
   ImageHandle image = manager().GetImage("gfx/huge");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->texture->width, 0);
-  EXPECT_TRUE(reports->Contains("Image of 9000 x 2 pixels is too large: the largest side a texture takes is 8192."));
+  EXPECT_TRUE(
+      reports->Contains("Image of 9000 x 2 pixels is too large: the largest side a texture takes is 8192."));
 }
 
 TEST_F(TextureManagerTest, RepeatedRequestsOfAnUncachedImageLoadItOnce) {
@@ -144,7 +150,8 @@ TEST_F(TextureManagerTest, TheDatabaseMapsNamesIntoAtlasesAndKeepsTheFirstLine) 
   EXPECT_EQ(hero->texture, coin->texture);  // one atlas
   EXPECT_EQ(hero->texture->ref_count, 2);
   EXPECT_EQ(hero->texture->path, "gfx/atlas");
-  EXPECT_THAT(backend->CallsStartingWith("CreateTextureFromSurface"), ElementsAre("CreateTextureFromSurface(64, 32, 1)"));
+  EXPECT_THAT(backend->CallsStartingWith("CreateTextureFromSurface"),
+              ElementsAre("CreateTextureFromSurface(64, 32, 1)"));
   EXPECT_EQ(manager().GetImageName(HashName("hero")), "hero");
   EXPECT_EQ(manager().GetImageName(12345), "");
 }
@@ -159,7 +166,7 @@ TEST_F(TextureManagerTest, ARepeatedNameFollowsAReloadedDatabase) {
   manager().LoadImageDatabase();
   EXPECT_EQ(manager().GetImage("hero")->right, 16);
   manager().ClearAll();
-  CapturedReports reports;
+  CapturedReports quiet;
   EXPECT_FALSE(manager().GetImage("hero"));
 }
 
@@ -182,7 +189,7 @@ TEST_F(TextureManagerTest, GarbageCollectionFreesWhatNoHandleHolds) {
   manager().GarbageCollect();
   EXPECT_TRUE(kept->texture->loaded);
   EXPECT_THAT(backend->CallsStartingWith("ReleaseTexture"),
-            ElementsAre("ReleaseTexture(" + std::to_string(dropped_handle) + ")"));
+              ElementsAre("ReleaseTexture(" + std::to_string(dropped_handle) + ")"));
   EXPECT_EQ(manager().LoadedTextures().size(), 1u);
   EXPECT_EQ(renderer().Statistics().allocated_textures, 1);
   EXPECT_EQ(manager().TotalMemory(), 4 * 4 * 4);
@@ -278,8 +285,8 @@ TEST_F(TextureManagerTest, MemoryInfoLogsEachLoadedTexture) {
   ImageHandle image = manager().GetImage("gfx/pic");
   manager().MemoryInfo();
   char expected[256];
-  std::snprintf(expected, sizeof expected, "# %-5i Texture: %-35s %55s: %-3i %35s:%dx%d %-3s:%4.2f", 0, "gfx/pic.png",
-                "ref-count", 1, "size", 4, 4, "Mb", 64 / 1048576.0);
+  std::snprintf(expected, sizeof expected, "# %-5i Texture: %-35s %55s: %-3i %35s:%dx%d %-3s:%4.2f", 0,
+                "gfx/pic.png", "ref-count", 1, "size", 4, 4, "Mb", 64 / 1048576.0);
   EXPECT_TRUE(reports->Contains(expected)) << reports->Log();
 }
 

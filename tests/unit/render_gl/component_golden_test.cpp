@@ -23,7 +23,8 @@ constexpr const char* kFrame =
     "-draw 'rectangle 16,16 23,23' -fill none -stroke white -draw 'rectangle 0,0 23,23'";
 // A 32 × 24 mask: an opaque disc and an opaque bar, transparent elsewhere.
 constexpr const char* kBlob =
-    "-size 32x24 xc:none -fill white -draw 'circle 10,12 10,3' -draw 'rectangle 22,2 29,21' -define png:color-type=6";
+    "-size 32x24 xc:none -fill white -draw 'circle 10,12 10,3' -draw 'rectangle 22,2 29,21' -define "
+    "png:color-type=6";
 constexpr const char* kBackdrop = "-size 32x32 gradient:'#404040-#202020'";
 
 class ComponentGoldenTest : public GLRenderFixture {
@@ -43,7 +44,9 @@ class ComponentGoldenTest : public GLRenderFixture {
     GLRenderFixture::TearDown();
     ShutdownStorage();
   }
-  void MakeDataImage(const std::string& name, const char* arguments) { temp.MakeImage("data/" + name, arguments); }
+  void MakeDataImage(const std::string& name, const char* arguments) {
+    temp.MakeImage("data/" + name, arguments);
+  }
   // A fluid box of `frame` restored from {bitmap = "frame", w, h, mirror_x, mirror_y}.
   std::unique_ptr<FluidBoxComponent> MakeFluidBox(float w, float h, bool mirror_x, bool mirror_y) {
     auto box = std::make_unique<FluidBoxComponent>();
@@ -63,7 +66,8 @@ class ComponentGoldenTest : public GLRenderFixture {
     return box;
   }
   void DrawBackdrop() {
-    renderer().DrawImage(MakeImageTexture(kBackdrop), nullptr, ImageQuad{.width = kScreenSize, .height = kScreenSize});
+    renderer().DrawImage(MakeImageTexture(kBackdrop), nullptr,
+                         ImageQuad{.width = kScreenSize, .height = kScreenSize});
   }
 
   lua_State* L_ = nullptr;

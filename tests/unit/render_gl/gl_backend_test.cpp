@@ -64,7 +64,8 @@ TEST_F(GLRenderFixture, OpenGLKeyOffIsLoggedOnceAndOpenGLIsUsed) {
   GetEngineConfig().opengl = false;
   StartRenderer();
   StartRenderer();
-  const std::string line = "opengl is false, but Direct3D does not exist on linux: the OpenGL renderer is used";
+  const std::string line =
+      "opengl is false, but Direct3D does not exist on linux: the OpenGL renderer is used";
   EXPECT_LE(CountOf(reports->Log(), line), 1);
   EXPECT_EQ(CountOf(reports->Log(), "Init Renderer - OpenGL"), 3);
   BeginFrame();
@@ -158,8 +159,8 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
                  Case{true, true, false, "(internal 6408 format 6408 type 5121)"},
                  Case{false, false, true, "(internal 6407 format 6407 type 5121)"}}) {
     reports->lines.clear();
-    TextureHandle handle = renderer().Backend().CreateBlankTexture(16, 8, c.alpha, c.render_target, false,
-                                                                   c.keep_32bit);
+    TextureHandle handle =
+        renderer().Backend().CreateBlankTexture(16, 8, c.alpha, c.render_target, false, c.keep_32bit);
     EXPECT_EQ(reports->Log(), std::string("GL_CreateBlankTexture: 16 x 8 ") + c.log + "\n");
     renderer().Backend().ReleaseTexture(handle);
   }

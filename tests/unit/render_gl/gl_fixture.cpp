@@ -59,7 +59,8 @@ void GLRenderFixture::StartRenderer() {
 void GLRenderFixture::StopRenderer() {
   if (!platform) return;
   DestroyTextureManager();
-  for (const std::unique_ptr<Texture>& texture : textures_) renderer().Backend().ReleaseTexture(texture->handle);
+  for (const std::unique_ptr<Texture>& texture : textures_)
+    renderer().Backend().ReleaseTexture(texture->handle);
   textures_.clear();
   renderer().ShutdownRenderer();
   DestroyRenderer();
@@ -124,7 +125,9 @@ Texture* GLRenderFixture::MakeRenderTarget(int width, int height, bool depth) {
 
 namespace {
 
-std::string GoldenPath(const std::string& name) { return std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png"; }
+std::string GoldenPath(const std::string& name) {
+  return std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+}
 
 // An opaque copy: the back buffer's alpha is not part of the picture.
 std::vector<uint8_t> Opaque(const ScreenImage& image) {

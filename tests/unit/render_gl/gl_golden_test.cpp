@@ -52,8 +52,9 @@ TEST_F(GLGoldenTest, AlphaTest) {
   const Cell cells[] = {{7, 0}, {4, 128}, {1, 128}, {6, 220}};
   for (int i = 0; i < 4; ++i) {
     renderer().SetAlphaTest(cells[i].function, cells[i].reference);
-    renderer().DrawImage(disc, nullptr,
-                         ImageQuad{.x = float(i % 2 * 64 + 4), .y = float(i / 2 * 64 + 4), .width = 56, .height = 56});
+    renderer().DrawImage(
+        disc, nullptr,
+        ImageQuad{.x = float(i % 2 * 64 + 4), .y = float(i / 2 * 64 + 4), .width = 56, .height = 56});
   }
   renderer().SetAlphaTest(7, 0);
   ExpectMatchesGolden(ReadScreen(), "gl_alpha_test");
@@ -99,17 +100,24 @@ TEST_F(GLGoldenTest, RotatedScaledMirroredAndWrappedSprites) {
   Texture* quadrants = MakeImageTexture(kQuadrants);
   BeginFrame();
   renderer().DrawImage(quadrants, nullptr,
-                       ImageQuad{.x = 32, .y = 32, .width = 32, .height = 32, .angle = 30, .scale_x = 1.5f,
-                                 .scale_y = 1.5f, .pivot_x = 16, .pivot_y = 16});
-  renderer().DrawImage(quadrants, nullptr,
-                       ImageQuad{.x = 96, .y = 32, .width = 32, .height = 32, .scale_x = -1, .pivot_x = 16,
+                       ImageQuad{.x = 32,
+                                 .y = 32,
+                                 .width = 32,
+                                 .height = 32,
+                                 .angle = 30,
+                                 .scale_x = 1.5f,
+                                 .scale_y = 1.5f,
+                                 .pivot_x = 16,
                                  .pivot_y = 16});
+  renderer().DrawImage(
+      quadrants, nullptr,
+      ImageQuad{.x = 96, .y = 32, .width = 32, .height = 32, .scale_x = -1, .pivot_x = 16, .pivot_y = 16});
   renderer().DrawImage(quadrants, nullptr,
                        ImageQuad{.x = 8, .y = 72, .width = 48, .height = 48, .u_right = 2, .v_bottom = 2});
   const float green[3] = {0.2f, 1, 0.2f};
-  renderer().DrawImage(quadrants, green,
-                       ImageQuad{.x = 72, .y = 72, .width = 48, .height = 48, .alpha = 0.6f, .scale_y = -1,
-                                 .pivot_y = 24});
+  renderer().DrawImage(
+      quadrants, green,
+      ImageQuad{.x = 72, .y = 72, .width = 48, .height = 48, .alpha = 0.6f, .scale_y = -1, .pivot_y = 24});
   ExpectMatchesGolden(ReadScreen(), "gl_transformed_sprites");
 }
 

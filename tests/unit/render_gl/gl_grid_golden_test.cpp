@@ -16,8 +16,10 @@ class GLGridGoldenTest : public GLRenderFixture {
   void SetUp() override {
     GLRenderFixture::SetUp();
     std::filesystem::create_directories(temp / "data/gfx");
-    std::string command = "/usr/bin/convert -size 60x120 pattern:checkerboard -fill 'rgba(255,0,0,0.6)' "
-                          "-draw 'rectangle 0,0 59,19' '" + temp / "data/gfx/checker.png" + "'";
+    std::string command =
+        "/usr/bin/convert -size 60x120 pattern:checkerboard -fill 'rgba(255,0,0,0.6)' "
+        "-draw 'rectangle 0,0 59,19' '" +
+        temp / "data/gfx/checker.png" + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     InitStorage();
     GetStorage().AddDirectoryStorage(temp / "data", false, false);

@@ -58,13 +58,15 @@ TEST_F(AnimatedBitmapTest, DataFileProblemsWarnAndKeepWhatWasRead) {
   } cases[] = {
       {R"({ set = "gfx/walk" fps = 1 ping = false frames = "f1" } { name = "b" set = "gfx/walk" fps = 1 ping = false frames = "f1" })",
        "b(1)", "Animation name couldn't be found. Unnamed animations don't make sense, do they?", 71},
-      {R"({ name = "a" fps = 1 ping = false frames = "f1" })", "", "Animation a has no image set selected!", 78},
+      {R"({ name = "a" fps = 1 ping = false frames = "f1" })", "", "Animation a has no image set selected!",
+       78},
       {R"({ name = "a" set = "gfx/walk" ping = false frames = "f1" })", "a(15)",
        "Animation has no fps set! Defaulting to 15fps!", 84},
       {R"({ name = "a" set = "gfx/walk" fps = 2 frames = "f1" })", "a(2)",
        "Animation has no ping flag set! Defaulting to false!", 89},
       {R"({ name = "a" set = "gfx/walk" fps = 2 ping = false frames = "f1" } { name = "b" set = "gfx/walk" fps = 2 ping = false } { name = "c" set = "gfx/walk" fps = 2 ping = false frames = "f1" })",
-       "a(2)", "Animation has no frames string which makes it an empty animation, which makes little sense!", 95},
+       "a(2)", "Animation has no frames string which makes it an empty animation, which makes little sense!",
+       95},
   };
   for (const Case& c : cases) {
     reports.lines.clear();
@@ -160,7 +162,8 @@ TEST_F(AnimatedBitmapTest, TheCurrentFrameIsDrawnAtItsImageSize) {
   EXPECT_FLOAT_EQ(quad[2].x - quad[0].x, 30);
   EXPECT_FLOAT_EQ(quad[2].y - quad[0].y, 8);
   EXPECT_EQ(quad[0].colour >> 24, 127u);
-  RunLua("a:play_animation('walk', false, false); a:play_animation('unknown', true, true); a:stop_animation()");
+  RunLua(
+      "a:play_animation('walk', false, false); a:play_animation('unknown', true, true); a:stop_animation()");
   RenderScene();
   EXPECT_TRUE(backend->draws.empty());
 }

@@ -24,7 +24,9 @@ class AnimatedGridTest : public ComponentTest {
   }
   AnimatedGridComponent& grid() { return *Object<AnimatedGridComponent>("g"); }
   void Step(float dt) { grid().Update(dt); }
-  const Vertex& Base(int row, int column) { return grid().base_vertices()[row * (grid().columns + 1) + column]; }
+  const Vertex& Base(int row, int column) {
+    return grid().base_vertices()[row * (grid().columns + 1) + column];
+  }
 };
 
 TEST_F(AnimatedGridTest, TheGridSpansTheImageFromThePivotWithTwoTrianglesPerCell) {
@@ -39,11 +41,13 @@ TEST_F(AnimatedGridTest, TheGridSpansTheImageFromThePivotWithTwoTrianglesPerCell
     }
   }
   EXPECT_EQ(grid().indices(), (std::vector<uint16_t>{0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4,  //
-                                                      3, 4, 7, 3, 7, 6, 4, 5, 8, 4, 8, 7}));
+                                                     3, 4, 7, 3, 7, 6, 4, 5, 8, 4, 8, 7}));
 }
 
 TEST_F(AnimatedGridTest, DrawingPlacesTheVerticesAndTintsThem) {
-  RunLua("e:SetXY(100, 50); g:SetColor('ff0000'); g:SetAlpha(0.5); g:SetType('bend'); g:SetRange(0); scene:Update(0)");
+  RunLua(
+      "e:SetXY(100, 50); g:SetColor('ff0000'); g:SetAlpha(0.5); g:SetType('bend'); g:SetRange(0); "
+      "scene:Update(0)");
   RenderScene();
   ASSERT_EQ(backend->draws.size(), 1u);
   EXPECT_EQ(backend->draws[0].indices, grid().indices());
@@ -127,7 +131,8 @@ TEST_F(AnimatedGridTest, BadCellCountsLeaveNoGridAndNeverCrash) {
 }
 
 TEST_F(AnimatedGridTest, WithoutImageThereIsNoGrid) {
-  RunLua("n = NewCppAnimatedGridComponent(); e:AttachComponent(n); n:SetBitmap('gfx/absent.png'); n:SetRows(4)");
+  RunLua(
+      "n = NewCppAnimatedGridComponent(); e:AttachComponent(n); n:SetBitmap('gfx/absent.png'); n:SetRows(4)");
   RunLua("scene:Update(0.1)");
   RenderScene();
   EXPECT_EQ(backend->draws.size(), 1u);  // only g
@@ -141,10 +146,13 @@ TEST_F(AnimatedGridTest, SerializationRoundTrips) {
     d = NewCppAnimatedGridComponent(); d:CppDeserialize(t)
     u = {}; d:CppSerialize(u)
   )");
-  EXPECT_EQ(EvalLua("join(t.rows, t.columns, t.fx, t.range, t.speed, t.bpivotx, t.bpivoty, t.bitmap == g:Bitmap())"),
-            "4 3 bend 7 2 3 4 true");
-  EXPECT_EQ(EvalLua("join(u.rows, u.columns, u.fx, u.range, u.speed, u.bpivotx, u.bpivoty, u.bitmap == t.bitmap)"),
-            "4 3 bend 7 2 3 4 true");
+  EXPECT_EQ(
+      EvalLua(
+          "join(t.rows, t.columns, t.fx, t.range, t.speed, t.bpivotx, t.bpivoty, t.bitmap == g:Bitmap())"),
+      "4 3 bend 7 2 3 4 true");
+  EXPECT_EQ(
+      EvalLua("join(u.rows, u.columns, u.fx, u.range, u.speed, u.bpivotx, u.bpivoty, u.bitmap == t.bitmap)"),
+      "4 3 bend 7 2 3 4 true");
   EXPECT_EQ(Object<AnimatedGridComponent>("d")->base_vertices().size(), 20u);
   RunLua("g:CppDeserialize({range = 1})");  // without "fx" the effect parameters are not read
   EXPECT_EQ(EvalLua("g:Range()"), "7");

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/engine_config.h"
-#include "scene_data_fixture.h"
 #include "render/renderer.h"
+#include "scene_data_fixture.h"
 
 namespace brio::testing {
 namespace {
@@ -45,7 +45,8 @@ struct PointCase {
 
 void ExpectPointCases(const char* area_class, const char* data, const std::vector<PointCase>& cases) {
   for (const PointCase& c : cases) {
-    SCOPED_TRACE(std::string(area_class) + " " + c.setup + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+    SCOPED_TRACE(std::string(area_class) + " " + c.setup + " at " + std::to_string(c.x) + ", " +
+                 std::to_string(c.y));
     RunLua(std::string("area = area_of('") + area_class + "', " + data + ") " + c.setup + " scene:Update(0)");
     EXPECT_EQ(EvalLua("area:IsPointInside(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"),
               c.inside ? "true" : "false");
@@ -57,10 +58,10 @@ void ExpectPointCases(const char* area_class, const char* data, const std::vecto
 TEST_F(AreaTest, BoxTestsTheRotatedScaledPivotRelativeRectangle) {
   ExpectPointCases("BoxAreaComponent", "{width = 40, height = 20}",
                    {
-                       {"", 100, 50, true},         // left/top edge is inside
-                       {"", 140, 50, false},        // right edge is outside
+                       {"", 100, 50, true},   // left/top edge is inside
+                       {"", 140, 50, false},  // right edge is outside
                        {"", 139.9f, 69.9f, true},
-                       {"", 120, 70, false},        // bottom edge is outside
+                       {"", 120, 70, false},  // bottom edge is outside
                        {"", 99.9f, 60, false},
                        {"area:SetPivot(20, 10)", 80, 40, true},
                        {"area:SetPivot(20, 10)", 120, 60, false},
@@ -74,7 +75,7 @@ TEST_F(AreaTest, BoxTestsTheRotatedScaledPivotRelativeRectangle) {
 TEST_F(AreaTest, CircleIgnoresPivotAndAngleAndStretchesWithScale) {
   ExpectPointCases("CircleAreaComponent", "{radius = 10, pivotX = 50}",
                    {
-                       {"", 110, 50, true},          // on the circle
+                       {"", 110, 50, true},  // on the circle
                        {"", 110.1f, 50, false},
                        {"", 107, 57, true},
                        {"entity:SetAngle(45)", 100, 60, true},
@@ -162,8 +163,9 @@ TEST_F(AreaTest, PassThroughLetsTheClickReachTheEntityBelow) {
 class MaskAreaTest : public AreaTest {
  protected:
   MaskAreaTest() {
-    MakeImage("masks/halves.png",
-              "-size 8x4 xc:'rgba(255,0,0,0)' -fill black -draw 'rectangle 0,0 3,3' -define png:color-type=6");
+    MakeImage(
+        "masks/halves.png",
+        "-size 8x4 xc:'rgba(255,0,0,0)' -fill black -draw 'rectangle 0,0 3,3' -define png:color-type=6");
   }
 };
 
@@ -171,9 +173,11 @@ TEST_F(MaskAreaTest, MaskAreaTestsTheAlphaChannelAroundItsPivot) {
   RunLua("mask = area_of('MaskAreaComponent', {mask = 'masks/halves'})");
   EXPECT_EQ(EvalLua("join(mask:Mask(), mask:Size())"), "masks/halves 8 4");
   // The area's pivot 0, 0 is the instance's: the mask covers 100..108 × 50..54.
+  // clang-format off
   const PointCase cases[] = {{"", 100, 50, true},   {"", 103.9f, 53.9f, true}, {"", 104, 50, false},
                              {"", 98.9f, 50, false}, {"", 100, 54, false},
                              {"", 99.5f, 50, true}};  // mask pixels truncate toward zero: -0.5 is pixel 0
+  // clang-format on
   for (const PointCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
     EXPECT_EQ(EvalLua("mask:IsPointInside(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"),

@@ -66,8 +66,10 @@ TEST_F(BitmapTest, SkipDrawingAndMissingImagesDrawNothing) {
 TEST_F(BitmapTest, SerializationWritesTheBitmapAndSkipDrawingOnlyWhenSet) {
   RunLua("b:CppDeserialize({bitmap = 'gfx/card.png'}); t = {}; b:CppSerialize(t)");
   EXPECT_EQ(EvalLua("join(t.bitmap == b:Bitmap(), t.skipDrawing, b:Width())"), "true nil 64");
-  RunLua("b:SetSkipDrawing(true); t = {}; b:CppSerialize(t); d = NewCppBitmapComponent(); d:CppDeserialize(t)");
-  EXPECT_EQ(EvalLua("join(t.skipDrawing, d:SkipDrawing(), d:Bitmap() == b:Bitmap(), d:Height())"), "true true true 32");
+  RunLua(
+      "b:SetSkipDrawing(true); t = {}; b:CppSerialize(t); d = NewCppBitmapComponent(); d:CppDeserialize(t)");
+  EXPECT_EQ(EvalLua("join(t.skipDrawing, d:SkipDrawing(), d:Bitmap() == b:Bitmap(), d:Height())"),
+            "true true true 32");
 }
 
 TEST_F(BitmapTest, TheEditorWarnsOfABitmapWithoutImage) {

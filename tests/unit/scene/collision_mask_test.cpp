@@ -68,15 +68,19 @@ TEST_F(CollisionMaskTest, ScriptMasksTestRedByDefaultAndTheChannelAsked) {
   EXPECT_EQ(EvalLua("row(red)"), "false false false false false false true true");
   EXPECT_EQ(EvalLua("row(alpha)"), "true true true true false false false false");
   // Without pivot arguments the pivot is the centre (4, 2): x 2 tests pixel 6.
-  EXPECT_EQ(EvalLua("join(gfx_collision_mask_test(2, 0, centred, 0, 0), gfx_collision_mask_test(0, 0, centred, 0, 0))"),
-            "true false");
+  EXPECT_EQ(
+      EvalLua(
+          "join(gfx_collision_mask_test(2, 0, centred, 0, 0), gfx_collision_mask_test(0, 0, centred, 0, 0))"),
+      "true false");
   // Placement: position, angle (degrees) and scale.
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test(11, 20, red, 5, 20)"), "true");              // pixel 6
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test(8, 19, alpha, 10, 20, 180)"), "true");       // pixel (2, 1)
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test(5, 20, alpha, 10, 20, 180)"), "false");      // pixel (5, 0)
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test(3, 1, alpha, 0, 0, 0, 2, 2)"), "true");      // pixel (1, 0)
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test(11, 0, alpha, 0, 0, 0, 2, 2)"), "false");    // pixel (5, 0)
-  RunLua("gfx_collision_mask_release(red) gfx_collision_mask_release(alpha) gfx_collision_mask_release(centred)");
+  EXPECT_EQ(EvalLua("gfx_collision_mask_test(11, 20, red, 5, 20)"), "true");            // pixel 6
+  EXPECT_EQ(EvalLua("gfx_collision_mask_test(8, 19, alpha, 10, 20, 180)"), "true");     // pixel (2, 1)
+  EXPECT_EQ(EvalLua("gfx_collision_mask_test(5, 20, alpha, 10, 20, 180)"), "false");    // pixel (5, 0)
+  EXPECT_EQ(EvalLua("gfx_collision_mask_test(3, 1, alpha, 0, 0, 0, 2, 2)"), "true");    // pixel (1, 0)
+  EXPECT_EQ(EvalLua("gfx_collision_mask_test(11, 0, alpha, 0, 0, 0, 2, 2)"), "false");  // pixel (5, 0)
+  RunLua(
+      "gfx_collision_mask_release(red) gfx_collision_mask_release(alpha) "
+      "gfx_collision_mask_release(centred)");
 }
 
 TEST_F(CollisionMaskTest, ScriptErrorsForMissingFilesAndHandles) {
@@ -101,8 +105,9 @@ TEST_F(CollisionMaskTest, ScriptErrorsForMissingFilesAndHandles) {
   // The failure is remembered: the file appearing afterwards changes nothing.
   MakeImage("absent.png", kHalves);
   EXPECT_EQ(EvalLua("pcall(gfx_collision_mask_load, 'absent')"), "false");
-  EXPECT_EQ(EvalLua("gfx_collision_mask_test('a', nil, gfx_collision_mask_load('halves', 0, 0, 'alpha'), {}, {})"),
-            "true");  // non-numbers count as 0
+  EXPECT_EQ(
+      EvalLua("gfx_collision_mask_test('a', nil, gfx_collision_mask_load('halves', 0, 0, 'alpha'), {}, {})"),
+      "true");  // non-numbers count as 0
 }
 
 }  // namespace

@@ -19,11 +19,8 @@ struct TransformCase {
 
 // Positive angles turn clockwise on the y-down screen.
 const TransformCase kTransformCases[] = {
-    {0, 0, 0, 1, 10, 5, 10, 5},
-    {100, 50, 0, 2, 10, 5, 120, 60},
-    {100, 50, 90, 2, 10, 0, 100, 70},
-    {100, 50, 180, 1, 10, 5, 90, 45},
-    {0, 0, -90, 1, 10, 0, 0, -10},
+    {0, 0, 0, 1, 10, 5, 10, 5},       {100, 50, 0, 2, 10, 5, 120, 60}, {100, 50, 90, 2, 10, 0, 100, 70},
+    {100, 50, 180, 1, 10, 5, 90, 45}, {0, 0, -90, 1, 10, 0, 0, -10},
 };
 
 class TransformTable : public ::testing::TestWithParam<TransformCase> {};
@@ -92,7 +89,8 @@ TEST_F(GameClassScriptTest, AnimatableSettersTakeNumbersStringsAndNothingElse) {
   EXPECT_EQ(EvalLua("c"), "true");
   EXPECT_EQ(EvalLua("d"), "1 2 3 2 2");
   EXPECT_EQ(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))"), EvalLua("select(2, pcall(e.SetZIndex, e, {}))"));
-  EXPECT_NE(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))").find("Wrong argument for function"), std::string::npos);
+  EXPECT_NE(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))").find("Wrong argument for function"),
+            std::string::npos);
 }
 
 TEST_F(GameClassScriptTest, AbsoluteGettersAndTheLocalZOfXYZAbs) {
@@ -116,7 +114,8 @@ TEST_F(GameClassScriptTest, ChangeCoordinateSpaceOfAndItsArguments) {
     b = NewCppEntity(); b:SetXY(100, 120); b:SetAngle(100); b:SetScale(4)
   )");
   EXPECT_EQ(EvalLua("join(a:ChangeCoordinateSpaceOf(b))"), "10 0 2 2 10");
-  EXPECT_NE(EvalLua("select(2, pcall(a.ChangeCoordinateSpaceOf, a, {}))").find("Wrong argument"), std::string::npos);
+  EXPECT_NE(EvalLua("select(2, pcall(a.ChangeCoordinateSpaceOf, a, {}))").find("Wrong argument"),
+            std::string::npos);
   EXPECT_EQ(EvalLua("pcall(a.ChangeCoordinateSpaceOf, a, 5)"), "false");
   EXPECT_EQ(EvalLua("pcall(a.ChangeCoordinateSpaceOf, a)"), "false");
   RunLua(R"(
@@ -145,8 +144,8 @@ TEST_F(GameClassScriptTest, TimersCountDownAndBothSwitchesInOneStepLeaveItEnable
     scene:Update(0.5)
   )");
   EXPECT_EQ(EvalLua("first"), "true false false off,on true 0.5");
-  EXPECT_EQ(EvalLua("rawget(k, 0)"), "0");  // killed by its timer and pruned
-  EXPECT_EQ(EvalLua("#layer:Entities()"), "2");    // the root and e
+  EXPECT_EQ(EvalLua("rawget(k, 0)"), "0");       // killed by its timer and pruned
+  EXPECT_EQ(EvalLua("#layer:Entities()"), "2");  // the root and e
 }
 
 TEST_F(GameClassScriptTest, ScheduledCallsLoopUntilTheyReturnTrue) {
@@ -164,8 +163,9 @@ TEST_F(GameClassScriptTest, ScheduledCallsLoopUntilTheyReturnTrue) {
     for i = 1, 5 do scene:Update(0.15) end
   )");
   EXPECT_EQ(EvalLua("join(count, once)"), "3 1");
-  EXPECT_EQ(EvalLua("join(#listed, listed[1].function_name, listed[1].loop, listed[2].loop, listed[3].total_time)"),
-            "3 tick true false 5");
+  EXPECT_EQ(
+      EvalLua("join(#listed, listed[1].function_name, listed[1].loop, listed[2].loop, listed[3].total_time)"),
+      "3 tick true false 5");
   EXPECT_EQ(EvalLua("#e:ListScheduledCalls()"), "1");
   EXPECT_EQ(EvalLua("e:ScheduledCallTime('later')"), "5");
   RunLua("e:RescheduleCall('later', 0); a = e:ScheduledCallTime('later'); e:RescheduleCall('later', 7)");
@@ -207,7 +207,8 @@ TEST_F(GameClassScriptTest, SerialisationReadsUsableKeysAndWritesTheCurrentValue
     e:CppSerialize(out)
     e:CppSerialize(7)
   )");
-  EXPECT_EQ(EvalLua("join(out.id, out.enabled, out.zIndex, out.x, out.y, out.scaleX, out.scaleY, out.alpha, out.angle, out.followMouse)"),
+  EXPECT_EQ(EvalLua("join(out.id, out.enabled, out.zIndex, out.x, out.y, out.scaleX, out.scaleY, out.alpha, "
+                    "out.angle, out.followMouse)"),
             "12 false 3 5 0 2 2 0 0 true");
   EXPECT_EQ(EvalLua("join(e:IsYInterpolating(), e:AutoKill(), e:GetKillTimer())"), "true true 2");
 }

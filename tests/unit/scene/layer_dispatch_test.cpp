@@ -87,8 +87,9 @@ TEST_F(DispatchTest, PassThroughLetsTheEventReachEntitiesAndLayersBelow) {
   RunLua("high_area:SetPassThrough(true)");
   platform.PressButton(1, 50, 50);
   Frame();
-  EXPECT_EQ(Taken(), "high.OnLeftDown high.OnLeftClick under.OnLeftDown under.OnLeftClick "
-                     "high.OnMouseIn under.OnMouseIn");
+  EXPECT_EQ(Taken(),
+            "high.OnLeftDown high.OnLeftClick under.OnLeftDown under.OnLeftClick "
+            "high.OnMouseIn under.OnMouseIn");
   EXPECT_EQ(EvalLua("scene:ObjectUnderCursor() == under"), "true");
   RunLua("under_area:SetPassThrough(true)");
   platform.ReleaseButton(1, 50, 50);

@@ -29,11 +29,13 @@ TEST_F(RenderableTest, ColorsParseFromTheLastCharacterAndPrintAsSixDigits) {
   struct Case {
     const char* text;
     const char* color;
+    // clang-format off
   } cases[] = {
       {"ff8000", "ff8000"}, {"#ff8000", "ff8000"}, {"80ff8000", "ff8000"},  // alpha byte ignored
       {"FF8000", "ff8000"}, {"zz", "0000ff"},      {"-1", "000001"},
       {"", "000000"},       {"12345", "012345"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     RunLua(std::string("c:SetColor('") + c.text + "')");
     EXPECT_EQ(EvalLua("c:Color()"), c.color) << c.text;
@@ -41,6 +43,7 @@ TEST_F(RenderableTest, ColorsParseFromTheLastCharacterAndPrintAsSixDigits) {
 }
 
 TEST_F(RenderableTest, BlendModeNamesFallBackToNormal) {
+  // clang-format off
   struct Case {
     const char* name;
     const char* blending;
@@ -50,12 +53,15 @@ TEST_F(RenderableTest, BlendModeNamesFallBackToNormal) {
     RunLua(std::string("c:SetBlending('") + c.name + "')");
     EXPECT_EQ(EvalLua("c:Blending()"), c.blending) << c.name;
   }
+  // clang-format on
 }
 
 TEST_F(RenderableTest, FactorAndAlphaTestNamesIgnoreCaseAndFallBack) {
   EXPECT_EQ(EvalLua("join(c:BlendingSrc() == '', c:BlendingDst() == '', c:AlphaTestFunction())"),
             "true true ALWAYS");
-  RunLua("c:SetBlendingSrc('srcAlpha'); c:SetBlendingDst('INVDESTCOLOR'); c:SetAlphaTestFunction('greaterequal')");
+  RunLua(
+      "c:SetBlendingSrc('srcAlpha'); c:SetBlendingDst('INVDESTCOLOR'); "
+      "c:SetAlphaTestFunction('greaterequal')");
   EXPECT_EQ(EvalLua("join(c:BlendingSrc(), c:BlendingDst(), c:AlphaTestFunction())"),
             "SRCALPHA INVDESTCOLOR GREATEREQUAL");
   RunLua("c:SetBlendingSrc('bogus'); c:SetAlphaTestFunction('sometimes')");
@@ -107,7 +113,8 @@ TEST_F(RenderableTest, KillCallsTheComponentsHandlerAndItsLayersFunction) {
 
 TEST_F(RenderableTest, BooleanSettersRefuseOtherValues) {
   for (const char* call : {"c:SetAutoPivot(1)", "c:SetMouseHighlight('true')", "c:SetMouseHighlight()"}) {
-    EXPECT_EQ(EvalLua(std::string("select(2, pcall(function() ") + call + " end)):match('Wrong argument for function') ~= nil"),
+    EXPECT_EQ(EvalLua(std::string("select(2, pcall(function() ") + call +
+                      " end)):match('Wrong argument for function') ~= nil"),
               "true")
         << call;
   }
@@ -115,6 +122,7 @@ TEST_F(RenderableTest, BooleanSettersRefuseOtherValues) {
 
 TEST_F(RenderableTest, PointTestIncludesTheLeftTopEdgesAndExcludesTheRightBottomOnes) {
   RunLua("e:SetXY(100, 50); c:SetSize(30, 20); c:SetPivot(5, 4); scene:Update(0)");
+  // clang-format off
   struct Case {
     float x, y;
     const char* inside;
@@ -124,6 +132,7 @@ TEST_F(RenderableTest, PointTestIncludesTheLeftTopEdgesAndExcludesTheRightBottom
     EXPECT_EQ(EvalLua("c:IsPointInside(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"), c.inside)
         << c.x << ", " << c.y;
   }
+  // clang-format on
 }
 
 TEST_F(RenderableTest, BoundsAreThePivotedScaledRectangleInTheOwnersSpace) {
@@ -197,12 +206,15 @@ TEST_F(RenderableTest, LayoutTablesWithWrongTypesNeverCrash) {
     d = NewCppBitmapComponent(); d:CppDeserialize({pivotX = {}, color = 12, blending = true, alphaTestFunction = 5})
   )");
   EXPECT_EQ(EvalLua("table.concat(failed, ' ')"), "");
-  EXPECT_EQ(EvalLua("join(d:PivotX(), d:Color(), d:Blending(), d:AlphaTestFunction())"), "0 ffffff normal ALWAYS");
+  EXPECT_EQ(EvalLua("join(d:PivotX(), d:Color(), d:Blending(), d:AlphaTestFunction())"),
+            "0 ffffff normal ALWAYS");
 }
 
 TEST_F(RenderableTest, RenderStateIsSetAroundTheDrawAndRestoredAfterIt) {
   MakeImage("gfx/quad.png", "-size 16x16 xc:red");
-  RunLua("c:SetBitmap('gfx/quad.png'); c:SetBlending('add'); c:SetAlphaTestFunction('GREATER'); c:SetAlphaTestValue(0.5)");
+  RunLua(
+      "c:SetBitmap('gfx/quad.png'); c:SetBlending('add'); c:SetAlphaTestFunction('GREATER'); "
+      "c:SetAlphaTestValue(0.5)");
   RenderScene();
   EXPECT_EQ(backend->CallsStartingWith("SetBlendFactors").front(), "SetBlendFactors(5, 2)");
   EXPECT_EQ(backend->CallsStartingWith("SetBlendFactors").back(), "SetBlendFactors(5, 6)");

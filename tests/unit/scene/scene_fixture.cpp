@@ -35,14 +35,20 @@ const ScriptMethod<TestQuad> kTestQuadMethods[] = {
 };
 
 void RegisterSceneClasses(lua_State* L) {
-  static const ScriptRegistration classes[] = {
-      &RegisterClass<Scene>,          &RegisterClass<Layer>,
-      &RegisterClass<Entity>,         &RegisterClass<TestArea>,
-      &RegisterClass<TestQuad>,       &RegisterClass<BoxAreaComponent>,
-      &RegisterClass<FullScreenAreaComponent>, &RegisterClass<CircleAreaComponent>,
-      &RegisterClass<MaskAreaComponent>,       &RegisterClass<LuaComponent>,
-      &RegisterClass<RectangleComponent>,      &RegisterClass<FluidBoxComponent>,
-      &RegisterClass<FaderComponent>,          &RegisterClass<TexturedQuadComponent>};
+  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
+                                               &RegisterClass<Layer>,
+                                               &RegisterClass<Entity>,
+                                               &RegisterClass<TestArea>,
+                                               &RegisterClass<TestQuad>,
+                                               &RegisterClass<BoxAreaComponent>,
+                                               &RegisterClass<FullScreenAreaComponent>,
+                                               &RegisterClass<CircleAreaComponent>,
+                                               &RegisterClass<MaskAreaComponent>,
+                                               &RegisterClass<LuaComponent>,
+                                               &RegisterClass<RectangleComponent>,
+                                               &RegisterClass<FluidBoxComponent>,
+                                               &RegisterClass<FaderComponent>,
+                                               &RegisterClass<TexturedQuadComponent>};
   RegisterScriptFunctions(L, CollisionMaskFunctions());
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
 }

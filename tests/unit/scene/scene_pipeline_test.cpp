@@ -165,9 +165,11 @@ TEST_F(PipelineTest, PrerenderedLayerDrawsTwoPassesThenShowsOneSprite) {
     ok = bottom:SwitchToPrerendered()
   )");
   EXPECT_EQ(EvalLua("ok"), "true");
-  EXPECT_THAT(backend->CallsStartingWith("SetBlendOp"), ElementsAre("SetBlendOp(max)", "SetBlendOp(add)", "SetBlendOp(add)"));
-  EXPECT_THAT(backend->CallsStartingWith("SetColorMask"),
-              ElementsAre("SetColorMask(0, 0, 0, 1)", "SetColorMask(1, 1, 1, 0)", "SetColorMask(1, 1, 1, 1)"));
+  EXPECT_THAT(backend->CallsStartingWith("SetBlendOp"),
+              ElementsAre("SetBlendOp(max)", "SetBlendOp(add)", "SetBlendOp(add)"));
+  EXPECT_THAT(
+      backend->CallsStartingWith("SetColorMask"),
+      ElementsAre("SetColorMask(0, 0, 0, 1)", "SetColorMask(1, 1, 1, 0)", "SetColorMask(1, 1, 1, 1)"));
   EXPECT_EQ(DrawOrder(), "3 3");
   ASSERT_EQ(backend->CallsStartingWith("BeginRenderTarget").size(), 1u);
   TextureHandle target = backend->textures.rbegin()->first;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "scene_data_fixture.h"
 #include "render/renderer.h"
 #include "scene/entity.h"
 #include "scene/fader_component.h"
+#include "scene_data_fixture.h"
 
 namespace brio::testing {
 namespace {
@@ -131,7 +131,8 @@ TEST_F(VisualTest, TexturedQuadTakesItsImagesSizeWithAutoSize) {
 
 TEST_F(VisualTest, TexturedQuadWarnsAboutMissingTextures) {
   RunLua("layer:SetInEditor(true) q = attach('TexturedQuadComponent', {})");
-  EXPECT_TRUE(reports.Contains("TexturedQuadComponent in holder is missing texture definition")) << reports.Log();
+  EXPECT_TRUE(reports.Contains("TexturedQuadComponent in holder is missing texture definition"))
+      << reports.Log();
   RunLua("q:CppDeserialize({bitmap = ''})");
   EXPECT_TRUE(reports.Contains("Can't find texture '' in 'holder'")) << reports.Log();
   Render();
@@ -177,14 +178,17 @@ TEST_F(FluidBoxTest, TheMiddleRowAndColumnStretchToTheSize) {
 
 TEST_F(FluidBoxTest, SizesLayOutWithFractionalRepeatsAndScaleThePivot) {
   RunLua("box = attach('FluidBoxComponent', {bitmap = 'frame'})");
-  EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"), "48 30 0 0");  // the natural size, pivot 0, 0
+  EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"),
+            "48 30 0 0");                              // the natural size, pivot 0, 0
   RunLua("box:SetPivot(24, 15) box:SetSize(60, 20)");  // below the natural height: one repeat
   EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"), "60 30 30 10");
   EXPECT_EQ(CellLayout().substr(0, 28), "0,0,16,10 16,0,28,10 44,0,16");
 }
 
 TEST_F(FluidBoxTest, CentreAndMirroring) {
-  RunLua("box = attach('FluidBoxComponent', {bitmap = 'frame', cx = 10, cy = 5, mirror_x = true}) entity:SetXY(200, 100)");
+  RunLua(
+      "box = attach('FluidBoxComponent', {bitmap = 'frame', cx = 10, cy = 5, mirror_x = true}) "
+      "entity:SetXY(200, 100)");
   EXPECT_EQ(EvalLua("join(box:Pivot())"), "38 5");  // mirrored: width − cx
   Render();
   const RecordedDraw& draw = backend->draws.at(0);
@@ -237,7 +241,8 @@ TEST_F(VisualDeathTest, FitTargetsNamingNoComponentAndMissingTexturesAreFatal) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c[0]);
-    EXPECT_EXIT((RunLua(c[0]), std::exit(0)), ::testing::ExitedWithCode(3), std::string("ERROR AT .*") + c[1]);
+    EXPECT_EXIT((RunLua(c[0]), std::exit(0)), ::testing::ExitedWithCode(3),
+                std::string("ERROR AT .*") + c[1]);
   }
 }
 

@@ -52,16 +52,18 @@ TEST_F(LuaClassTest, AdoptedObjectsBelongToTheEngine) {
 }
 
 TEST_F(LuaClassTest, DeletingAnAdoptedObjectUnbindsItsTable) {
-  RunLua("parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
-         "copy = {[0] = child[0]}\nparent:DeleteChildren()");
+  RunLua(
+      "parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
+      "copy = {[0] = child[0]}\nparent:DeleteChildren()");
   EXPECT_EQ(EvalLua("child[0]"), "0");
   EXPECT_EQ(SpriteOf("child"), nullptr);
   EXPECT_EQ(SpriteOf("copy"), nullptr);  // a shared userdata no longer leads to the object
 }
 
 TEST_F(LuaClassTest, AdoptingTwiceKeepsTheTableUsable) {
-  RunLua("parent = NewCppTestSprite()\nchild = NewCppTestSprite()\n"
-         "parent:Adopt(child)\nparent:Adopt(child)\nchild:SetX(5)");
+  RunLua(
+      "parent = NewCppTestSprite()\nchild = NewCppTestSprite()\n"
+      "parent:Adopt(child)\nparent:Adopt(child)\nchild:SetX(5)");
   EXPECT_EQ(EvalLua("child:GetX()"), "5");
   EXPECT_EQ(SpriteOf("parent")->children().size(), 1u);
   SpriteOf("parent")->DeleteChildren();
@@ -103,8 +105,9 @@ TEST_F(LuaClassTest, LightUserdataInPlaceOfTheObjectIsRejected) {
 }
 
 TEST_F(LuaClassTest, FinaliserLeavesEngineOwnedObjectsAlone) {
-  RunLua("parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
-         "getmetatable(parent[0]).__gc(child[0])\ngetmetatable(parent[0]).__gc(42)");
+  RunLua(
+      "parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
+      "getmetatable(parent[0]).__gc(child[0])\ngetmetatable(parent[0]).__gc(42)");
   EXPECT_EQ(TestSprite::destroyed, 0);
   EXPECT_EQ(EvalLua("child:GetX()"), "0");
 }
@@ -119,14 +122,15 @@ TEST_F(LuaClassTest, ClosingTheStateDeletesScriptOwnedObjects) {
 class EngineCallsTest : public ScriptTest {
  protected:
   EngineCallsTest() {
-    RunLua("parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
-           "log = ''\n"
-           "function child:OnPlain() log = log .. 'plain ' end\n"
-           "function child:OnNumber(n) log = log .. 'number ' .. n .. ' ' end\n"
-           "function child:OnObject(o) log = log .. 'object ' .. tostring(o == child) ..\n"
-           "  ' ' .. tostring(o) .. ' ' end\n"
-           "setmetatable(child, {__index = {OnInherited = function(self)\n"
-           "  log = log .. 'inherited ' .. tostring(self == child) .. ' ' end}})\n");
+    RunLua(
+        "parent = NewCppTestSprite()\nchild = NewCppTestSprite()\nparent:Adopt(child)\n"
+        "log = ''\n"
+        "function child:OnPlain() log = log .. 'plain ' end\n"
+        "function child:OnNumber(n) log = log .. 'number ' .. n .. ' ' end\n"
+        "function child:OnObject(o) log = log .. 'object ' .. tostring(o == child) ..\n"
+        "  ' ' .. tostring(o) .. ' ' end\n"
+        "setmetatable(child, {__index = {OnInherited = function(self)\n"
+        "  log = log .. 'inherited ' .. tostring(self == child) .. ' ' end}})\n");
     child = SpriteOf("child");
   }
   TestSprite* child = nullptr;
@@ -150,15 +154,16 @@ TEST_F(EngineCallsTest, CallsWithTheTableAndOneArgument) {
   CallLuaFunction(child, "OnInherited");
   CallLuaFunction(SpriteOf("parent"), "SetX");  // unbound: nothing happens
   EXPECT_EQ(lua_gettop(L()), top);
-  EXPECT_EQ(EvalLua("log"), "plain number 0.5 object true " + EvalLua("child") +
-                                " object false nil inherited true ");
+  EXPECT_EQ(EvalLua("log"),
+            "plain number 0.5 object true " + EvalLua("child") + " object false nil inherited true ");
   EXPECT_TRUE(reports.lines.empty()) << reports.Log();
 }
 
 TEST_F(EngineCallsTest, MissingFunctionIsReportedAsACallError) {
   CallLuaFunction(child, "OnMissing");
-  EXPECT_TRUE(reports.Contains("LUA ERROR [2 - Runtime error],  [C source]: "
-                               "LuaClass::CallLuaFunction <src\\lua_bound:"))
+  EXPECT_TRUE(
+      reports.Contains("LUA ERROR [2 - Runtime error],  [C source]: "
+                       "LuaClass::CallLuaFunction <src\\lua_bound:"))
       << reports.Log();
 }
 
@@ -176,8 +181,9 @@ class DeletedObjectDeathTest : public ScriptTest {};
 
 TEST_F(DeletedObjectDeathTest, MethodOfADeletedObjectIsFatal) {
   SetReportFlags(true, true);
-  RunLua("parent = NewCppTestSprite()\nchild = NewCppTestBigSprite()\nparent:Adopt(child)\n"
-         "parent:DeleteChildren()");
+  RunLua(
+      "parent = NewCppTestSprite()\nchild = NewCppTestBigSprite()\nparent:Adopt(child)\n"
+      "parent:DeleteChildren()");
   const char* calls[][2] = {
       {"child:SetX(1)", "'SetX' from a deleted C\\+\\+ object of TestSprite type"},
       {"pcall(child.SetScale, child, 2)", "'SetScale' from a deleted C\\+\\+ object of TestBigSprite type"},

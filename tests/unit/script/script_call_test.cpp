@@ -25,8 +25,9 @@ TEST_F(CallScriptTest, ReportsTheErrorWithItsTraceback) {
   EXPECT_EQ(Call("fails", "Origin", "src\\here"), 2);
   EXPECT_EQ(lua_gettop(L()), top);
   EXPECT_TRUE(reports.Contains("WARNING AT lua_base LINE "));
-  EXPECT_TRUE(reports.Contains("LUA ERROR [2 - Runtime error],  [C source]: Origin <src\\here:77>\n"
-                               "[string \"test\"]:2: boom\nstack traceback:\n"))
+  EXPECT_TRUE(
+      reports.Contains("LUA ERROR [2 - Runtime error],  [C source]: Origin <src\\here:77>\n"
+                       "[string \"test\"]:2: boom\nstack traceback:\n"))
       << reports.Log();
   EXPECT_TRUE(reports.Contains("[string \"test\"]:2: in function")) << reports.Log();
   ASSERT_EQ(reports.boxes.size(), 1u);
@@ -127,10 +128,12 @@ TEST_F(CallScriptTest, ReportsFileFailuresWithStatusAndName) {
     const char* expected;
   };
   const Case cases[] = {
-      {"x = = 1", "LUA ERROR [3 - Syntax error during pre-compilation] during loading file: "
-                  "\"bad.lua\"\n[string \"bad.lua\"]:1:"},
-      {"\n\nerror('late')", "LUA ERROR [2 - Runtime error] during loading file: \"bad.lua\"\n"
-                            "[string \"bad.lua\"]:3: late\nstack traceback:"},
+      {"x = = 1",
+       "LUA ERROR [3 - Syntax error during pre-compilation] during loading file: "
+       "\"bad.lua\"\n[string \"bad.lua\"]:1:"},
+      {"\n\nerror('late')",
+       "LUA ERROR [2 - Runtime error] during loading file: \"bad.lua\"\n"
+       "[string \"bad.lua\"]:3: late\nstack traceback:"},
   };
   for (const Case& c : cases) {
     reports.lines.clear();

@@ -79,9 +79,10 @@ TEST_F(CallbacksTest, AnyNonNilOptionalGlobalIsCalled) {
 }
 
 TEST_F(CallbacksTest, GlobalLookupHonoursTheGlobalsMetatable) {
-  RunLua("setmetatable(_G, {__index = function(t, k)\n"
-         "  if k == 'render' then return function() rendered = true end end\n"
-         "end})");
+  RunLua(
+      "setmetatable(_G, {__index = function(t, k)\n"
+      "  if k == 'render' then return function() rendered = true end end\n"
+      "end})");
   CallScriptRender();
   EXPECT_EQ(EvalLua("rendered"), "true");
 }

@@ -53,8 +53,8 @@ TEST(ScriptStateDeathTest, UnprotectedErrorPanics) {
     lua_pushstring(state.state(), "boom");
     lua_error(state.state());
   };
-  EXPECT_EXIT(std::thread(raise).join(),
-      ::testing::ExitedWithCode(1), "PANIC: unprotected error in call to Lua API \\(boom\\)\n");
+  EXPECT_EXIT(std::thread(raise).join(), ::testing::ExitedWithCode(1),
+              "PANIC: unprotected error in call to Lua API \\(boom\\)\n");
 }
 
 }  // namespace

@@ -120,8 +120,7 @@ int TestSprite::LuaDeleteChildren(lua_State* L) {
 }
 
 const ScriptClassInfo TestBigSprite::kScriptClass{"TestBigSprite", &TestSprite::kScriptClass};
-const std::span<const ScriptMethod<TestBigSprite>> TestBigSprite::kScriptMethods =
-    kBigSpriteMethods;
+const std::span<const ScriptMethod<TestBigSprite>> TestBigSprite::kScriptMethods = kBigSpriteMethods;
 
 void TestBigSprite::RegisterMethods(lua_State* L) {
   TestSprite::RegisterMethods(L);
@@ -141,8 +140,7 @@ int TestBigSprite::LuaSetScale(lua_State* L) {
 const ScriptFunctionFamily kTestFunctions = kTestFunctionTable;
 
 void RegisterTestApi(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<TestSprite>,
-                                               &RegisterClass<TestBigSprite>};
+  static const ScriptRegistration classes[] = {&RegisterClass<TestSprite>, &RegisterClass<TestBigSprite>};
   static const ScriptFunctionFamily families[] = {kTestFunctions};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
 }

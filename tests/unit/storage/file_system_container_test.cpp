@@ -32,14 +32,17 @@ std::string Loaded(FileSystemContainer& container, const std::string& path, int*
 }
 
 bool IsDirectory(const std::string& path) { return std::filesystem::is_directory(path); }
-bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+bool Exists(const std::string& path) {
+  return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
 
 class FileSystemContainerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(container.Init(dir.path(), false)); }
   std::string Save(const std::string& path, const std::string& content, bool overwrite = true,
                    bool binary = true, bool scramble = false, bool flush = false) {
-    container.Save(path, content.data(), static_cast<int>(content.size()), overwrite, binary, scramble, flush);
+    container.Save(path, content.data(), static_cast<int>(content.size()), overwrite, binary, scramble,
+                   flush);
     return ReadFile(dir / path);
   }
   TempDir dir;
@@ -57,8 +60,10 @@ TEST(FileSystemContainerInit, LogsTheRootAndRefusesWhatIsNotADirectory) {
   EXPECT_FALSE(FileSystemContainer().Init(dir / "plain.txt", false));
   ASSERT_EQ(captured.lines.size(), 3u);
   EXPECT_EQ(captured.lines[0], "Storage: Adding FILE container " + dir.path() + "/\n");
-  EXPECT_EQ(captured.lines[1], "Storage: Can't find directory " + dir.path() + "/missing, skipping FILE container.\n");
-  EXPECT_EQ(captured.lines[2], "Storage: " + dir.path() + "/plain.txt is not a directory, skipping FILE container.\n");
+  EXPECT_EQ(captured.lines[1],
+            "Storage: Can't find directory " + dir.path() + "/missing, skipping FILE container.\n");
+  EXPECT_EQ(captured.lines[2],
+            "Storage: " + dir.path() + "/plain.txt is not a directory, skipping FILE container.\n");
 }
 
 TEST(FileSystemContainerInit, CreateMakesTheWholeTree) {
@@ -227,8 +232,9 @@ TEST_F(FileSystemContainerTest, FailedAtomicSaveKeepsTheOldFile) {
     CapturedReports captured;
     {
       ScopedFileSizeLimit limit(c.size_limit);
-      EXPECT_THROW(container.SaveAtomically("slot.dat", content.data(), static_cast<int>(content.size()), false),
-                   ErrorException);
+      EXPECT_THROW(
+          container.SaveAtomically("slot.dat", content.data(), static_cast<int>(content.size()), false),
+          ErrorException);
     }
     EXPECT_TRUE(captured.Contains(c.message)) << captured.Log();
     EXPECT_EQ(ReadFile(full), old_save);

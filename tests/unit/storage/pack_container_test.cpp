@@ -26,17 +26,16 @@ std::string Word(uint32_t value) {
 }
 
 // One index entry with every field given, for packs that lie about their contents.
-std::string RawEntry(uint32_t name_length, uint32_t stored_length, uint32_t offset,
-                     const std::string& name, char flag, uint32_t size) {
-  return Word(name_length) + Word(stored_length) + Word(offset) + name + std::string(1, flag) +
-         Word(size);
+std::string RawEntry(uint32_t name_length, uint32_t stored_length, uint32_t offset, const std::string& name,
+                     char flag, uint32_t size) {
+  return Word(name_length) + Word(stored_length) + Word(offset) + name + std::string(1, flag) + Word(size);
 }
 
 struct Item {
   std::string name;
   std::string stored;  // bytes as they lie in the data area
   bool scrambled = false;
-  uint32_t size = 0;   // as the index reports it; stored.size() when left 0 and not scrambled
+  uint32_t size = 0;  // as the index reports it; stored.size() when left 0 and not scrambled
 };
 
 // A well-formed pack holding `items` in the given order (which the caller sorts).
@@ -94,8 +93,7 @@ TEST_F(PackContainerTest, InitLogsTheRequestAndAMissingFile) {
   EXPECT_FALSE(pack_.Init(dir_ / "absent.pck", "pre/"));
   EXPECT_TRUE(reports.Contains("PackContainer::Init(fileName = [" + dir_ / "absent.pck" +
                                "], offset = [0], length = [-1], prefix = [pre/]"));
-  EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "absent.pck" +
-                               " not found, skipping pack container."));
+  EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "absent.pck" + " not found, skipping pack container."));
   EXPECT_EQ(OpenPackContainer(dir_ / "absent.pck", ""), nullptr);
 }
 
@@ -246,8 +244,8 @@ TEST_F(PackContainerTest, PacksWhoseIndexDoesNotFitTheFileAreRefused) {
        "data of entry 'a' beyond the end of the file"},
       {"offset plus length wraps", header + Word(1) + RawEntry(1, 0x20, 0xFFFFFFF0, "a", 0, 1),
        "data of entry 'a' beyond the end of the file"},
-      {"second entry cut off", header + Word(2) + RawEntry(3, 0, 0, "abc", 0, 0) + Word(0) +
-                                   Word(0) + Word(0) + std::string(2, '\0'),
+      {"second entry cut off",
+       header + Word(2) + RawEntry(3, 0, 0, "abc", 0, 0) + Word(0) + Word(0) + Word(0) + std::string(2, '\0'),
        "index entry 1 cut off by the end of the file"},
   };
   for (const MalformedCase& c : cases) {
@@ -255,9 +253,10 @@ TEST_F(PackContainerTest, PacksWhoseIndexDoesNotFitTheFileAreRefused) {
     PackContainer pack;
     dir_.WriteFile("bad.pck", c.bytes);
     EXPECT_FALSE(pack.Init(dir_ / "bad.pck", "")) << c.what;
-    EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pck" + " is not a valid pack (" +
-                                 c.reason + "), skipping pack container."))
-        << c.what << "\n" << reports.Log();
+    EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pck" + " is not a valid pack (" + c.reason +
+                                 "), skipping pack container."))
+        << c.what << "\n"
+        << reports.Log();
     EXPECT_FALSE(pack.Exists("a")) << c.what;
     EXPECT_EQ(pack.LoadFile("a", nullptr), nullptr) << c.what;
     EXPECT_EQ(OpenPackContainer(dir_ / "bad.pck", ""), nullptr) << c.what;

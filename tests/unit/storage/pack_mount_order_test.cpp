@@ -96,7 +96,8 @@ class PackMountOrderTest : public ::testing::Test {
 
 TEST_F(PackMountOrderTest, LanguagePackAndPatchArchiveBesideTheGameAreMounted) {
   std::string log = MountGame();
-  EXPECT_TRUE(log.find("Storage: Adding Pack container " + game_ / "lang_de.pck") != std::string::npos) << log;
+  EXPECT_TRUE(log.find("Storage: Adding Pack container " + game_ / "lang_de.pck") != std::string::npos)
+      << log;
   EXPECT_EQ(log.find("lang_en.pck"), std::string::npos);
   EXPECT_EQ(Load("strings.txt"), "Hallo");
   EXPECT_EQ(Load("a.txt"), "from data");        // the data directory comes first

@@ -32,13 +32,14 @@ class PackToolTest : public ::testing::Test {
 };
 
 TEST_F(PackToolTest, BuildsASortedPackWithTheChosenEntriesScrambled) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::string>> files = {
       {"z.png", "zz"},         {"A.png", "upper"},          {"a.png", "lower"},
       {"scripts/main.lua", "print(1)"}, {"scripts/lib/util.lua", "return {}"}, {"empty.txt", ""},
   };
+  // clang-format on
   for (const auto& [name, content] : files) dir_.WriteFile("game/" + name, content);
-  ASSERT_TRUE(Pack({"build", "game", "data.pck", "--scramble", "scripts/*.lua", "--scramble",
-                    "empty.txt"}));
+  ASSERT_TRUE(Pack({"build", "game", "data.pck", "--scramble", "scripts/*.lua", "--scramble", "empty.txt"}));
 
   PackContainer pack;
   ASSERT_TRUE(pack.Init(dir_ / "data.pck", ""));

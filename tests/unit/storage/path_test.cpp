@@ -69,6 +69,7 @@ TEST(PathHelpers, MakeAbsolutePathResolvesAgainstTheWorkingDirectory) {
 }
 
 TEST(PathHelpers, IsPathInsideContainerRefusesAbsolutePathsAndParentComponents) {
+  // clang-format off
   const std::pair<const char*, bool> cases[] = {
       {"save.dat", true},           {"saves/slot1.dat", true},  {"", true},
       {"a/..b/c..", true},          {"...", true},              {"saves\\x.dat", true},
@@ -77,6 +78,7 @@ TEST(PathHelpers, IsPathInsideContainerRefusesAbsolutePathsAndParentComponents) 
       {"a/../../x", false},         {"a\\..\\x", false},        {"a/..", false},
       {"a/ .. /x", false},          {"saves/*.tmp/..", false},
   };
+  // clang-format on
   for (const auto& [path, inside] : cases) EXPECT_EQ(IsPathInsideContainer(path), inside) << path;
 }
 

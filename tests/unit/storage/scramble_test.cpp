@@ -56,7 +56,12 @@ TEST_F(ScrambleTest, RoundTripRestoresTheContent) {
 
 TEST_F(ScrambleTest, UnscrambleRefusesDataWithoutTheMarker) {
   size_t size = 7;
-  for (const std::string& data : {std::string("\x00\x0E" "ab", 4), std::string("\x01\x0F" "ab", 4),
+  for (const std::string& data : {std::string("\x00\x0E"
+                                              "ab",
+                                              4),
+                                  std::string("\x01\x0F"
+                                              "ab",
+                                              4),
                                   std::string("\x00", 1), std::string()}) {
     EXPECT_EQ(UnscrambleBuffer(data.data(), data.size(), &size), nullptr);
   }

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "scoped_env.h"
 #include "storage/file_system_container.h"
 #include "storage/path.h"
-#include "scoped_env.h"
 #include "test_support.h"
 
 namespace brio {
@@ -50,12 +50,15 @@ class StorageTest : public ::testing::Test {
   std::vector<std::string> Roots() const {
     std::vector<std::string> roots;
     for (const auto& container : GetStorage().Chain()) {
-      roots.push_back(container->IsFileSystem() ? static_cast<FileSystemContainer*>(container.get())->GetRootPath()
-                                                : "<archive>");
+      roots.push_back(container->IsFileSystem()
+                          ? static_cast<FileSystemContainer*>(container.get())->GetRootPath()
+                          : "<archive>");
     }
     return roots;
   }
-  std::string Work(const std::string& relative) const { return GetStorage().GetWorkingDirectory() + "/" + relative; }
+  std::string Work(const std::string& relative) const {
+    return GetStorage().GetWorkingDirectory() + "/" + relative;
+  }
 
   TempDir work;
   TempDir user;
@@ -115,7 +118,8 @@ TEST_F(StorageTest, MountPathsResolveAgainstTheWorkingDirectoryUnlessAbsolute) {
   EXPECT_EQ(Roots(), (std::vector<std::string>{Work("data/"), absolute + "/"}));
   EXPECT_EQ(captured.lines.at(0), "Adding directory storage with path:data/\n");
   EXPECT_EQ(captured.lines.at(1), "Storage: Adding FILE container " + Work("data/") + "\n");
-  EXPECT_TRUE(captured.Contains("Storage: Can't find directory " + Work("missing") + ", skipping FILE container."));
+  EXPECT_TRUE(
+      captured.Contains("Storage: Can't find directory " + Work("missing") + ", skipping FILE container."));
 }
 
 TEST_F(StorageTest, FrontOfTheChainShadowsWhatIsBehind) {
@@ -212,7 +216,8 @@ TEST_F(MountOrderTest, DefaultsMountWritableLanguageAndData) {
   work.WriteFile("lang/en/strings.txt", "");
   work.WriteFile("data/init.lua", "");
   std::string log = Mount(MountSettings{});
-  EXPECT_EQ(Roots(), (std::vector<std::string>{Place("Fennel Games/Brio Engine/"), Work("lang/en/"), Work("data/")}));
+  EXPECT_EQ(Roots(),
+            (std::vector<std::string>{Place("Fennel Games/Brio Engine/"), Work("lang/en/"), Work("data/")}));
   EXPECT_EQ(GetStorage().GetWritableContainer()->GetRootPath(), Place("Fennel Games/Brio Engine/"));
   std::vector<std::string> in_order = {
       "Adding directory storage with path:" + Place("Fennel Games/Brio Engine") + "\n",
@@ -286,8 +291,8 @@ TEST_F(MountOrderTest, CustomSourcesReplaceTheDefaultData) {
   MountSettings settings;
   settings.custom_data_sources = {"mods", "base", "absent"};
   std::string log = Mount(settings);
-  EXPECT_EQ(Roots(), (std::vector<std::string>{Place("Fennel Games/Brio Engine/"), Work("lang/en/"), Work("mods/"),
-                                               Work("base/")}));
+  EXPECT_EQ(Roots(), (std::vector<std::string>{Place("Fennel Games/Brio Engine/"), Work("lang/en/"),
+                                               Work("mods/"), Work("base/")}));
   EXPECT_EQ(log.find("pack storage"), std::string::npos);
   EXPECT_EQ(log.find("zip storage"), std::string::npos);
   EXPECT_EQ(log.find("path:data\n"), std::string::npos);

@@ -40,8 +40,7 @@ class ZipContainerTest : public ::testing::Test {
     ASSERT_TRUE(testing::RunTool(dir_ / "src", "zip", args)) << archive;
   }
 
-  bool Mount(const std::string& archive, const std::string& prefix = "",
-             const std::string& password = "") {
+  bool Mount(const std::string& archive, const std::string& prefix = "", const std::string& password = "") {
     return zip_.Init(dir_ / archive, password, prefix);
   }
 
@@ -59,8 +58,7 @@ TEST_F(ZipContainerTest, MountsAndLogsWithoutThePassword) {
   Zip("enc.zip", {"-r", "-P", kPassword, "."});
   CapturedReports reports;
   ASSERT_TRUE(Mount("enc.zip", "gfx/", kPassword));
-  EXPECT_TRUE(reports.Contains("Storage: Adding ZIP container " + dir_ / "enc.zip" +
-                               " [prefix = gfx/]"));
+  EXPECT_TRUE(reports.Contains("Storage: Adding ZIP container " + dir_ / "enc.zip" + " [prefix = gfx/]"));
   EXPECT_EQ(Load("a.png"), "gfx png");
   EXPECT_FALSE(reports.Contains(kPassword));
 }
@@ -73,12 +71,14 @@ TEST_F(ZipContainerTest, PrefixAndWildcardKeys) {
     const char* request;
     const char* content;
   };
+  // clang-format off
   const Case cases[] = {
       {"a.lua", "root lua"},       {"*.lua", "last lua"},      {"?.lua", "last lua"},
       {"gfx/*", "gfx png"},        {"gfx/sub/*.lua", "deep lua"}, {"empty.txt", ""},
       {"A.lua", "<none>"},         {"b.lua", "<none>"},        {"gfx", "<none>"},
       {"*.png", "<none>"},         {"", "<none>"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Load(c.request), c.content) << c.request;
 
   ZipContainer prefixed;
@@ -224,8 +224,7 @@ TEST_F(ZipContainerTest, AnEmptyArchiveMountsAndFindsNothing) {
 TEST_F(ZipContainerTest, AMissingArchiveIsSkipped) {
   CapturedReports reports;
   EXPECT_FALSE(Mount("absent.pak"));
-  EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "absent.pak" +
-                               " not found, skipping ZIP container."));
+  EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "absent.pak" + " not found, skipping ZIP container."));
   EXPECT_EQ(OpenZipContainer(dir_ / "absent.pak", ""), nullptr);
 }
 
@@ -255,9 +254,11 @@ TEST_F(ZipContainerTest, CorruptOrTruncatedArchivesAreRefused) {
     ZipContainer zip;
     EXPECT_FALSE(zip.Init(dir_ / "bad.pak", "", "")) << what;
     EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pak" + " is not a valid ZIP archive ("))
-        << what << "\n" << reports.Log();
+        << what << "\n"
+        << reports.Log();
     EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "bad.pak" + " not found, skipping ZIP container."))
-        << what << "\n" << reports.Log();
+        << what << "\n"
+        << reports.Log();
     EXPECT_FALSE(zip.Exists("a.lua")) << what;
     EXPECT_EQ(OpenZipContainer(dir_ / "bad.pak", ""), nullptr) << what;
   }
@@ -277,14 +278,13 @@ TEST_F(ZipContainerTest, ACorruptEntryIsAFatalReadError) {
   bytes[30 + std::string("deflated.txt").size() + 28 + 4] ^= 0x55;  // inside the first entry's data
   dir_.WriteFile("deflated.zip", bytes);
 
-  for (const auto& [archive, entry] : {std::pair{"stored.zip", "stored.txt"},
-                                       std::pair{"deflated.zip", "deflated.txt"}}) {
+  for (const auto& [archive, entry] :
+       {std::pair{"stored.zip", "stored.txt"}, std::pair{"deflated.zip", "deflated.txt"}}) {
     CapturedReports reports;
     ZipContainer zip;
     ASSERT_TRUE(zip.Init(dir_ / archive, "", "")) << archive;
     EXPECT_THROW(zip.LoadFile(entry, nullptr), ErrorException) << archive;
-    EXPECT_TRUE(reports.Contains(std::string("Storage:Zip: Can't read from file ") + entry))
-        << reports.Log();
+    EXPECT_TRUE(reports.Contains(std::string("Storage:Zip: Can't read from file ") + entry)) << reports.Log();
     std::unique_ptr<char[]> other(zip.LoadFile("a.lua", nullptr));
     EXPECT_TRUE(other) << archive;  // the other entries still load
   }

@@ -42,7 +42,8 @@ GLExtensions LoadGLExtensions() {
   Load(&f.renderbuffer_storage, "glRenderbufferStorageEXT");
   Load(&f.framebuffer_renderbuffer, "glFramebufferRenderbufferEXT");
   // glBlendEquation belongs to several extensions and to OpenGL 1.4: it is asked for by name only.
-  table.blend_equation = reinterpret_cast<PFNGLBLENDEQUATIONPROC>(GetPlatform().GetGLProcAddress("glBlendEquation"));
+  table.blend_equation =
+      reinterpret_cast<PFNGLBLENDEQUATIONPROC>(GetPlatform().GetGLProcAddress("glBlendEquation"));
   return table;
 }
 

@@ -23,30 +23,45 @@ void LogOpenGLChoiceOnce() {
   static bool logged = false;
   if (logged || GetEngineConfig().opengl) return;
   logged = true;
-  LogMessage("opengl is false, but Direct3D does not exist on %s: the OpenGL renderer is used", GetPlatformName());
+  LogMessage("opengl is false, but Direct3D does not exist on %s: the OpenGL renderer is used",
+             GetPlatformName());
 }
 
 GLenum BlendFactor(int factor) {
   switch (factor) {
-    case 1: return GL_ZERO;
-    case 3: return GL_SRC_COLOR;
-    case 4: return GL_ONE_MINUS_SRC_COLOR;
-    case 5: return GL_SRC_ALPHA;
-    case 6: return GL_ONE_MINUS_SRC_ALPHA;
-    case 7: return GL_DST_ALPHA;
-    case 8: return GL_ONE_MINUS_DST_ALPHA;
-    case 9: return GL_DST_COLOR;
-    case 10: return GL_ONE_MINUS_DST_COLOR;
-    default: return GL_ONE;  // 2, and the keep value, which OpenGL cannot express
+    case 1:
+      return GL_ZERO;
+    case 3:
+      return GL_SRC_COLOR;
+    case 4:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case 5:
+      return GL_SRC_ALPHA;
+    case 6:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case 7:
+      return GL_DST_ALPHA;
+    case 8:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+      return GL_DST_COLOR;
+    case 10:
+      return GL_ONE_MINUS_DST_COLOR;
+    default:
+      return GL_ONE;  // 2, and the keep value, which OpenGL cannot express
   }
 }
 
 GLint AddressMode(int mode) {
   switch (mode) {
-    case kAddressClamp: return GL_CLAMP_TO_EDGE;
-    case kAddressMirror: return GL_MIRRORED_REPEAT;
-    case kAddressBorder: return GL_CLAMP_TO_BORDER;
-    default: return GL_REPEAT;
+    case kAddressClamp:
+      return GL_CLAMP_TO_EDGE;
+    case kAddressMirror:
+      return GL_MIRRORED_REPEAT;
+    case kAddressBorder:
+      return GL_CLAMP_TO_BORDER;
+    default:
+      return GL_REPEAT;
   }
 }
 
@@ -92,7 +107,7 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   has_context_ = true;
   if (!glGetString(GL_VERSION)) FailInit("OpenGL error: Can't Create A GL Device Context.");  // not current
   extensions_ = LoadGLExtensions();
-  platform.SetSwapInterval(0);  // some displays refuse it: that is not an error
+  platform.SetSwapInterval(0);            // some displays refuse it: that is not an error
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows of any width are tightly packed
   SetDrawingDefaults();
   drawing_to_target_ = false;
@@ -201,7 +216,8 @@ void GLRenderBackend::SetAddressMode(int mode) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(mode));
 }
 
-void GLRenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) {
+void GLRenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices,
+                                  int index_count) {
   CheckGLError("DIT #1");
   bool all_white = SwapColourBytes(vertices, vertex_count);
   CheckGLError("DIT #2");
@@ -263,8 +279,8 @@ void GLRenderBackend::ReleaseTexture(TextureHandle handle) {
   if (name == bound_texture_) bound_texture_deleted_ = true;
 }
 
-void GLRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int width, int height, const uint8_t* data,
-                                    PixelLayout layout) {
+void GLRenderBackend::UpdateTexture(TextureHandle handle, int x, int y, int width, int height,
+                                    const uint8_t* data, PixelLayout layout) {
   if (width <= 0 || height <= 0 || !data) return;
   CheckGLError("UpdateTexture start");
   BindTexture(handle, 0, 0);
@@ -294,7 +310,8 @@ std::unique_ptr<RenderBuffer> GLRenderBackend::CreateRenderTarget(TextureHandle 
 }
 
 bool GLRenderBackend::BeginRenderTarget(RenderBuffer& target, uint32_t clear_colour, bool depth) {
-  GLRenderBuffer& buffer = static_cast<GLRenderBuffer&>(target);  // every target here is made by this back end
+  GLRenderBuffer& buffer =
+      static_cast<GLRenderBuffer&>(target);  // every target here is made by this back end
   buffer.Bind();
   glViewport(0, 0, buffer.width, buffer.height);
   SetDrawingDefaults();
@@ -307,7 +324,8 @@ bool GLRenderBackend::BeginRenderTarget(RenderBuffer& target, uint32_t clear_col
 }
 
 void GLRenderBackend::EndRenderTarget() {
-  if (extensions_.framebuffer.bind_framebuffer) extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
+  if (extensions_.framebuffer.bind_framebuffer)
+    extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
   glViewport(0, 0, back_width_, back_height_);
   SetDrawingDefaults();
   drawing_to_target_ = false;

@@ -45,7 +45,8 @@ class GLRenderBackend final : public RenderBackend {
   void SetAddressMode(int mode) override;
   void DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) override;
   void DrawLineStrip(Vertex* vertices, int vertex_count) override;
-  TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width, int* hardware_height) override;
+  TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width,
+                                         int* hardware_height) override;
   TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool dynamic,
                                    bool keep_32bit) override;
   void ReleaseTexture(TextureHandle handle) override;
@@ -68,7 +69,7 @@ class GLRenderBackend final : public RenderBackend {
   int back_width_ = 0, back_height_ = 0;
   GLExtensions extensions_;
   bool drawing_to_target_ = false;  // a render target is bound instead of the back buffer
-  std::vector<uint8_t> scratch_;  // converted and expanded pixels, kept between uploads
+  std::vector<uint8_t> scratch_;    // converted and expanded pixels, kept between uploads
 
   // The texture the renderer last bound. Creating a texture binds it, and deleting the bound one
   // unbinds it, behind the renderer's bound-texture cache: the binding the cache believes in is

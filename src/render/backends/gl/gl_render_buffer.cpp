@@ -17,7 +17,8 @@ bool FBORenderBuffer::Init(int target_width, int target_height, bool alpha, bool
     gl_.gen_renderbuffers(1, &depth_buffer_);
     gl_.bind_renderbuffer(GL_RENDERBUFFER_EXT, depth_buffer_);
     gl_.renderbuffer_storage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT16, target_width, target_height);
-    gl_.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, depth_buffer_);
+    gl_.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                 depth_buffer_);
   }
   gl_.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
   gl_.bind_renderbuffer(GL_RENDERBUFFER_EXT, 0);

@@ -66,7 +66,9 @@ void RecordingBackend::SetBlendFactors(int source, int destination) {
 
 void RecordingBackend::SetBlendEnable(bool enabled) { Record("SetBlendEnable(%d)", enabled); }
 
-void RecordingBackend::SetBlendOp(BlendOp op) { Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : "add"); }
+void RecordingBackend::SetBlendOp(BlendOp op) {
+  Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : "add");
+}
 
 void RecordingBackend::SetColorMask(bool red, bool green, bool blue, bool alpha) {
   Record("SetColorMask(%d, %d, %d, %d)", red, green, blue, alpha);
@@ -99,9 +101,10 @@ void RecordingBackend::SetAddressMode(int mode) {
   Record("SetAddressMode(%d)", mode);
 }
 
-void RecordingBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) {
-  draws.push_back(RecordedDraw{{vertices, vertices + vertex_count}, {indices, indices + index_count}, bound_,
-                               address_mode_, false});
+void RecordingBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices,
+                                   int index_count) {
+  draws.push_back(RecordedDraw{
+      {vertices, vertices + vertex_count}, {indices, indices + index_count}, bound_, address_mode_, false});
   Record("DrawIndexed(%d, %d)", vertex_count, index_count);
 }
 
@@ -126,7 +129,8 @@ TextureHandle RecordingBackend::CreateTextureFromSurface(const Surface& surface,
 
 TextureHandle RecordingBackend::CreateBlankTexture(int width, int height, bool alpha, bool render_target,
                                                    bool dynamic, bool keep_32bit) {
-  Record("CreateBlankTexture(%d, %d, %d, %d, %d, %d)", width, height, alpha, render_target, dynamic, keep_32bit);
+  Record("CreateBlankTexture(%d, %d, %d, %d, %d, %d)", width, height, alpha, render_target, dynamic,
+         keep_32bit);
   if (fail_textures) return 0;
   RecordedTexture& texture = textures[next_handle_];
   texture.width = width;
@@ -141,8 +145,8 @@ void RecordingBackend::ReleaseTexture(TextureHandle handle) {
   textures.erase(handle);
 }
 
-void RecordingBackend::UpdateTexture(TextureHandle handle, int x, int y, int width, int height, const uint8_t*,
-                                     PixelLayout layout) {
+void RecordingBackend::UpdateTexture(TextureHandle handle, int x, int y, int width, int height,
+                                     const uint8_t*, PixelLayout layout) {
   Record("UpdateTexture(%zu, %d, %d, %d, %d, %d)", size_t(handle), x, y, width, height, int(layout));
   auto found = textures.find(handle);
   if (found != textures.end()) ++found->second.updates;
@@ -152,8 +156,8 @@ int64_t RecordingBackend::TextureMemory(int width, int height, bool alpha) const
   return OpenGLTextureMemory(width, height, alpha);
 }
 
-std::unique_ptr<RenderBuffer> RecordingBackend::CreateRenderTarget(TextureHandle handle, int width, int height,
-                                                                   bool alpha, bool depth) {
+std::unique_ptr<RenderBuffer> RecordingBackend::CreateRenderTarget(TextureHandle handle, int width,
+                                                                   int height, bool alpha, bool depth) {
   Record("CreateRenderTarget(%zu, %d, %d, %d, %d)", size_t(handle), width, height, alpha, depth);
   if (fail_render_targets) return nullptr;
   auto target = std::make_unique<RecordingRenderBuffer>();

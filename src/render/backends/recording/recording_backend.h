@@ -84,7 +84,8 @@ class RecordingBackend final : public RenderBackend {
   void SetAddressMode(int mode) override;
   void DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count) override;
   void DrawLineStrip(Vertex* vertices, int vertex_count) override;
-  TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width, int* hardware_height) override;
+  TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width,
+                                         int* hardware_height) override;
   TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool dynamic,
                                    bool keep_32bit) override;
   void ReleaseTexture(TextureHandle handle) override;
