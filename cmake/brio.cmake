@@ -1,10 +1,22 @@
 # Helpers that keep each folder's CMakeLists.txt to a few declarative lines.
 
-# brio_library(NAME SOURCES ... DEPENDS ...): a static library rooted at src/.
+# brio_library(NAME [FOLDER F] SOURCES ... DEPENDS ...): a static library of the folder src/F
+# (by default the folder of the calling CMakeLists.txt). Headers are included by their path under
+# src/ ("scene/entity.h"), but each library's include root shows only its own folder: the root is
+# a directory of the build tree holding a link to that folder. A library therefore sees the headers
+# of exactly the libraries it links, and an include of a layer above it does not compile.
 function(brio_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    file(RELATIVE_PATH ARG_FOLDER ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  file(REMOVE_RECURSE ${root})  # removes the links of an earlier configuration, not their targets
+  get_filename_component(link_parent ${root}/${ARG_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${ARG_FOLDER} ${root}/${ARG_FOLDER} SYMBOLIC)
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 

@@ -9,6 +9,7 @@ jobs=$(nproc)
 
 bash tools/install-deps.sh
 bash tools/check-format.sh
+bash tools/check-layers.sh
 
 cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_BENCH=ON -DBRIO_WERROR=ON
 cmake --build build/asan -j "$jobs"

@@ -6,14 +6,13 @@
 #include <ctime>
 
 #include "app/brio_table_lua.h"
-#include "app/input.h"
 #include "app/input_lua.h"
-#include "app/key_codes.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "base/report.h"
-#include "render/backends/gl/gl_render_backend.h"
+#include "input/input.h"
+#include "input/key_codes.h"
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -104,7 +103,8 @@ bool Engine::BrioInit() {
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
-    CreateRenderer(backend_factory_ ? backend_factory_() : std::make_unique<GLRenderBackend>());
+    if (!backend_factory_) ReportError("brio_main", __LINE__, "No renderer back end was chosen");
+    CreateRenderer(backend_factory_());
     CreateTextureManager();
   }
   if (!HasScriptState()) {

@@ -14,8 +14,8 @@ namespace brio {
 enum class CloseReason { kNone, kLogOff, kSystemClose };
 
 class RenderBackend;
-// Makes the renderer's back end when the first window is created: OpenGL by default; the
-// headless driver and tests choose the recording back end when there is no GL context.
+// Makes the renderer's back end when the first window is created. The process entries choose it
+// (OpenGL for brio; the recording back end for brio-headless without --gl and for tests).
 using RenderBackendFactory = std::function<std::unique_ptr<RenderBackend>()>;
 
 class Engine {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/engine_table_writer.h"
-#include "app/input.h"
+#include "input/input.h"
 #include "script/script_arguments.h"
 
 namespace brio {

@@ -23,14 +23,15 @@ bool ShowRequestedVersionInfo(const CommandLine& command_line) {
   return command_line.version_requests > 0;
 }
 
-int RunBrio(const std::vector<std::string_view>& args) {
+int RunBrio(const std::vector<std::string_view>& args, RenderBackendFactory backend) {
   std::fesetenv(FE_DFL_ENV);
   CommandLine command_line = ParseCommandLine(args);
   if (ShowRequestedVersionInfo(command_line)) return 0;
   GetStartupFacts().config_file = command_line.config_file;
   InstallReportSinks();
-  RunUnderCrashGuard([] {
+  RunUnderCrashGuard([&backend] {
     Engine& engine = GetEngine();
+    engine.SetRenderBackendFactory(std::move(backend));
     if (engine.BrioInit()) engine.RunMainLoop();
     engine.ShutdownEngine();
   });

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/engine.h"
+
 namespace brio {
 
 struct CommandLine;
@@ -13,7 +15,8 @@ struct CommandLine;
 // run is then not started.
 bool ShowRequestedVersionInfo(const CommandLine& command_line);
 
-// Runs the engine on the current platform; returns the process's exit code.
-int RunBrio(const std::vector<std::string_view>& args);
+// Runs the engine on the current platform, drawing through the back end that `backend` makes;
+// returns the process's exit code.
+int RunBrio(const std::vector<std::string_view>& args, RenderBackendFactory backend);
 
 }  // namespace brio

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/engine.h"
-#include "app/input.h"
+#include "input/input.h"
 #include "platform/platform.h"
 #include "script/script_arguments.h"
 #include "storage/file_system_container.h"

@@ -2,8 +2,8 @@
 // input library's types.
 #include "scene/scene_input.h"
 
-#include "app/input.h"
-#include "app/key_codes.h"
+#include "input/input.h"
+#include "input/key_codes.h"
 
 namespace brio {
 

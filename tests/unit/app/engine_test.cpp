@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "app/input.h"
-#include "app/key_codes.h"
 #include "app/report_sinks.h"
 #include "base/engine_config.h"
+#include "input/input.h"
+#include "input/key_codes.h"
 #include "platform/test/test_platform.h"
 #include "render/backends/recording/recording_backend.h"
 #include "render/renderer.h"

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_driver.h"
+#include "app/headless/headless_driver.h"
 #include "app/startup_files.h"
 #include "platform/test/test_platform.h"
+#include "render/backends/recording/recording_backend.h"
 #include "scoped_env.h"
 #include "test_support.h"
 
@@ -30,6 +31,8 @@ TEST(VersionInfo, OneBoxForEveryVersionArgument) {
   }
 }
 
+std::unique_ptr<RenderBackend> MakeRecordingBackend() { return std::make_unique<RecordingBackend>(); }
+
 // A folder without config.cfg: starting would be a fatal error.
 class HeadlessEntryTest : public ::testing::Test {
  protected:
@@ -41,14 +44,14 @@ TEST_F(HeadlessEntryTest, VersionShowsTheBoxAndDoesNotStart) {
   HeadlessOptions options;
   options.engine_args = {"config=other.cfg", "version"};
   ::testing::internal::CaptureStderr();
-  int exit_code = RunHeadless(options);
+  int exit_code = RunHeadless(options, MakeRecordingBackend);
   std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(printed, std::string("[message box] Version info: ") + kVersionText + "\n");
 }
 
 TEST_F(HeadlessEntryTest, AFatalErrorBeforeAnyFrameIsPrinted) {
-  EXPECT_EXIT(RunHeadless(HeadlessOptions{}), ::testing::ExitedWithCode(3),
+  EXPECT_EXIT(RunHeadless(HeadlessOptions{}, MakeRecordingBackend), ::testing::ExitedWithCode(3),
               "\\[message box\\] ERROR: ERROR AT brio_main, LINE [0-9]+:\nCan't load config file "
               "\\(config.cfg\\)\\.");
 }

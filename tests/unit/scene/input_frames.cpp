@@ -1,5 +1,5 @@
 // The scene tests' input helpers: the platform's mouse and key events into the input state.
-#include "app/input.h"
+#include "input/input.h"
 #include "scene_fixture.h"
 
 namespace brio::testing {

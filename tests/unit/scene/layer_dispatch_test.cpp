@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/input.h"
 #include "base/engine_config.h"
+#include "input/input.h"
 #include "scene_fixture.h"
 
 namespace brio::testing {

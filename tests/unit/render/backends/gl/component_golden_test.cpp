@@ -3,8 +3,8 @@
 // BRIO_UPDATE_GOLDENS=1 rewrites tests/golden/*.png from this run; look at each before committing.
 #include <filesystem>
 
-#include "app/input.h"
 #include "gl_fixture.h"
+#include "input/input.h"
 #include "render/texture_manager.h"
 #include "scene/box_area_component.h"
 #include "scene/collision_mask.h"

@@ -2,8 +2,8 @@
 #include "script_game.h"
 
 #include "app/engine.h"
-#include "app/input.h"
 #include "base/engine_config.h"
+#include "input/input.h"
 #include "render/backends/recording/recording_backend.h"
 #include "script_test_support.h"
 #include "storage/file_system_container.h"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/engine.h"
+
 namespace brio {
 
 class TestPlatform;
@@ -37,7 +39,8 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedAction>* action
 // Queues an action's window events on the platform; false (with a message) for an unknown action.
 bool QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform, std::string* error);
 
-// Runs the engine as `brio` would, frame by frame; returns the process exit code.
-int RunHeadless(const HeadlessOptions& options);
+// Runs the engine as `brio` would, frame by frame, drawing through the back end that `backend`
+// makes; returns the process exit code.
+int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend);
 
 }  // namespace brio

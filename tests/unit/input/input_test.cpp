@@ -1,6 +1,6 @@
 // Tests of the input state: key frames, clicks inside one frame, typed text, dragging, offset,
 // block-out, key names, disabling, position conversion and the script-table values.
-#include "app/input.h"
+#include "input/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The headless driver: the engine's start-up, frame loop and shutdown on the test platform, with
 // a virtual clock advanced by a fixed step and input events read from a script.
-#include "app/headless_driver.h"
+#include "app/headless/headless_driver.h"
 
 #include <charconv>
 #include <cstdio>
@@ -10,13 +10,12 @@
 
 #include "app/crash_guard.h"
 #include "app/engine.h"
-#include "app/input.h"
 #include "app/main_entry.h"
 #include "app/report_sinks.h"
 #include "app/startup_files.h"
 #include "base/engine_config.h"
+#include "input/input.h"
 #include "platform/test/test_platform.h"
-#include "render/backends/recording/recording_backend.h"
 
 namespace brio {
 namespace {
@@ -155,7 +154,7 @@ bool QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform, s
   return true;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
+int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
   std::vector<ScriptedAction> actions;
   if (!options.input_file.empty()) {
     std::ifstream file(options.input_file, std::ios::binary);
@@ -184,9 +183,7 @@ int RunHeadless(const HeadlessOptions& options) {
   InstallReportSinks();
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
-    if (!options.real_gl) {
-      engine.SetRenderBackendFactory([] { return std::make_unique<RecordingBackend>(); });
-    }
+    engine.SetRenderBackendFactory(std::move(backend));
     if (engine.BrioInit()) {
       for (int frame = 1; frame <= options.frames; ++frame) {
         auto [first, last] = actions_by_frame.equal_range(frame);

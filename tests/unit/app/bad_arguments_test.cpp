@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/engine.h"
-#include "app/input.h"
 #include "app/script_registration.h"
+#include "input/input.h"
 #include "platform/test/test_platform.h"
 #include "script/script_api.h"
 #include "script_test_support.h"

@@ -1,6 +1,6 @@
 // The input state of the frame: event queue, per-frame step, reset, key names and readers.
 // Fed by the window layer through QueueInputEvent; read by the script functions and the scene.
-#include "app/input.h"
+#include "input/input.h"
 
 #include <algorithm>
 #include <array>
