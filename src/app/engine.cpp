@@ -13,6 +13,7 @@
 #include "base/report.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -342,6 +343,7 @@ void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  ReleaseAllScriptParticleEffects();
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();

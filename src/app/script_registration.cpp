@@ -8,6 +8,7 @@
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
 #include "scene/animated_bitmap_component.h"
@@ -23,6 +24,7 @@
 #include "scene/layer.h"
 #include "scene/lua_component.h"
 #include "scene/mask_area_component.h"
+#include "scene/particle_component.h"
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
 #include "scene/textured_quad_component.h"
@@ -43,7 +45,8 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<FullScreenAreaComponent>,
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
-    // TextComponent, ParticleComponent
+    // TextComponent
+    &RegisterClass<ParticleComponent>,
     &RegisterClass<LuaComponent>,
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
@@ -61,7 +64,7 @@ const ScriptApi& GetEngineScriptApi() {
       GraphicsDitheringFunctions(),
       // text: gfx_reset_true_text_cache
       GraphicsFunctions(),
-      // particles: gfx_particle_start ... gfx_particle_set_angle
+      ParticleFunctions(),
       CollisionMaskFunctions(),
       TextureManagerFunctions(),
       InputScriptFunctions(),
