@@ -85,8 +85,8 @@ void ReadSprites(ParconCursor& entry, GeneratorReading& reading) {
     ImageHandle image = GetTextureManager().GetImage(generator.image_set_prefix + "/" + *name);
     if (!image || !image->texture || image->texture->width <= 0 || image->texture->height <= 0) continue;
     float texture_width = float(image->texture->width), texture_height = float(image->texture->height);
-    SpriteFrame frame{float(image->left) / texture_width,  float(image->top) / texture_height,
-                      float(image->right) / texture_width, float(image->bottom) / texture_height,
+    SpriteFrame frame{float(image->left) / texture_width,       float(image->top) / texture_height,
+                      float(image->right) / texture_width,      float(image->bottom) / texture_height,
                       float(image->right - image->left) * 0.5f, float(image->bottom - image->top) * 0.5f};
     generator.frames.push_back(frame);
     generator.images.push_back(std::move(image));
@@ -110,8 +110,10 @@ void ReadCoords(ParconCursor& entry, GeneratorReading& reading) {
   reading.generator.frames.push_back(frame);
 }
 
-// The byte of a pixel (bytes R, G, B, A) that the entry name's suffix after "shape_mask" selects.
+// The byte of a pixel (bytes R, G, B, A) that the entry name's suffix after "shape_mask" selects;
+// the suffix may be written with an underscore ("shape_mask_green").
 int ShapeMaskChannel(std::string_view suffix) {
+  if (!suffix.empty() && suffix.front() == '_') suffix.remove_prefix(1);
   if (ParconNameEquals(suffix, "green")) return 1;
   if (ParconNameEquals(suffix, "blue")) return 2;
   if (ParconNameEquals(suffix, "alpha")) return 3;
@@ -162,9 +164,9 @@ void ReadBlending(ParconCursor& entry, ParticleGenerator& generator) {
 void ReadParticleLimit(ParconCursor& entry, ParticleGenerator& generator) {
   int count = entry.NextInt();
   if (count > ParticleGenerator::kMaxParticles) {
-    ReportWarning(kSource, __LINE__, "particle_limit %d in %s is above the largest pool, %d particles are kept",
-                  count, entry.list().file->c_str(),
-                  ParticleGenerator::kMaxParticles);
+    ReportWarning(kSource, __LINE__,
+                  "particle_limit %d in %s is above the largest pool, %d particles are kept", count,
+                  entry.list().file->c_str(), ParticleGenerator::kMaxParticles);
   }
   generator.AllocatePool(count);
 }
@@ -193,29 +195,56 @@ const struct { const char* name; Entry entry; } kEntries[] = {
 void ReadEntry(Entry kind, ParconCursor& entry, GeneratorReading& reading) {
   ParticleGenerator& g = reading.generator;
   switch (kind) {
-    case Entry::kAlpha: return ReadTrack(entry, 1, g.alpha_track, g.lifetime);
-    case Entry::kColor: return ReadTrack(entry, 3, g.color_track, g.lifetime);
-    case Entry::kScale: return ReadTrack(entry, 1, g.scale_track, g.lifetime);
-    case Entry::kSpin: return ReadTrack(entry, 1, g.spin_track, g.lifetime);
-    case Entry::kFlow: return ReadTrack(entry, 1, g.flow_track, g.duration);
-    case Entry::kBurst: return ReadTrack(entry, 1, g.burst_track, g.duration);
-    case Entry::kDirection: return ReadTrack(entry, 2, g.direction_track, g.duration);
-    case Entry::kRotation: return ReadTrack(entry, 2, g.rotation_track, g.duration);
-    case Entry::kVelocity: return ReadTrack(entry, 2, g.velocity_track, g.duration);
-    case Entry::kGravity: g.gravity = ReadRange(entry); return;
-    case Entry::kRadial: g.radial = ReadRange(entry); return;
-    case Entry::kTangential: g.tangential = ReadRange(entry); return;
-    case Entry::kAngle: g.SetAngle(entry.NextFloat(0)); return;
+    case Entry::kAlpha:
+      return ReadTrack(entry, 1, g.alpha_track, g.lifetime);
+    case Entry::kColor:
+      return ReadTrack(entry, 3, g.color_track, g.lifetime);
+    case Entry::kScale:
+      return ReadTrack(entry, 1, g.scale_track, g.lifetime);
+    case Entry::kSpin:
+      return ReadTrack(entry, 1, g.spin_track, g.lifetime);
+    case Entry::kFlow:
+      return ReadTrack(entry, 1, g.flow_track, g.duration);
+    case Entry::kBurst:
+      return ReadTrack(entry, 1, g.burst_track, g.duration);
+    case Entry::kDirection:
+      return ReadTrack(entry, 2, g.direction_track, g.duration);
+    case Entry::kRotation:
+      return ReadTrack(entry, 2, g.rotation_track, g.duration);
+    case Entry::kVelocity:
+      return ReadTrack(entry, 2, g.velocity_track, g.duration);
+    case Entry::kGravity:
+      g.gravity = ReadRange(entry);
+      return;
+    case Entry::kRadial:
+      g.radial = ReadRange(entry);
+      return;
+    case Entry::kTangential:
+      g.tangential = ReadRange(entry);
+      return;
+    case Entry::kAngle:
+      g.SetAngle(entry.NextFloat(0));
+      return;
     case Entry::kSet:
       if (const std::string* prefix = entry.NextString()) g.image_set_prefix += *prefix;
       return;
-    case Entry::kSprite: return ReadSprites(entry, reading);
-    case Entry::kCoords: return ReadCoords(entry, reading);
-    case Entry::kBlending: return ReadBlending(entry, g);
-    case Entry::kLimit: return ReadParticleLimit(entry, g);
-    case Entry::kRelativeDirection: g.relative_direction = entry.NextInt() != 0; return;
-    case Entry::kRelativeRotation: g.relative_rotation = entry.NextInt() != 0; return;
-    case Entry::kLooped: g.looped = entry.NextInt() != 0; return;
+    case Entry::kSprite:
+      return ReadSprites(entry, reading);
+    case Entry::kCoords:
+      return ReadCoords(entry, reading);
+    case Entry::kBlending:
+      return ReadBlending(entry, g);
+    case Entry::kLimit:
+      return ReadParticleLimit(entry, g);
+    case Entry::kRelativeDirection:
+      g.relative_direction = entry.NextInt() != 0;
+      return;
+    case Entry::kRelativeRotation:
+      g.relative_rotation = entry.NextInt() != 0;
+      return;
+    case Entry::kLooped:
+      g.looped = entry.NextInt() != 0;
+      return;
   }
 }
 
@@ -259,7 +288,8 @@ void ParseGenerator(ParticleGenerator& generator, ParconCursor cursor) {
 
 std::unique_ptr<ParticleGenerator> LoadGenerator(const std::string& file) {
   ParconReader reader;
-  if (!reader.Open(file)) ReportError(kParconSource, __LINE__, "Parcon Error: Cannot find file %s!", file.c_str());
+  if (!reader.Open(file))
+    ReportError(kParconSource, __LINE__, "Parcon Error: Cannot find file %s!", file.c_str());
   auto generator = std::make_unique<ParticleGenerator>();
   ParseGenerator(*generator, ParconCursor(reader.ParseRoot()));
   return generator;

@@ -35,11 +35,11 @@ int ClockInCycle(float seconds, int cycle) {
   return int(place < 0 ? place + cycle : place);
 }
 
-// The particle count of a burst key: its value rounded half up, toward zero below.
+// The particle count of a burst key: its value rounded half up; a negative count is none.
 int64_t BurstCount(float value) {
   double count = std::trunc(double(value) + 0.5);
-  if (!(count == count)) return 0;
-  return int64_t(std::clamp(count, -double(ParticleGenerator::kMaxParticles), double(ParticleGenerator::kMaxParticles)));
+  if (!(count > 0)) return 0;
+  return int64_t(std::min(count, double(ParticleGenerator::kMaxParticles)));
 }
 
 ValueRange RangeAt(const KeyTrack& track, int clock_ms) {
@@ -50,9 +50,7 @@ ValueRange RangeAt(const KeyTrack& track, int clock_ms) {
 
 }  // namespace
 
-int SecondsToMs(float seconds) {
-  return int(std::clamp<int64_t>(ClockMs(seconds), INT32_MIN, INT32_MAX));
-}
+int SecondsToMs(float seconds) { return int(std::clamp<int64_t>(ClockMs(seconds), INT32_MIN, INT32_MAX)); }
 
 ParticleGenerator::ParticleGenerator() = default;
 
@@ -267,7 +265,8 @@ void ParticleGenerator::Render() const {
     }
   }
   renderer.Flush(kFlushAllLayers);
-  if (blending == ParticleBlending::kAdd) renderer.Backend().SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  if (blending == ParticleBlending::kAdd)
+    renderer.Backend().SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
   if (blending == ParticleBlending::kSubtract) renderer.Backend().SetBlendOp(BlendOp::kAdd);
 }
 

@@ -20,7 +20,7 @@ struct SpriteFrame {
 // One record of a generator's pool; accelerations are chosen at emission.
 struct Particle {
   float x, y;
-  float vx, vy;  // pixels per second
+  float vx, vy;    // pixels per second
   float rotation;  // degrees
   float gravity, radial, tangential;
   float age;  // seconds since emission

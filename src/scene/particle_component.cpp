@@ -16,7 +16,8 @@ constexpr float kDegreesToRadians = 0.017453292f;
 
 }  // namespace
 
-const ScriptClassInfo ParticleComponent::kScriptClass{"ParticleComponent", &RenderableComponent::kScriptClass};
+const ScriptClassInfo ParticleComponent::kScriptClass{"ParticleComponent",
+                                                      &RenderableComponent::kScriptClass};
 
 ParticleComponent::ParticleComponent() { id = "particle"; }
 
