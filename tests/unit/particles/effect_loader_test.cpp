@@ -91,8 +91,9 @@ TEST_F(ParticleTest, ReadsEveryGeneratorEntry) {
          EXPECT_FLOAT_EQ(g.radial.max, 2);
          EXPECT_FLOAT_EQ(g.tangential.max, 4);
        }},
-      {"flags, angle and limit", "(looped 0) (relative_direction 1) (relative_rotation 2) "
-                                 "(generator_angle 30) (particle_limit 25)",
+      {"flags, angle and limit",
+       "(looped 0) (relative_direction 1) (relative_rotation 2) "
+       "(generator_angle 30) (particle_limit 25)",
        [](const ParticleGenerator& g) {
          EXPECT_FALSE(g.looped);
          EXPECT_TRUE(g.relative_direction && g.relative_rotation);
@@ -154,8 +155,7 @@ TEST_F(ParticleTest, ShapeMasksGiveEmissionPoints) {
     return text;
   };
   EXPECT_EQ(points("(shape_mask masks/centre)"), "(0,0)");
-  EXPECT_EQ(points("(shape_mask masks/full.png 10)"),
-            "(-5,-5)(0,-5)(5,-5)(-5,0)(0,0)(5,0)(-5,5)(0,5)(5,5)");
+  EXPECT_EQ(points("(shape_mask masks/full.png 10)"), "(-5,-5)(0,-5)(5,-5)(-5,0)(0,0)(5,0)(-5,5)(0,5)(5,5)");
   EXPECT_EQ(points("(shape_mask MASKS/Full 10 4)"), "(-5,-2)(0,-2)(5,-2)(-5,0)(0,0)(5,0)(-5,2)(0,2)(5,2)");
   EXPECT_EQ(points("(shape_mask masks/green)"), "");  // red is tested by default
   EXPECT_EQ(points("(shape_maskgreen masks/green 4)"), "(-2,0)(2,0)");
@@ -163,7 +163,8 @@ TEST_F(ParticleTest, ShapeMasksGiveEmissionPoints) {
   EXPECT_EQ(points("(shape_mask_blue masks/green 4)"), "");
   // One column: no width is read, so the first value is the height.
   EXPECT_EQ(points("(shape_mask masks/column 10)"), "(0,-5)(0,0)(0,5)");
-  EXPECT_EQ(points("(shape_mask masks/none) (shape_mask masks/centre) (shape_mask masks/centre)"), "(0,0)(0,0)");
+  EXPECT_EQ(points("(shape_mask masks/none) (shape_mask masks/centre) (shape_mask masks/centre)"),
+            "(0,0)(0,0)");
 }
 
 TEST_F(ParticleTest, EffectFilesHoldInlineAndNamedGenerators) {
@@ -184,8 +185,9 @@ TEST_F(ParticleTest, MissingFilesAndValuesAreFatal) {
   EXPECT_THROW(Effect("(generator fx/absent.gen)"), ErrorException);
   EXPECT_TRUE(reports->Contains("Parcon Error: Cannot find file fx/absent.gen!"));
   EXPECT_THROW(Generator("(particle_alpha [0])"), ErrorException);
-  EXPECT_TRUE(reports->Contains("Parcon Error: More data expected! Last read:\n\nFile: test.gen\nValue: 0\n"
-                                "List name: bez nazwy"));
+  EXPECT_TRUE(
+      reports->Contains("Parcon Error: More data expected! Last read:\n\nFile: test.gen\nValue: 0\n"
+                        "List name: bez nazwy"));
   EXPECT_THROW(Generator("(flow)"), ErrorException);
   EXPECT_TRUE(reports->Contains("Value: flow\nList name: flow"));
 }

@@ -39,7 +39,10 @@ TEST_F(ParticleTest, BurstsFireWhenTheClockPassesTheirKeys) {
       {"across the wrap", "(burst 0.9 4) (starting_velocity 1 0)", {0.8f, 0.3f}, 4},
       {"not before its key", "(burst 0.9 4) (starting_velocity 1 0)", {0.8f}, 0},
       {"once when not looped", "(burst 0 2) (looped 0)", {0.5f, 0.5f, 0.5f, 0.5f}, 2},
-      {"counts round half up, none below 0", "(burst [0 1.5] [0.5 2.4] [0.6 -3]) (starting_velocity 1 0)", {0.69f}, 4},
+      {"counts round half up, none below 0",
+       "(burst [0 1.5] [0.5 2.4] [0.6 -3]) (starting_velocity 1 0)",
+       {0.69f},
+       4},
       {"a zero step emits nothing", "(burst 0 5)", {0}, 0},
   };
   for (const Case& c : cases) {
@@ -50,7 +53,8 @@ TEST_F(ParticleTest, BurstsFireWhenTheClockPassesTheirKeys) {
 }
 
 TEST_F(ParticleTest, ANonLoopedGeneratorStopsAfterItsDurationAndLivesUntilItsLastParticle) {
-  auto effect = Effect("(generator (looped 0) (burst 0 2) (particle_limit 5) (particle_alpha [0 1] [0.4 1]))");
+  auto effect =
+      Effect("(generator (looped 0) (burst 0 2) (particle_limit 5) (particle_alpha [0 1] [0.4 1]))");
   ParticleGenerator& g = *effect->generators[0];
   std::vector<bool> active, alive;
   for (int i = 0; i < 8; ++i) {
@@ -135,10 +139,10 @@ TEST_F(ParticleTest, DirectionsPointUpRightAndAwayFromTheEmitter) {
       {"90 is right", "(starting_direction 0 90)", 100, 0},
       {"180 is down", "(starting_direction 0 180 180)", 0, 100},
       {"away from the emitter", "(relative_direction 1) (shape_mask masks/right 8)", 100, 0},
-      {"away, turned by the direction", "(relative_direction 1) (starting_direction 0 90) (shape_mask masks/right 8)",
-       0, 100},
-      {"from the centre: not relative", "(relative_direction 1) (starting_direction 0 90) (shape_mask masks/dot)",
-       100, 0},
+      {"away, turned by the direction",
+       "(relative_direction 1) (starting_direction 0 90) (shape_mask masks/right 8)", 0, 100},
+      {"from the centre: not relative",
+       "(relative_direction 1) (starting_direction 0 90) (shape_mask masks/dot)", 100, 0},
   };
   MakeImage("masks/right.png", "-size 2x1 xc:black -fill white -draw \"point 1,0\"");
   MakeImage("masks/dot.png", "-size 1x1 xc:white");
@@ -218,7 +222,7 @@ TEST_F(ParticleTest, AFlowThatFallsToZeroResumesFromTheClock) {
   for (int i = 0; i < 9; ++i) g->Step(0.1f);  // to 0.9 s: the flow falls to nothing
   int before = LiveCount(*g);
   g->Step(0.1f);
-  g->Step(0.1f);  // 1.1 s: the flow is back at 10 per second
+  g->Step(0.1f);                         // 1.1 s: the flow is back at 10 per second
   EXPECT_LE(LiveCount(*g) - before, 2);  // no catching up on the pause
 }
 

@@ -16,7 +16,8 @@ class ParticleScriptTest : public ParticleTest {
     ParticleTest::SetUp();
     RegisterScriptFunctions(script.state(), ParticleFunctions());
     WriteData("fx/puff.fx",
-              "(generator (sprite spark) (looped 0) (burst 0 4) (particle_limit 10) (particle_alpha [0 1] [0.5 0]))");
+              "(generator (sprite spark) (looped 0) (burst 0 4) (particle_limit 10) (particle_alpha [0 1] "
+              "[0.5 0]))");
   }
   void TearDown() override {
     ReleaseAllScriptParticleEffects();
@@ -51,7 +52,9 @@ TEST_F(ParticleScriptTest, StopKillsTheParticlesOnlyWhenAskedToRestart) {
 }
 
 TEST_F(ParticleScriptTest, PositionAndAngleMoveTheEmitter) {
-  RunLua("fx = gfx_particle_start('fx/puff.fx') gfx_particle_set_pos(fx, 5, 'x') gfx_particle_set_angle(fx, 45)");
+  RunLua(
+      "fx = gfx_particle_start('fx/puff.fx') gfx_particle_set_pos(fx, 5, 'x') gfx_particle_set_angle(fx, "
+      "45)");
   RunLua("gfx_particle_update(fx, 0.01) gfx_particle_render(fx)");
   std::vector<Vertex> v = LogicalVertices();
   EXPECT_NEAR(v[0].x, -3, 1e-3);
@@ -60,8 +63,8 @@ TEST_F(ParticleScriptTest, PositionAndAngleMoveTheEmitter) {
 
 TEST_F(ParticleScriptTest, BadHandlesRaiseCatchableErrors) {
   RunLua("fx = gfx_particle_start('fx/puff.fx', 0, 0) gfx_particle_release(fx)");
-  const char* functions[] = {"gfx_particle_restart", "gfx_particle_stop", "gfx_particle_release",
-                             "gfx_particle_update", "gfx_particle_render", "gfx_particle_set_pos",
+  const char* functions[] = {"gfx_particle_restart",  "gfx_particle_stop",   "gfx_particle_release",
+                             "gfx_particle_update",   "gfx_particle_render", "gfx_particle_set_pos",
                              "gfx_particle_set_angle"};
   for (const char* function : functions) {
     for (const char* argument : {"nil", "fx", "12", "{}"}) {
