@@ -97,7 +97,7 @@ TEST_F(ParticleComponentTest, RestartStartAndStopFollowTheEffect) {
   RunLua("c:stop() scene:Update(0.01)");
   EXPECT_FALSE(g.active);
   EXPECT_TRUE(Component()->effect()->IsAlive());  // the particles live on
-  RunLua("c:start()");  // not finished: the clock runs on
+  RunLua("c:start()");                            // not finished: the clock runs on
   EXPECT_TRUE(g.active);
   EXPECT_EQ(g.time, 0.01f);
   RunLua("c:stop(true) scene:Update(0.01)");
