@@ -70,7 +70,9 @@ class NullBackend final : public RenderBackend {
   void ReleaseTexture(TextureHandle) override {}
   void UpdateTexture(TextureHandle, int, int, int, int, const uint8_t*, PixelLayout) override {}
   int64_t TextureMemory(int width, int height, bool) const override { return int64_t(width) * height * 4; }
-  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle, int, int, bool, bool) override { return nullptr; }
+  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle, int, int, bool, bool) override {
+    return nullptr;
+  }
   bool BeginRenderTarget(RenderBuffer&, uint32_t, bool) override { return false; }
   void EndRenderTarget() override {}
   bool ReadBackBuffer(const BackBufferRect&, Surface*) override { return false; }
@@ -112,8 +114,8 @@ int Run(const std::string& data, const std::string& file, int emitters) {
   for (auto& effect : effects)
     for (auto& generator : effect->generators)
       for (const Particle& particle : generator->pool()) live += particle.alive;
-  std::printf("particle allocations emitters=%d live=%zu load=%ld frames=300 during_frames=%ld\n", emitters, live,
-              load, frames);
+  std::printf("particle allocations emitters=%d live=%zu load=%ld frames=300 during_frames=%ld\n", emitters,
+              live, load, frames);
   effects.clear();
   DestroyTextureManager();
   DestroyRenderer();

@@ -39,11 +39,13 @@ class ParticleGoldenTest : public GLRenderFixture {
 // Left: the fire rising from (30, 110). Middle: the ring of spinning squares around (64, 40),
 // each turned along its flight. Right: dots on the pixels of an "L" centred at (100, 90).
 TEST_F(ParticleGoldenTest, FireBurstAndShapeMask) {
-  temp.MakeImage("data/fx/dot.png", "-size 8x8 xc:none -fill white -draw 'circle 3.5,3.5 3.5,0' "
-                                    "-define png:color-type=6");
+  temp.MakeImage("data/fx/dot.png",
+                 "-size 8x8 xc:none -fill white -draw 'circle 3.5,3.5 3.5,0' "
+                 "-define png:color-type=6");
   temp.MakeImage("data/fx/square.png", "-size 8x8 xc:white");
-  temp.MakeImage("data/fx/letter.png", "-size 5x5 xc:black -fill white -draw 'rectangle 0,0 0,4' "
-                                       "-draw 'rectangle 0,4 4,4'");
+  temp.MakeImage("data/fx/letter.png",
+                 "-size 5x5 xc:black -fill white -draw 'rectangle 0,0 0,4' "
+                 "-draw 'rectangle 0,4 4,4'");
   temp.WriteFile("data/fx/show.fx", kEffects);
   std::srand(7);
   std::unique_ptr<ParticleEffect> effect = LoadEffect("fx/show.fx");
