@@ -18,36 +18,38 @@ void KeyTrack::Insert(int time, const float values[3]) {
   std::copy(values, values + 3, keys_[at].values);
 }
 
-void KeyTrack::Evaluate(int time, float out[3]) const {
+// The first `count` values at `time`: a key's own values, or those interpolated between its
+// neighbours.
+void KeyTrack::EvaluateInto(int time, float* out, int count) const {
+  const TrackKey* key = nullptr;
   if (keys_.empty()) {
-    out[0] = out[1] = out[2] = 0;
+    std::fill(out, out + count, 0.0f);
     return;
   }
   if (time <= keys_.front().time || keys_.size() == 1) {
-    std::copy(keys_.front().values, keys_.front().values + 3, out);
-    return;
+    key = &keys_.front();
+  } else if (time >= keys_.back().time) {
+    key = &keys_.back();
+  } else {
+    size_t at = LowerBound(time);
+    key = &keys_[at];
+    if (key->time != time) {
+      const TrackKey& before = keys_[at - 1];
+      // In double, so that times far apart cannot overflow the subtraction.
+      float f = float((double(time) - before.time) / (double(key->time) - before.time));
+      for (int i = 0; i < count; ++i) out[i] = before.values[i] + (key->values[i] - before.values[i]) * f;
+      return;
+    }
   }
-  if (time >= keys_.back().time) {
-    std::copy(keys_.back().values, keys_.back().values + 3, out);
-    return;
-  }
-  size_t at = LowerBound(time);
-  const TrackKey& after = keys_[at];
-  if (after.time == time) {
-    std::copy(after.values, after.values + 3, out);
-    return;
-  }
-  const TrackKey& before = keys_[at - 1];
-  // In double, so that times far apart cannot overflow the subtraction.
-  float f = float((double(time) - before.time) / (double(after.time) - before.time));
-  for (int i = 0; i < 3; ++i) out[i] = before.values[i] + (after.values[i] - before.values[i]) * f;
+  std::copy(key->values, key->values + count, out);
 }
 
+void KeyTrack::Evaluate(int time, float out[3]) const { EvaluateInto(time, out, 3); }
+
 float KeyTrack::EvaluateFirst(int time) const {
-  if (keys_.size() == 1) return keys_.front().values[0];
-  float values[3];
-  Evaluate(time, values);
-  return values[0];
+  float value;
+  EvaluateInto(time, &value, 1);
+  return value;
 }
 
 }  // namespace brio

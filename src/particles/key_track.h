@@ -23,12 +23,15 @@ class KeyTrack {
   float EvaluateFirst(int time) const;
 
   bool empty() const { return keys_.empty(); }
+  // Whether the values change over time: a track of one key (or none) is constant.
+  bool varies() const { return keys_.size() > 1; }
   const std::vector<TrackKey>& keys() const { return keys_; }
   void Clear() { keys_.clear(); }
 
  private:
   // The index of the first key whose time is not before `time`.
   size_t LowerBound(int time) const;
+  void EvaluateInto(int time, float* out, int count) const;
 
   std::vector<TrackKey> keys_;
 };

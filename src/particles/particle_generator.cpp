@@ -237,13 +237,18 @@ void ParticleGenerator::Render() const {
   if (image && image->texture && side != 0) {
     const float render_cos = std::cos(render_angle * kDegreesToRadians);
     const float render_sin = std::sin(render_angle * kDegreesToRadians);
+    // Constant tracks are read once for the whole pool.
+    const bool colour_varies = color_track.varies(), scale_varies = scale_track.varies();
+    const bool alpha_varies = alpha_track.varies();
+    float colour[3];
+    color_track.Evaluate(0, colour);
+    float scale = scale_track.EvaluateFirst(0), alpha = alpha_track.EvaluateFirst(0);
     for (const Particle& p : pool_) {
       if (!p.alive) continue;
       int age_ms = SecondsToMs(p.age);
-      float colour[3];
-      color_track.Evaluate(age_ms, colour);
-      float scale = scale_track.EvaluateFirst(age_ms);
-      float alpha = alpha_track.EvaluateFirst(age_ms);
+      if (colour_varies) color_track.Evaluate(age_ms, colour);
+      if (scale_varies) scale = scale_track.EvaluateFirst(age_ms);
+      if (alpha_varies) alpha = alpha_track.EvaluateFirst(age_ms);
       float rotation = p.rotation;
       if (relative_rotation) rotation += std::atan2(p.vy, p.vx) * kRadiansToDegrees + 90;
       float xs = p.x * render_scale_x, ys = p.y * render_scale_y;
