@@ -61,11 +61,13 @@ brio_game() {
   echo "particles_settings = {n = $2, emitters = $3, frames = $4, warmup = $5}" > "$dir/data/bench.lua"
 }
 
+# Brio writes its log lines to standard error too with BRIO_DEBUG_OUTPUT=1.
 run_brio() {  # N E -> its result line
   local dir
   dir=$(mktemp -d "$OUT/brio-run.XXXX")
   brio_game "$dir" "$1" "$2" "$FRAMES" "$WARMUP"
-  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
+  (cd "$dir" && BRIO_DEBUG_OUTPUT=1 XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" \
+     xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
     | tee -a "$OUT/brio.log" | grep '^particles ' || echo "FAILED brio N=$1 E=$2" >&2
   rm -rf "$dir"
 }
@@ -135,7 +137,7 @@ if [ "$CALLGRIND" = 1 ]; then
       > "$cg/love.f$frames.log" 2>&1 &
     sleep 3  # xvfb-run -a picks distinct display numbers
     brio_game "$cg/brio.f$frames" "$CG_N" "$CG_E" "$frames" "$WARMUP"
-    (cd "$cg/brio.f$frames" && LP_NUM_THREADS=1 XDG_DATA_HOME="$cg/brio.f$frames/user" \
+    (cd "$cg/brio.f$frames" && LP_NUM_THREADS=1 BRIO_DEBUG_OUTPUT=1 XDG_DATA_HOME="$cg/brio.f$frames/user" \
        XDG_RUNTIME_DIR="$cg/brio.f$frames/user" xvfb-run -a -s "$XVFB_SCREEN" \
        valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$cg/brio.f$frames.out.%p" "$brio" \
        > "$cg/brio.f$frames.log" 2>&1) &
