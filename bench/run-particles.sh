@@ -36,9 +36,8 @@ CG_FRAMES=${CG_FRAMES:-20}
 OUT=${OUT:-/tmp/brio-particles/$(date +%Y%m%d-%H%M%S)}
 XVFB_SCREEN="-screen 0 1280x720x24"
 
-for tool in love xvfb-run; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (bash tools/install-deps.sh)" >&2; exit 1; }
-done
+source bench/bench_common.sh
+require_tools love xvfb-run
 cmake -S . -B build/bench-luajit -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIO_TESTS=OFF -DBRIO_BENCH=ON >/dev/null
 cmake --build build/bench-luajit -j4 --target brio particle_memory_bench >/dev/null
 brio=$repo/build/bench-luajit/brio
@@ -76,11 +75,7 @@ run_love() {  # N E -> its result line
     | tee -a "$OUT/love.log" | grep '^particles ' || echo "FAILED love N=$1 E=$2" >&2
 }
 
-field() { sed -E "s/.* $1=([^ ]+).*/\1/"; }
-median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-
-echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "love: $(love --version 2>&1 | head -1); brio: $brio (Release, LuaJIT)"
+print_machine "$brio"
 
 if [ "$TABLE" = 1 ]; then
   : > "$OUT/raw.txt"
@@ -120,17 +115,9 @@ done
 # difference over CG_FRAMES frames, split into the main thread (Lua, particles, GL front end,
 # llvmpipe's vertex and binning work) and the rest (chiefly llvmpipe's one rasteriser thread).
 if [ "$CALLGRIND" = 1 ]; then
-  command -v valgrind >/dev/null || { echo "missing: valgrind" >&2; exit 1; }
+  require_tools valgrind
   cg=$OUT/callgrind
   mkdir -p "$cg"
-  cg_total() {  # prefix -> "main other"
-    local main=0 other=0 f v
-    for f in "$1".[0-9]*; do
-      v=$(awk '/^(summary|totals):/ { print $2; exit }' "$f")
-      if grep -q '^thread: 1$' "$f"; then main=$((main + v)); else other=$((other + v)); fi
-    done
-    echo "$main $other"
-  }
   for frames in 10 $((10 + CG_FRAMES)); do
     LP_NUM_THREADS=1 xvfb-run -a -s "$XVFB_SCREEN" valgrind --tool=callgrind --separate-threads=yes \
       --callgrind-out-file="$cg/love.f$frames.%p" love "$love_game" "$CG_N" "$CG_E" "$frames" "$WARMUP" \
