@@ -33,7 +33,7 @@ start() {
 for variant in pack zip; do
   dist=$work/dist-$variant
   options=(--engine "$brio" --pack-tool "$pack_tool")
-  [ $variant = zip ] && options+=(--zip "s3cret")
+  [ $variant = zip ] && options+=(--zip "brio")  # the test build's zip password
   "$repo/tools/brio-dist" "$game" "$dist" "${options[@]}" > /dev/null
   for file in brio run.sh config.cfg README.txt; do [ -f "$dist/$file" ] || fail "$variant: no $file"; done
   [ $variant = pack ] && { [ -f "$dist/data.pck" ] || fail "no data.pck"; }
