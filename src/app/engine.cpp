@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/brio_table_lua.h"
+#include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
@@ -114,6 +115,7 @@ bool Engine::BrioInit() {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
+  if (config.dev_mode) GetHotReload().Start();
   RunScriptFile("init.lua");
   CallScriptBoot();
 
@@ -255,6 +257,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
+  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
@@ -343,6 +346,7 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  GetHotReload().Stop();
   CloseScriptState();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
