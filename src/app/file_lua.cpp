@@ -91,14 +91,13 @@ int FileExists(lua_State* L) {
 // bare names, not "/name": the full paths must be names file_load and file_exists accept.
 int FileSearch(lua_State* L) {
   const char* pattern = OptTextArgument(L, 1);
-  bool files = FlagArgument(L, 2, true);
-  bool dirs = FlagArgument(L, 3, true);
+  EntryKinds kinds{.files = FlagArgument(L, 2, true), .dirs = FlagArgument(L, 3, true)};
   bool full_paths = FlagArgument(L, 4, false);
   std::string normalized = NormalizePath(pattern ? pattern : "");
   std::string directory = GetDirectoryFromPath(normalized);
   std::string prefix = full_paths && !directory.empty() ? directory + "/" : "";
   FileInfoMap found;
-  GetStorage().Search(normalized, &found, files, dirs);
+  GetStorage().Search(normalized, &found, kinds);
   lua_createtable(L, 0, static_cast<int>(found.size()));
   for (const auto& [name, info] : found) {
     lua_pushstring(L, (prefix + name).c_str());
@@ -157,7 +156,7 @@ const char* CheckStorageName(lua_State* L) {
 
 int FileAddDirectoryStorage(lua_State* L) {
   const char* path = CheckStorageName(L);
-  GetStorage().AddDirectoryStorage(path, /*writable=*/false, /*at_front=*/true);
+  GetStorage().AddDirectoryStorage(path, {.at_front = true});
   return 0;
 }
 

@@ -90,7 +90,7 @@ bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out) {
   return true;
 }
 
-std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs) {
+std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, EntryKinds kinds) {
   size_t separator = pattern_path.find_last_of("/\\");
   std::string directory = separator == std::string::npos ? "." : pattern_path.substr(0, separator);
   if (directory.empty()) directory = "/";
@@ -110,7 +110,7 @@ std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, boo
     bool is_link = S_ISLNK(link_status.st_mode);
     if (stat(full.c_str(), &status) != 0) status = link_status;  // a dangling link is a plain entry
     OsFileInfo info = InfoFromStat(status);
-    if (info.size == -1 ? !dirs : !files) continue;
+    if (info.size == -1 ? !kinds.dirs : !kinds.files) continue;
     entries.push_back({name, info, is_link});
   }
   return entries;

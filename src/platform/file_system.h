@@ -23,11 +23,17 @@ struct OsDirectoryEntry {
   bool is_link = false;  // a symbolic link: removing it must not touch what it leads to
 };
 
+// Which kinds of entry a directory scan or a container listing takes.
+struct EntryKinds {
+  bool files = true;  // anything that is not a directory
+  bool dirs = true;
+};
+
 // False when nothing exists at `path`.
 bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out);
 // The entries of the directory part of `pattern_path` whose names match its last component
 // ('*' and '?' only); "." and ".." never come back.
-std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs);
+std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, EntryKinds kinds);
 // Modes "rb", "wb", "ab", "wt", "at"; text and binary are the same on this system. Null for a
 // directory, whatever the mode.
 std::FILE* OpenOsFile(const std::string& path, const char* mode);

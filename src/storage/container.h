@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace brio {
 
 struct FileInfo {
@@ -28,7 +30,7 @@ class StorageContainer {
   virtual ~StorageContainer() = default;
   virtual bool GetFileInfo(const std::string& path, FileInfo* out) { return false; }
   // Inserts the names matching `pattern` that the map does not hold yet; returns how many.
-  virtual int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) { return 0; }
+  virtual int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) { return 0; }
   bool Exists(const std::string& path) {
     FileInfo scratch;
     return GetFileInfo(path, &scratch);

@@ -44,7 +44,7 @@ void WriteContent(std::FILE* file, const std::string& full_path, const char* dat
 bool RemoveDirectoryTree(const std::string& directory) {
   bool complete = true;
   std::string pattern = directory + "/*";
-  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, false, true)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, {.files = false})) {
     std::string subdirectory = directory + "/" + entry.name;
     if (entry.is_link) {
       // A link to a directory goes as a link; the tree it leads to is not ours to empty.
@@ -55,7 +55,7 @@ bool RemoveDirectoryTree(const std::string& directory) {
       complete = false;
     }
   }
-  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, true, false)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, {.dirs = false})) {
     complete = DeleteOsFile(directory + "/" + entry.name) && complete;
   }
   return complete;
@@ -68,7 +68,7 @@ bool RemoveDirectoryTree(const std::string& directory) {
 bool FindFileInfo(const std::string& full_path, OsFileInfo* out) {
   if (GetPlatformFileInfo(full_path, out)) return true;
   if (GetFilenameFromPath(full_path).find_first_of("*?") == std::string::npos) return false;
-  std::vector<OsDirectoryEntry> matches = ScanDirectory(full_path, true, true);
+  std::vector<OsDirectoryEntry> matches = ScanDirectory(full_path, {});
   if (matches.empty()) return false;
   auto by_name = [](const OsDirectoryEntry& a, const OsDirectoryEntry& b) { return a.name < b.name; };
   auto first = std::min_element(matches.begin(), matches.end(), by_name);
@@ -101,9 +101,9 @@ bool FileSystemContainer::GetFileInfo(const std::string& path, FileInfo* out) {
   return true;
 }
 
-int FileSystemContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int FileSystemContainer::List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
   int inserted = 0;
-  for (const OsDirectoryEntry& entry : ScanDirectory(root_ + pattern, files, dirs)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(root_ + pattern, kinds)) {
     if (out->emplace(entry.name, ToFileInfo(entry.info)).second) ++inserted;
   }
   return inserted;
@@ -151,15 +151,14 @@ bool FileSystemContainer::Query(const std::string& path, FileDescription* out) {
   return true;
 }
 
-void FileSystemContainer::Save(const std::string& path, const char* data, int length, bool overwrite,
-                               bool binary, bool scramble, bool flush) {
+void FileSystemContainer::Save(const std::string& path, const char* data, int length, SaveOptions options) {
   CreateDirectory(GetDirectoryFromPath(path));
-  char mode[3] = {overwrite ? 'w' : 'a', binary ? 'b' : 't', '\0'};
+  char mode[3] = {options.overwrite ? 'w' : 'a', options.binary ? 'b' : 't', '\0'};
   std::string full_path = root_ + path;
   FileHandle file(OpenOsFile(full_path, mode));
   if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
-  WriteContent(file.get(), full_path, data, length, scramble);
-  if (flush) FlushOsFile(file.get());
+  WriteContent(file.get(), full_path, data, length, options.scramble);
+  if (options.flush) FlushOsFile(file.get());
 }
 
 void FileSystemContainer::SaveAtomically(const std::string& path, const char* data, int length,
@@ -218,7 +217,7 @@ int FileSystemContainer::RemoveFiles(const std::string& pattern) {
   std::string normalized = NormalizePath(pattern);
   std::string directory = GetDirectoryFromPath(normalized);
   FileInfoMap names;
-  List(normalized, &names, true, false);
+  List(normalized, &names, {.dirs = false});
   int removed = 0;
   for (const auto& [name, info] : names) {
     if (RemoveFile(directory + "/" + name)) ++removed;

@@ -12,6 +12,14 @@ namespace brio {
 // Every relative path is appended to the root as it is (no normalising, case kept), so the
 // operating system's own rules apply. No operation consults the chain, and no file stays open
 // between calls, which makes concurrent reads safe.
+// How Save writes. The log appends as text (all false); a script's save overwrites in binary.
+struct SaveOptions {
+  bool overwrite = true;  // false: append
+  bool binary = true;     // false: text mode
+  bool scramble = false;
+  bool flush = false;  // out to the disk before Save returns
+};
+
 class FileSystemContainer final : public StorageContainer {
  public:
   // With `create`, missing directories along `path` are made first. False (logged) when `path`
@@ -20,15 +28,14 @@ class FileSystemContainer final : public StorageContainer {
   const std::string& GetRootPath() const { return root_; }
 
   bool GetFileInfo(const std::string& path, FileInfo* out) override;
-  int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) override;
+  int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) override;
   // Null when the path is absent or names a directory; scrambled files come back unscrambled.
   char* LoadFile(const std::string& path, int* size) override;
   bool IsFileSystem() const override { return true; }
   bool Query(const std::string& path, FileDescription* out) override;
 
   // Creates the parent directories first; I/O failures are fatal.
-  void Save(const std::string& path, const char* data, int length, bool overwrite, bool binary, bool scramble,
-            bool flush);
+  void Save(const std::string& path, const char* data, int length, SaveOptions options);
   // Replaces the whole file at `path` (parents made first) so that it holds either its old bytes
   // or all of the new ones, whatever happens meanwhile: the new bytes go to a temporary file
   // beside it (the name followed by kSavingSuffix), which is flushed to disk and then renamed over

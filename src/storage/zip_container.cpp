@@ -140,13 +140,13 @@ char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
   return data;
 }
 
-int ZipContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int ZipContainer::List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
   const std::string full_pattern = prefix_ + pattern;
   int count = 0;
   for (const Entry& entry : entries_) {
     if (!MatchWildcard(full_pattern, entry.name)) continue;
     bool is_directory = !entry.name.empty() && entry.name.back() == '/';
-    if (is_directory ? !dirs : !files) continue;
+    if (is_directory ? !kinds.dirs : !kinds.files) continue;
     std::string name = is_directory ? entry.name.substr(0, entry.name.size() - 1) : entry.name;
     std::string key = GetFilenameFromPath(name);
     if (!key.empty() && out->emplace(key, FileInfo{is_directory ? -1 : entry.size, 0}).second) ++count;

@@ -26,7 +26,7 @@ class ZipContainer : public StorageContainer {
   bool Init(const std::string& path, const std::string& password, const std::string& prefix);
 
   bool GetFileInfo(const std::string& path, FileInfo* out) override;
-  int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) override;
+  int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) override;
   // Fatal when the entry cannot be opened (wrong password), allocated or read (corrupt data).
   char* LoadFile(const std::string& path, int* size) override;
 

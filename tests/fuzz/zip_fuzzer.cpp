@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brio::ZipContainer zip;
   if (!zip.Init(ScratchPath(), "password", "")) return 0;
   brio::FileInfoMap listed;
-  zip.List("*", &listed, true, true);
+  zip.List("*", &listed, {});
   for (const auto& [name, info] : listed) LoadEntry(zip, name);
   LoadEntry(zip, "*");
   return 0;

@@ -39,10 +39,8 @@ bool Exists(const std::string& path) {
 class FileSystemContainerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(container.Init(dir.path(), false)); }
-  std::string Save(const std::string& path, const std::string& content, bool overwrite = true,
-                   bool binary = true, bool scramble = false, bool flush = false) {
-    container.Save(path, content.data(), static_cast<int>(content.size()), overwrite, binary, scramble,
-                   flush);
+  std::string Save(const std::string& path, const std::string& content, SaveOptions options = {}) {
+    container.Save(path, content.data(), static_cast<int>(content.size()), options);
     return ReadFile(dir / path);
   }
   TempDir dir;
@@ -144,7 +142,7 @@ TEST_F(FileSystemContainerTest, AnyFileStartingWithTheMarkerIsUnscrambled) {
 
 TEST_F(FileSystemContainerTest, ScrambledSaveIsTwoBytesLongerAndLoadsAsItWas) {
   std::string content = "hiscore=1200\n";
-  std::string on_disk = Save("save.dat", content, true, true, /*scramble=*/true, /*flush=*/true);
+  std::string on_disk = Save("save.dat", content, {.scramble = true, .flush = true});
   ASSERT_EQ(on_disk.size(), content.size() + 2);
   EXPECT_EQ(on_disk.substr(0, 2), std::string("\x00\x0F", 2));
   EXPECT_NE(on_disk.substr(2), content);
@@ -155,8 +153,8 @@ TEST_F(FileSystemContainerTest, SaveOverwritesOrAppendsAndCreatesParents) {
   EXPECT_EQ(Save("a/b/c.txt", "one"), "one");
   EXPECT_TRUE(IsDirectory(dir / "a/b"));
   EXPECT_EQ(Save("a/b/c.txt", "two"), "two");
-  EXPECT_EQ(Save("a/b/c.txt", "+three", /*overwrite=*/false), "two+three");
-  EXPECT_EQ(Save("log.txt", "text\n", false, /*binary=*/false), "text\n");
+  EXPECT_EQ(Save("a/b/c.txt", "+three", {.overwrite = false}), "two+three");
+  EXPECT_EQ(Save("log.txt", "text\n", {.overwrite = false, .binary = false}), "text\n");
   EXPECT_EQ(Save("empty.txt", ""), "");
   EXPECT_TRUE(Exists(dir / "empty.txt"));
 }
@@ -367,21 +365,21 @@ TEST_F(FileSystemContainerTest, ListFiltersKindsAndKeepsNamesAlreadyThere) {
   dir.WriteFile("scripts/lib.lua/inner.lua", "");  // a directory whose name matches
   FileInfoMap names;
   names["a.lua"] = FileInfo{77, 0};
-  EXPECT_EQ(container.List("scripts/*.lua", &names, true, false), 2);  // b.lua, [x].lua
+  EXPECT_EQ(container.List("scripts/*.lua", &names, {.dirs = false}), 2);  // b.lua, [x].lua
   EXPECT_EQ(names["a.lua"].size, 77);
   EXPECT_EQ(names["b.lua"].size, 4);
   EXPECT_EQ(names.count("lib.lua"), 0u);
-  EXPECT_EQ(container.List("scripts/*.lua", &names, false, true), 1);
+  EXPECT_EQ(container.List("scripts/*.lua", &names, {.files = false}), 1);
   EXPECT_EQ(names["lib.lua"].size, -1);
   FileInfoMap all;
-  EXPECT_EQ(container.List("scripts/*", &all, true, true), 5);
+  EXPECT_EQ(container.List("scripts/*", &all, {}), 5);
   EXPECT_EQ(all.count("."), 0u);
   EXPECT_EQ(all.count(".."), 0u);
   FileInfoMap literal;
-  EXPECT_EQ(container.List("scripts/[x].lua", &literal, true, false), 1);  // brackets are plain bytes
-  EXPECT_EQ(container.List("scripts/?.lua", &literal, true, false), 2);
+  EXPECT_EQ(container.List("scripts/[x].lua", &literal, {.dirs = false}), 1);  // brackets are plain bytes
+  EXPECT_EQ(container.List("scripts/?.lua", &literal, {.dirs = false}), 2);
   FileInfoMap none;
-  EXPECT_EQ(container.List("missing/*", &none, true, true), 0);
+  EXPECT_EQ(container.List("missing/*", &none, {}), 0);
 }
 
 TEST_F(FileSystemContainerTest, QueryDescribesTheWholeFileAndLogs) {

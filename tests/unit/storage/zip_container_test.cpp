@@ -168,7 +168,7 @@ TEST_F(ZipContainerTest, DirectoryEntriesAreListedOnlyWhenAsked) {
   };
   for (const Case& c : cases) {
     FileInfoMap listed;
-    int count = zip_.List(c.pattern, &listed, c.files, c.dirs);
+    int count = zip_.List(c.pattern, &listed, {.files = c.files, .dirs = c.dirs});
     std::vector<std::pair<std::string, int32_t>> got;
     for (const auto& [name, info] : listed) got.emplace_back(name, info.size);
     EXPECT_EQ(got, c.expected) << c.pattern << " files=" << c.files << " dirs=" << c.dirs;
@@ -176,7 +176,7 @@ TEST_F(ZipContainerTest, DirectoryEntriesAreListedOnlyWhenAsked) {
   }
   FileInfoMap listed;
   listed["a.lua"] = FileInfo{99, 5};
-  EXPECT_EQ(zip_.List("*.lua", &listed, true, false), 1);
+  EXPECT_EQ(zip_.List("*.lua", &listed, {.dirs = false}), 1);
   EXPECT_EQ(listed["a.lua"].size, 99);
 }
 
@@ -190,7 +190,7 @@ TEST_F(ZipContainerTest, TenThousandEntries) {
     EXPECT_EQ(Load("f" + std::to_string(i) + ".txt"), testing::NumberedContent(i));
   }
   FileInfoMap listed;
-  EXPECT_EQ(zip_.List("*.txt", &listed, true, false), kCount);
+  EXPECT_EQ(zip_.List("*.txt", &listed, {.dirs = false}), kCount);
 }
 
 TEST_F(ZipContainerTest, LoadsFromManyThreadsAtOnce) {
@@ -218,7 +218,7 @@ TEST_F(ZipContainerTest, AnEmptyArchiveMountsAndFindsNothing) {
   ASSERT_TRUE(Mount("empty.zip"));
   EXPECT_FALSE(zip_.Exists("*"));
   FileInfoMap listed;
-  EXPECT_EQ(zip_.List("*", &listed, true, true), 0);
+  EXPECT_EQ(zip_.List("*", &listed, {}), 0);
 }
 
 TEST_F(ZipContainerTest, AMissingArchiveIsSkipped) {
