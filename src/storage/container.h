@@ -11,15 +11,15 @@
 namespace brio {
 
 struct FileInfo {
-  int32_t size = 0;  // bytes as LoadFile returns them; -1 for a directory
+  int64_t size = 0;  // bytes as LoadFile returns them; -1 for a directory
   int64_t time = 0;  // last write, seconds since 1970 UTC; 0 from packs and zips
 };
 
 struct FileDescription {
   std::string name;    // the relative path as requested
   std::string file;    // the operating-system file holding the bytes
-  int32_t offset = 0;  // first byte within `file`
-  int32_t length = 0;
+  int64_t offset = 0;  // first byte within `file`
+  int64_t length = 0;
 };
 
 // Names ordered byte-wise, as List and Search fill them.

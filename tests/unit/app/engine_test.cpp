@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/report_sinks.h"
@@ -127,6 +130,26 @@ TEST_F(EngineTest, MissingConfigurationIsFatalAndShownEvenInARelease) {
   ASSERT_EQ(reports.boxes.size(), 1u);
   EXPECT_TRUE(reports.boxes[0].starts_with("ERROR: ERROR AT brio_main, LINE ")) << reports.boxes[0];
   EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (config.cfg).")) << reports.boxes[0];
+}
+
+// A named pipe as the configuration would block start-up for ever: it is no file to read.
+TEST_F(EngineTest, ConfigurationThatIsAPipeIsTheMissingConfiguration) {
+  alarm(20);  // a blocked open ends the test process loudly instead of hanging the suite
+  ASSERT_EQ(mkfifo((game / "config.cfg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((game / "other.cfg").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"config.cfg", "config.cfg"},
+      {game / "other.cfg", game / "other.cfg"},
+  };
+  for (const auto& [file, named] : cases) {
+    GetStartupFacts().config_file = file;
+    reports.boxes.clear();
+    EXPECT_THROW(engine.BrioInit(), ErrorException);
+    ASSERT_EQ(reports.boxes.size(), 1u);
+    EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (" + named + ").")) << reports.boxes[0];
+  }
+  GetStartupFacts().config_file = "config.cfg";
+  alarm(0);
 }
 
 TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
