@@ -71,9 +71,12 @@ bool Engine::BrioInit() {
   EngineConfig& config = GetEngineConfig();
   StartupFacts& facts = GetStartupFacts();
 
+  IgnoreFileSizeLimitSignal();
+  SetLogPending(true);
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
+  SetLogPending(false);
 
   if (!AcquireSingleInstanceLock(config.product_name)) return false;
 

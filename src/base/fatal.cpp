@@ -16,7 +16,7 @@ void SetFatalErrorHandler(FatalErrorHandler handler) { g_handler = handler; }
 void HandleFatalError() {
   if (g_handler) g_handler();
   std::fflush(nullptr);
-  std::_Exit(3);
+  std::quick_exit(3);  // no destructors, but what must go with the process (the instance lock) goes
 }
 
 }  // namespace brio

@@ -15,6 +15,7 @@ std::mutex g_log_mutex;
 ReportSinks g_sinks;
 bool g_create_log = false;
 bool g_dev_mode = false;
+bool g_log_pending = false;
 thread_local int g_log_depth = 0;  // a sink that reports while logging must not recurse
 
 std::string CutText(std::string text) {
@@ -53,6 +54,8 @@ void SetReportFlags(bool create_log, bool dev_mode) {
   g_create_log = create_log;
   g_dev_mode = dev_mode;
 }
+
+void SetLogPending(bool pending) { g_log_pending = pending; }
 
 bool IsLogEnabled() { return g_create_log; }
 bool IsDevMode() { return g_dev_mode; }
@@ -98,6 +101,7 @@ void ReportError(const char* source, int line, const char* format, ...) {
       CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) + ":\n" + message);
   WriteLogLine("\n----------");
   WriteLogLine(report);
+  if (g_log_pending && !g_create_log) WriteDebugOutput(report + "\n");
   ShowReportBox("ERROR", report, true);
   throw ErrorException{};
 }

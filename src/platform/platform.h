@@ -125,9 +125,13 @@ void SetPlatform(Platform* platform);
 void WriteDebugOutput(std::string_view text);
 // The per-user writable place: $XDG_DATA_HOME, or ~/.local/share; empty when neither is known.
 std::string GetUserDataDirectory();
-// Takes an exclusive lock named after `name` for the rest of the process; false when another
-// process holds it.
+// Takes an exclusive lock named after `name` (any text) for the rest of the process; false when
+// another process holds it. The lock's file goes when the process ends, normally or through
+// std::quick_exit (as after a fatal error).
 bool AcquireSingleInstanceLock(std::string_view name);
+// A write past the process's file-size limit then fails as on a full disk (and the engine says
+// so) instead of ending the process on the spot without a word.
+void IgnoreFileSizeLimitSignal();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
 
