@@ -72,13 +72,14 @@ bool Engine::BrioInit() {
   StartupFacts& facts = GetStartupFacts();
 
   IgnoreFileSizeLimitSignal();
-  SetLogPending(true);
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
-  SetLogPending(false);
 
-  if (!AcquireSingleInstanceLock(config.product_name)) return false;
+  if (!GetPlatform().AcquireSingleInstance(config.product_name)) {
+    already_running_ = true;
+    return false;
+  }
 
   Storage& storage = GetStorage();
   MountSettings mounts = MountSettingsFrom(config, facts);

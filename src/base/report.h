@@ -29,10 +29,6 @@ ReportSinks& GetReportSinks();
 void SetReportFlags(bool create_log, bool dev_mode);
 bool IsLogEnabled();
 bool IsDevMode();
-// Start-up's first steps run before the configuration has said whether there is a log, so a
-// fatal error there (a configuration file that does not parse, say) would reach no one: while the
-// log is pending, errors also go to the debugger output (standard error), with their source.
-void SetLogPending(bool pending);
 
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogMessageV(const char* format, va_list args);
