@@ -19,11 +19,7 @@ namespace {
 // Used before a real platform is made current and by tools: real clock, no window, boxes printed.
 class FallbackPlatform final : public Platform {
  public:
-  uint32_t GetTicks() override {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(now.tv_sec * 1000ull + now.tv_nsec / 1000000);
-  }
+  uint64_t GetTicks() override { return GetSystemMilliseconds(); }
   void Sleep(uint32_t milliseconds) override { usleep(milliseconds * 1000u); }
   bool CreateMainWindow(const WindowSettings&) override { return false; }
   bool DestroyMainWindow() override { return false; }
@@ -66,6 +62,12 @@ Platform* g_current = nullptr;
 Platform& GetPlatform() { return g_current ? *g_current : g_fallback; }
 
 void SetPlatform(Platform* platform) { g_current = platform; }
+
+uint64_t GetSystemMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
 
 void WriteDebugOutput(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 

@@ -75,8 +75,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Clock: a 32-bit millisecond counter that only counts upwards, and sleeping.
-  virtual uint32_t GetTicks() = 0;
+  // Clock: milliseconds since the system started, from a monotonic clock (never set back, and
+  // 64 bits wide: a 32-bit count would wrap after 49.7 days), and sleeping.
+  virtual uint64_t GetTicks() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
 
   // The one main window. Create returns false (and leaves no window) on failure.
@@ -126,6 +127,9 @@ void SetPlatform(Platform* platform);
 
 // Free operations that are the same for every platform implementation on this operating system.
 
+// The system's monotonic clock in milliseconds since it started (CLOCK_MONOTONIC): what every
+// real platform's GetTicks reads.
+uint64_t GetSystemMilliseconds();
 // The debugger output: standard error on Linux.
 void WriteDebugOutput(std::string_view text);
 // The per-user writable place: $XDG_DATA_HOME, or ~/.local/share; empty when neither is known.

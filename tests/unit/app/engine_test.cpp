@@ -217,6 +217,25 @@ TEST_F(EngineTest, UnfocusedWindowIsOnlyRedrawnAboutTwentyTimesASecond) {
   EXPECT_TRUE(reports.Contains("Window resized\n"));  // the restore is a resize after the first
 }
 
+// The system's millisecond count passes 2^32 after 49.7 days: the game goes on updating.
+TEST_F(EngineTest, TheFrameRateLimiterKeepsUpdatingAcrossTwoToTheThirtyTwoMilliseconds) {
+  platform.AdvanceClock((uint64_t{1} << 32) - 500);  // the system started 49.7 days ago
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 30"));
+  RunFrames(1);
+  TakeCalls();
+  RunFrames(120);  // about 2 s, the first half before 2^32
+  std::string calls = TakeCalls();
+  int updates = 0;
+  // Three 16 ms frames make the 1/30 s the limiter waits for.
+  for (size_t at = calls.find("update 0.048"); at != std::string::npos;
+       at = calls.find("update 0.048", at + 1)) {
+    ++updates;
+  }
+  EXPECT_EQ(updates, 40) << calls;
+  EXPECT_NEAR(engine.timer().delta(), 0.016, 1e-9);
+}
+
 TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {
   ASSERT_TRUE(Start());
   RunFrames(1);

@@ -22,8 +22,8 @@ class SingleInstanceLockTest : public ::testing::Test {
  protected:
   testing::ScopedEnv no_runtime_directory_{"XDG_RUNTIME_DIR", std::nullopt};
   // Unique to this test and this test process, so that the checks below see only its own files.
-  const std::string token_ = "LockTest" + std::to_string(getpid()) +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string token_ =
+      "LockTest" + std::to_string(getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 
   std::vector<std::string> LockFilesOfThisTest() const {
     std::vector<std::string> found;
