@@ -61,8 +61,10 @@ int FileLoad(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't open - file name is empty!");
   bool in_working_directory = InWorkingDirectory(L, 2);
-  // Through the chain, the writable container answers first: its links are the ones to check.
-  CheckInsideContainer(L, ChosenContainer(in_working_directory), path, Reach::kThroughLastComponent);
+  // Through the chain the writable container answers first: its links are the ones to check. The
+  // game's own folder may lead elsewhere through links (data installed apart), and is read as it is.
+  CheckInsideContainer(L, in_working_directory ? nullptr : WritableContainer(), path,
+                       Reach::kThroughLastComponent);
   int size = 0;
   char* bytes = LoadChosenFile(path, in_working_directory, &size);
   if (!bytes) RaiseScriptError(L, "Can't find file %s!", path);

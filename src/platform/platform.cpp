@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace brio {
 namespace {
@@ -149,16 +150,15 @@ bool AcquireSingleInstanceLock(std::string_view name) {
       close(fd);
       continue;
     }
-    static const bool removal_registered = [] {
+    static std::once_flag removal_registered;
+    std::call_once(removal_registered, [] {
       std::atexit(RemoveLockFiles);
       std::at_quick_exit(RemoveLockFiles);
-      return true;
-    }();
-    (void)removal_registered;
+    });
     g_held_locks.push_back({path, fd});
     return true;
   }
-  return true;
+  return true;  // the file kept being replaced under us: do not keep the game from starting
 }
 
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -187,6 +187,8 @@ TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
   plant(outside / "keep", "sub/out");
   plant(outside / "secret.txt", "leak.txt");
   plant(outside / "target.bin", "save.bin.saving");
+  // The game's own folder may hold links to data installed elsewhere: those are read as they are.
+  ASSERT_EQ(symlink((outside / "keep").c_str(), (game / "installed").c_str()), 0);
   const std::pair<std::string, std::string> refused[] = {
       {"file_load('out/precious.txt')", "out/precious.txt"},
       {"file_load('leak.txt')", "leak.txt"},
@@ -206,6 +208,7 @@ TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
     removed_link = file_remove_directory('out', true)
     removed_deeper = file_remove_directory('sub', true)
     removed_file_link = file_remove('leak.txt')
+    from_game_folder = file_load('installed/precious.txt', 'in_working_directory')
   )"));
   for (size_t i = 0; i < std::size(refused); ++i) {
     std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
@@ -219,6 +222,7 @@ TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
   EXPECT_EQ(EvalLua("removed_link"), "true");
   EXPECT_EQ(EvalLua("removed_deeper"), "true");
   EXPECT_EQ(EvalLua("removed_file_link"), "1");
+  EXPECT_EQ(EvalLua("from_game_folder"), "precious");
   for (const char* gone : {"out", "sub", "leak.txt"}) EXPECT_FALSE(Exists(Saved(gone))) << gone;
   EXPECT_EQ(ReadFile(outside / "keep/precious.txt"), "precious");
   EXPECT_EQ(ReadFile(outside / "secret.txt"), "secret");
