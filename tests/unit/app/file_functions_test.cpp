@@ -34,6 +34,16 @@ std::string CallsRecordingErrors(const std::vector<std::string>& calls) {
   return script;
 }
 
+// Calls that must each fail with "Invalid path: " and the path given beside it.
+using RefusedCalls = std::vector<std::pair<std::string, std::string>>;
+
+// The script that runs the refused calls, each under pcall (see CallsRecordingErrors).
+std::string RefusedCallsScript(const RefusedCalls& refused) {
+  std::vector<std::string> calls;
+  for (const auto& [call, path] : refused) calls.push_back(call);
+  return CallsRecordingErrors(calls);
+}
+
 // Lines "name=value" of a table, sorted, joined by ','.
 constexpr const char* kListHelper = R"(
   function list(t)
@@ -58,6 +68,14 @@ class FileLuaTest : public ScriptGameTest {
     Start(script, "writable_directory = \"saves\"\n" + config);
   }
   std::string Saved(const std::string& relative) const { return user / ("saves/" + relative); }
+  // After RefusedCallsScript ran first in the game's script.
+  void ExpectRefused(const RefusedCalls& refused) {
+    for (size_t i = 0; i < refused.size(); ++i) {
+      std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
+      EXPECT_TRUE(message.ends_with(": Invalid path: " + refused[i].second))
+          << refused[i].first << " gave " << message;
+    }
+  }
 };
 
 TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
@@ -139,7 +157,7 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
   user.WriteFile("victim.txt", "not the game's to touch");
   user.WriteFile("saves/mine.txt", "the game's own");
   const std::string absolute = user / "absolute.txt";
-  const std::pair<std::string, std::string> cases[] = {
+  const RefusedCalls cases = {
       {"file_save('../escaped.txt', 'x')", "../escaped.txt"},
       {"file_save('" + absolute + "', 'x')", absolute},
       {R"(file_save('..\\escaped.txt', 'x', false, 'in_working_directory'))", R"(..\escaped.txt)"},
@@ -155,14 +173,8 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
       {"file_remove_directory('..', true)", ".."},
       {"file_remove_directory(' /tmp', true)", " /tmp"},
   };
-  std::vector<std::string> calls;
-  for (const auto& [call, path] : cases) calls.push_back(call);
-  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
-    EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second))
-        << cases[i].first << " gave " << message;
-  }
+  ASSERT_NO_FATAL_FAILURE(StartGame(RefusedCallsScript(cases)));
+  ExpectRefused(cases);
   EXPECT_EQ(ReadFile(user / "victim.txt"), "not the game's to touch");
   EXPECT_EQ(ReadFile(Saved("mine.txt")), "the game's own");
   for (const char* absent : {"escaped.txt", "absolute.txt", "moved.txt", "made", "saves/stolen.txt"}) {
@@ -189,7 +201,7 @@ TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
   plant(outside / "target.bin", "save.bin.saving");
   // The game's own folder may hold links to data installed elsewhere: those are read as they are.
   ASSERT_EQ(symlink((outside / "keep").c_str(), (game / "installed").c_str()), 0);
-  const std::pair<std::string, std::string> refused[] = {
+  const RefusedCalls refused = {
       {"file_load('out/precious.txt')", "out/precious.txt"},
       {"file_load('leak.txt')", "leak.txt"},
       {"file_save('out/x.txt', 'x')", "out/x.txt"},
@@ -201,20 +213,15 @@ TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
       {"file_rename('out/precious.txt', 'stolen.txt')", "out/precious.txt"},
       {"file_create_directory('out/made')", "out/made"},
   };
-  std::vector<std::string> calls;
-  for (const auto& [call, path] : refused) calls.push_back(call);
-  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls) + R"(
+  ASSERT_NO_FATAL_FAILURE(StartGame(RefusedCallsScript(refused) + R"(
     file_save('save.bin', 'the new save')
     removed_link = file_remove_directory('out', true)
     removed_deeper = file_remove_directory('sub', true)
     removed_file_link = file_remove('leak.txt')
     from_game_folder = file_load('installed/precious.txt', 'in_working_directory')
   )"));
-  for (size_t i = 0; i < std::size(refused); ++i) {
-    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
-    EXPECT_TRUE(message.ends_with(": Invalid path: " + refused[i].second))
-        << refused[i].first << " gave " << message;
-  }
+  ExpectRefused(refused);
+
   // The save went to a temporary file of its own, not through the planted link.
   EXPECT_EQ(ReadFile(Saved("save.bin")), "the new save");
   EXPECT_TRUE(std::filesystem::is_symlink(Saved("save.bin.saving")));
