@@ -72,6 +72,7 @@ bool Engine::BrioInit() {
   EngineConfig& config = GetEngineConfig();
   StartupFacts& facts = GetStartupFacts();
 
+  IgnoreFileSizeLimitSignal();
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
