@@ -19,6 +19,7 @@ class ScriptGameTest : public ::testing::Test {
 
   // Writes data/init.lua (the script text plus callbacks that do nothing unless the text defines
   // them) and config.cfg, starts the engine and runs the first pass, which only regains focus.
+  // Audio is disabled unless `config` sets disable_audio itself.
   // In the script, note(value) appends tostring(value) to what TakeNotes returns.
   void Start(const std::string& script, const std::string& config = "");
   // One loop pass, 16 virtual milliseconds after the last: waiting events, then the frame.
