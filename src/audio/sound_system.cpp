@@ -45,7 +45,8 @@ bool SoundSystem::Init() {
   context_ = alcCreateContext(device_, nullptr);
   if (!context_) ReportError(kSource, __LINE__, "Failed to alcCreateContext\n");
   alcMakeContextCurrent(context_);
-  if (alcGetError(device_) != ALC_NO_ERROR) ReportError(kSource, __LINE__, "Failed to alcMakeContextCurrent\n");
+  if (alcGetError(device_) != ALC_NO_ERROR)
+    ReportError(kSource, __LINE__, "Failed to alcMakeContextCurrent\n");
   const ALfloat orientation[] = {0, 1, 0, 0, 0, 1};  // "at", then "up"
   alListener3f(AL_POSITION, 0, 0, 0);
   alListener3f(AL_VELOCITY, 0, 0, 0);
@@ -154,7 +155,8 @@ SoundChannel* SoundSystem::FreeEffectChannel() {
 
 void SoundSystem::StopSound(std::string_view name) {
   for (SoundChannel& channel : effects_) {
-    if (channel.HasSound() && channel.IsPlaying() && MatchesSoundName(channel.SoundName(), name)) channel.Stop();
+    if (channel.HasSound() && channel.IsPlaying() && MatchesSoundName(channel.SoundName(), name))
+      channel.Stop();
   }
 }
 
