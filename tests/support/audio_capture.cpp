@@ -87,7 +87,8 @@ double Rms(const std::vector<int16_t>& samples, size_t from, size_t count) {
 
 int Peak(const std::vector<int16_t>& samples, size_t from, size_t count) {
   int peak = 0;
-  for (size_t i = from; i < std::min(samples.size(), from + count); ++i) peak = std::max(peak, std::abs(samples[i]));
+  for (size_t i = from; i < std::min(samples.size(), from + count); ++i)
+    peak = std::max(peak, std::abs(samples[i]));
   return peak;
 }
 

@@ -58,6 +58,11 @@ bool ScriptGameTest::Frame(uint32_t step_ms) {
   return true;
 }
 
+void ScriptGameTest::Shutdown() {
+  if (started_) GetEngine().ShutdownEngine();
+  started_ = false;
+}
+
 std::string ScriptGameTest::TakeNotes() {
   std::string notes = EvalLua("table.concat(notes, ' ')");
   RunLua("notes = {}");

@@ -25,6 +25,8 @@ class ScriptGameTest : public ::testing::Test {
   // One loop pass, 16 virtual milliseconds after the last: waiting events, then the frame.
   // False once the loop has ended (the frame is not run then).
   bool Frame(uint32_t step_ms = 16);
+  // Shuts the engine down before the test ends (the destructor does it otherwise).
+  void Shutdown();
   // What the script noted since the last call, separated by spaces.
   std::string TakeNotes();
   // The working directory's root as the engine sees it, with its final '/'.

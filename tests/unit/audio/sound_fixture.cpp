@@ -21,7 +21,8 @@ double WallSeconds() {
 std::vector<int16_t> Sine(double seconds, double frequency, int amplitude) {
   std::vector<int16_t> samples(static_cast<size_t>(seconds * kCaptureRate));
   for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * frequency * i / kCaptureRate)));
+    samples[i] =
+        static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * frequency * i / kCaptureRate)));
   }
   return samples;
 }

@@ -121,7 +121,8 @@ TEST_F(SoundTest, StoppingStopsEverySoundWhoseNameBeginsSo) {
   Post(Kind::kStopSound, "boom");
   Post(Kind::kStopSound, "ex*");
   Wait(0.1);
-  for (const char* stopped : {"boom", "boom2", "ex1", "ex2", "ex*"}) EXPECT_FALSE(IsSoundPlaying(stopped)) << stopped;
+  for (const char* stopped : {"boom", "boom2", "ex1", "ex2", "ex*"})
+    EXPECT_FALSE(IsSoundPlaying(stopped)) << stopped;
   EXPECT_TRUE(IsSoundPlaying("other"));
   EXPECT_TRUE(IsSoundPlaying("oth*"));
 }
@@ -142,11 +143,14 @@ TEST_F(MusicTest, MusicCrossFadesOverOneSecond) {
   size_t start = FindOnset(played, 2);
   double full = Rms(played, start + SamplesOf(1.6), SamplesOf(0.5));
   ASSERT_GT(full, 9000);
-  auto factor_at = [&](double seconds) { return Rms(played, start + SamplesOf(seconds - 0.01), SamplesOf(0.02)) / full; };
+  auto factor_at = [&](double seconds) {
+    return Rms(played, start + SamplesOf(seconds - 0.01), SamplesOf(0.02)) / full;
+  };
   constexpr double kTolerance = 0.08;  // one tick of fade, plus the ripple of a 20 ms window
   for (double f : {0.25, 0.5, 0.75}) EXPECT_NEAR(factor_at(f), f, kTolerance) << "fade in at " << f;
   double switched = second_call - first_call;
-  for (double f : {0.25, 0.5, 0.75}) EXPECT_NEAR(factor_at(switched + f), 1 - f, kTolerance) << "fade out at " << f;
+  for (double f : {0.25, 0.5, 0.75})
+    EXPECT_NEAR(factor_at(switched + f), 1 - f, kTolerance) << "fade out at " << f;
   EXPECT_LT(factor_at(switched + 1.15), 0.01);
 }
 
@@ -295,7 +299,8 @@ TEST(SoundDeviceDeathTest, WithoutADeviceAudioIsDisabledAndTheGameGoesOn) {
 TEST_F(SoundTest, FatalErrorOnTheSoundThreadEndsTheProcessWithItsReport) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_TRUE(RunTool("mkdir -p '" + data / "sounds" + "'"));
-  ASSERT_TRUE(RunTool("sox -R -D -n -r 8000 -c 1 -e u-law '" + data / "sounds/mulaw.wav" + "' synth 0.2 sine 440"));
+  ASSERT_TRUE(
+      RunTool("sox -R -D -n -r 8000 -c 1 -e u-law '" + data / "sounds/mulaw.wav" + "' synth 0.2 sine 440"));
   EXPECT_EXIT(
       {
         StartSound();

@@ -50,7 +50,8 @@ class SoundStreamTest : public ::testing::Test {
 std::vector<char> ReadAll(BSoundStream& stream) {
   std::vector<char> all;
   std::vector<char> chunk(65536);
-  while (int got = stream.Read(chunk.data(), static_cast<int>(chunk.size()))) all.insert(all.end(), chunk.begin(), chunk.begin() + got);
+  while (int got = stream.Read(chunk.data(), static_cast<int>(chunk.size())))
+    all.insert(all.end(), chunk.begin(), chunk.begin() + got);
   return all;
 }
 
@@ -159,7 +160,8 @@ TEST_F(SoundStreamTest, DamagedOggFilesEndEarlyAndOddOnesAreFatal) {
   EXPECT_GT(truncated->frames(), 0);
   EXPECT_LT(truncated->frames(), 242550);
   EXPECT_LE(ReadWholeStream(*truncated).size(), size_t(truncated->byte_size()));
-  EXPECT_GT(ReadAll(*truncated).size() + ReadWholeStream(*OpenSoundStream("ogg/vorbis-truncated.ogg")).size(), 0u);
+  EXPECT_GT(ReadAll(*truncated).size() + ReadWholeStream(*OpenSoundStream("ogg/vorbis-truncated.ogg")).size(),
+            0u);
   // Chained: the first link plays; the decoder never reads past its buffer into the second.
   for (const char* chained : {"ogg/vorbis-chained.ogg", "ogg/vorbis-chained-one-page-first-link.ogg"}) {
     std::unique_ptr<BSoundStream> stream = OpenSoundStream(chained);
@@ -170,7 +172,8 @@ TEST_F(SoundStreamTest, DamagedOggFilesEndEarlyAndOddOnesAreFatal) {
   scratch.WriteFile("text.ogg", "not a sound at all");
   for (const char* file : {"ogg/opus-mono.ogg", "empty.ogg", "text.ogg"}) {
     std::string error = OpenError(file);
-    EXPECT_NE(error.find("OggStream(\"" + std::string(file) + "\") failed: "), std::string::npos) << file << ": " << error;
+    EXPECT_NE(error.find("OggStream(\"" + std::string(file) + "\") failed: "), std::string::npos)
+        << file << ": " << error;
   }
 }
 
@@ -187,8 +190,9 @@ TEST_F(SoundStreamTest, TheFormatComesFromTheNameAnywhereInThePath) {
   std::filesystem::create_directories(scratch / "music");
   std::filesystem::copy_file(kAssets + "/sounds/ogg/vorbis-mono-22050.ogg", scratch / "music/a.ogg.bak");
   EXPECT_EQ(OpenSoundStream("music/a.ogg.bak")->frames(), 22050);
-  EXPECT_NE(OpenError("ogg/freedesktop-bell.oga").find("Unknown sound format for \"ogg/freedesktop-bell.oga\""),
-            std::string::npos);
+  EXPECT_NE(
+      OpenError("ogg/freedesktop-bell.oga").find("Unknown sound format for \"ogg/freedesktop-bell.oga\""),
+      std::string::npos);
   EXPECT_NE(OpenError("wav/absent.wav").find("Storage: OpenFileDirectly - file not found: wav/absent.wav"),
             std::string::npos);
 }
@@ -198,7 +202,8 @@ TEST(WaveHeaderTest, ParsesOnlyTheBytesItIsGiven) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   WaveLayout layout;
   for (size_t length = 0; length < kWaveHeaderBytes; ++length) {
-    WaveHeaderError expected = length < kWaveFormatBytes ? WaveHeaderError::kWrongFile : WaveHeaderError::kWrongData;
+    WaveHeaderError expected =
+        length < kWaveFormatBytes ? WaveHeaderError::kWrongFile : WaveHeaderError::kWrongData;
     EXPECT_EQ(ParseWaveHeader(bytes.first(length), &layout), expected) << length;
   }
   ASSERT_EQ(ParseWaveHeader(bytes.first(kWaveHeaderBytes), &layout), WaveHeaderError::kNone);
