@@ -4,7 +4,8 @@
 # MODE "headless" (default) runs ENGINE as brio-headless with the folder's input.txt and args.txt;
 # MODE "window" runs ENGINE as the real brio on SDL's offscreen driver and closes it with SIGTERM
 # once start-up is done. The folder is copied to a temporary place first; the log must contain
-# the lines of expect.txt in that order, and none of forbid.txt.
+# the lines of expect.txt in that order, and none of forbid.txt. An alsoft.conf in the folder
+# configures OpenAL Soft for the run.
 set -euo pipefail
 engine=$1 game=$2 mode=${3:-headless}
 work=$(mktemp -d)
@@ -17,6 +18,8 @@ product="$product ($mode)"
 printf '\nproduct_name = "%s"\n' "$product" >> "$work/game/config.cfg"
 log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
 cd "$work/game"
+# A game folder may configure OpenAL Soft for its run (a device of its own, or none).
+[ -f alsoft.conf ] && export ALSOFT_CONF="$work/game/alsoft.conf"
 
 if [ "$mode" = window ]; then
   SDL_VIDEODRIVER=offscreen "$engine" > "$work/stderr" 2>&1 &
