@@ -8,6 +8,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "audio/vorbis_comment_check.h"
 #include "base/report.h"
 #include "storage/storage.h"
 
@@ -34,6 +35,10 @@ void BOggStream::Open(const std::string& path) {
   std::FILE* file = GetStorage().OpenFileDirectly(path);
   if (!file) ReportError(kSource, __LINE__, "OggStream(\"%s\") failed: fopen failed", path.c_str());
   unsigned length = static_cast<unsigned>(std::min<long>(RemainingLength(file), UINT_MAX));
+  if (!IsVorbisCommentHeaderSound(file)) {
+    std::fclose(file);
+    ReportError(kSource, __LINE__, "OggStream(\"%s\") failed: %d", path.c_str(), VORBIS_invalid_setup);
+  }
   int error = 0;
   // The decoder owns the file from here on, also when it fails to open.
   decoder_ = stb_vorbis_open_file_section(file, /*close_on_free=*/1, &error, nullptr, length);

@@ -30,7 +30,8 @@ class SoundSpineTest : public ScriptGameTest {
   }
   void MakeTone(const std::string& relative, double seconds) {
     std::vector<int16_t> samples(SamplesOf(seconds));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(8000 * std::sin(2 * M_PI * 441.0 * i / kCaptureRate));
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = int16_t(8000 * std::sin(2 * M_PI * 441.0 * i / kCaptureRate));
     WriteWave16(game / ("data/" + relative), 1, kCaptureRate, samples);
   }
 };
@@ -64,12 +65,12 @@ TEST_F(SoundSpineTest, SoundPausesWhileTheWindowHasLostTheFocus) {
   platform.Activate(true);
   RunFor(1.2);
   EXPECT_EQ(TakeNotes(), "regained lost regained");  // the first frame regains it too
-  Shutdown();  // joins the sound thread: the capture is complete
+  Shutdown();                                        // joins the sound thread: the capture is complete
   std::vector<int16_t> played = ReadCapture(UseAudioCapture());
   size_t start = FindOnset(played, 100);
-  EXPECT_EQ(Peak(played, start + SamplesOf(0.5), SamplesOf(0.35)), 0);  // paused
+  EXPECT_EQ(Peak(played, start + SamplesOf(0.5), SamplesOf(0.35)), 0);    // paused
   EXPECT_GT(Peak(played, start + SamplesOf(1.0), SamplesOf(0.4)), 7900);  // resumed
-  EXPECT_EQ(Peak(played, start + SamplesOf(2.0), SamplesOf(0.1)), 0);  // and played out
+  EXPECT_EQ(Peak(played, start + SamplesOf(2.0), SamplesOf(0.1)), 0);     // and played out
 }
 
 }  // namespace

@@ -168,6 +168,17 @@ TEST_F(SoundStreamTest, DamagedOggFilesEndEarlyAndOddOnesAreFatal) {
     EXPECT_GT(ReadWholeStream(*stream).size(), 0u) << chained;
     ReadAll(*stream);
   }
+  // A comment header claiming more comments than it holds: refused before the decoder, whose
+  // failure path would crash on it.
+  std::string ogg = ReadFile(kAssets + "/sounds/ogg/vorbis-mono-22050.ogg");
+  size_t comment = ogg.find("\x03vorbis");
+  ASSERT_NE(comment, std::string::npos);
+  uint32_t vendor = 0;
+  std::memcpy(&vendor, ogg.data() + comment + 7, 4);
+  ogg.replace(comment + 11 + vendor, 4, "\xff\xff\xff\x7f");
+  scratch.WriteFile("comments.ogg", ogg);
+  EXPECT_NE(OpenError("comments.ogg").find("OggStream(\"comments.ogg\") failed: 20"), std::string::npos);
+
   scratch.WriteFile("empty.ogg", "");
   scratch.WriteFile("text.ogg", "not a sound at all");
   for (const char* file : {"ogg/opus-mono.ogg", "empty.ogg", "text.ogg"}) {
