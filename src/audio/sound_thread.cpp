@@ -89,7 +89,12 @@ void RunSoundLoop(SoundSystem& system) {
 void RunSoundThread() {
   SoundThreadState& state = State();
   SoundSystem system(state.signals);
-  if (!system.Init()) {
+  // OpenAL starts its mixer thread from here, and a new thread inherits its creator's name: the
+  // mixer is "brio-mixer", this thread "brio-sound", so that tools tell them apart.
+  SetCurrentThreadName("brio-mixer");
+  bool opened = system.Init();
+  SetCurrentThreadName("brio-sound");
+  if (!opened) {
     state.disabled = true;
     return;
   }
@@ -107,7 +112,6 @@ void RunSoundThread() {
 }
 
 void SoundThreadMain() {
-  SetCurrentThreadName("brio-sound");
   try {
     RunSoundThread();
   } catch (const ErrorException&) {
