@@ -42,7 +42,8 @@ int main() {
     auto last = std::chrono::steady_clock::now();
     while (engine.TakeWaitingEvents()) {
       auto now = std::chrono::steady_clock::now();
-      platform.AdvanceClock(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+      platform.AdvanceClock(
+          static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
       last = now;
       engine.RunFrame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

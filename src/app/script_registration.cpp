@@ -9,6 +9,7 @@
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
 #include "audio/sound_lua.h"
+#include "net/net_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
 #include "scene/animated_bitmap_component.h"
@@ -70,7 +71,7 @@ const ScriptApi& GetEngineScriptApi() {
       FileScriptFunctions(),
       SystemScriptFunctions(),
       SoundScriptFunctions(),
-      // network: net_open_web ... net_release
+      NetScriptFunctions(),
       DiagnosticsScriptFunctions(),
   };
   static const ScriptRegistration tables[] = {

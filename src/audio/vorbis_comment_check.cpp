@@ -43,7 +43,8 @@ bool ReadFirstTwoPackets(std::FILE* file, std::string* comment) {
 }
 
 bool AreCommentLengthsSound(const std::string& packet) {
-  if (packet.size() < 11 || packet[0] != 3 || packet.compare(1, 6, "vorbis") != 0) return true;  // the decoder's say
+  if (packet.size() < 11 || packet[0] != 3 || packet.compare(1, 6, "vorbis") != 0)
+    return true;  // the decoder's say
   size_t at = 7;
   auto take = [&](size_t bytes) {
     if (packet.size() - at < bytes) return false;

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     brio::BOggStream stream;
     stream.Open(path);
     for (int pass = 0; pass < 2; ++pass) {
-      for (int i = 0; i < kMaxBuffers && stream.Read(buffer.data(), static_cast<int>(buffer.size())) > 0; ++i) {
+      for (int i = 0; i < kMaxBuffers && stream.Read(buffer.data(), static_cast<int>(buffer.size())) > 0;
+           ++i) {
       }
       stream.Rewind();
     }
