@@ -51,7 +51,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
   static size_t (*real)(const void*, size_t, size_t, FILE*);
   if (!real) real = (size_t(*)(const void*, size_t, size_t, FILE*))dlsym(RTLD_NEXT, "fwrite");
   size_t done = real(data, size, count, file);
-  if (file && file == capture && stamp_count < kMaxStamps) {
+  if (capture && file == capture && stamp_count < kMaxStamps) {
     written += (long long)(done * size);
     stamp_seconds[stamp_count] = Now();
     stamp_bytes[stamp_count] = written;
@@ -63,7 +63,7 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
 int fclose(FILE* file) {
   static int (*real)(FILE*);
   if (!real) real = (int (*)(FILE*))dlsym(RTLD_NEXT, "fclose");
-  if (file && file == capture) {
+  if (capture && file == capture) {
     const char* log = getenv("CAPTURE_CLOCK_LOG");
     int fd = log ? open(log, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     for (int i = 0; fd >= 0 && i < stamp_count; ++i) {
