@@ -289,9 +289,9 @@ TEST(SoundDeviceDeathTest, WithoutADeviceAudioIsDisabledAndTheGameGoesOn) {
         PostSoundCommand(SoundCommand{SoundCommandKind::kPlaySound, "x", 0, 1});
         bool silent = IsAudioDisabled() && !IsSoundPlaying("x") && GetSoundVolume() == 0;
         StopSoundThread();
-        std::exit(silent ? 0 : 1);
+        std::exit(silent && reports.Contains("Failed to alcOpenDevice\n") ? 0 : 1);
       },
-      ::testing::ExitedWithCode(0), "Failed to alcOpenDevice");
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A fatal error on the sound thread ends the process through the crash guard's handler with its
