@@ -55,17 +55,17 @@ TEST_F(SoundScriptTest, VolumeQueriesAnswerTheVolumeInEffectCappedAt100) {
   StartAndLoad();
   EXPECT_EQ(EvalLua("snd_sound_volume()"), "100");
   EXPECT_EQ(EvalLua("snd_sound_volume(150)"), "100");  // the change comes at the next tick
-  Wait(0.1);
+  Wait(0.3);  // a post is taken at once; the slack is for a loaded machine
   EXPECT_EQ(EvalLua("snd_sound_volume()"), "100");  // 150 in effect, shown as 100
   RunLua("snd_play_sound('tone')");
   Wait(0.4);
   EXPECT_EQ(EvalLua("snd_sound_volume(25.9)"), "100");
-  Wait(0.1);
+  Wait(0.3);  // a post is taken at once; the slack is for a loaded machine
   EXPECT_EQ(EvalLua("snd_sound_volume('x')"), "25");
   RunLua("snd_play_sound('tone')");
   Wait(0.4);
   EXPECT_EQ(EvalLua("snd_music_volume(40)"), "100");
-  Wait(0.1);
+  Wait(0.3);  // a post is taken at once; the slack is for a loaded machine
   EXPECT_EQ(EvalLua("snd_music_volume()"), "40");
   std::vector<int16_t> played = FinishCapture();
   size_t first = FindOnset(played, 200);
