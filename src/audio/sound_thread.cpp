@@ -16,6 +16,7 @@
 #include "base/engine_config.h"
 #include "base/fatal.h"
 #include "base/report.h"
+#include "platform/crash_signals.h"
 #include "platform/platform.h"
 
 namespace brio {
@@ -112,6 +113,7 @@ void RunSoundThread() {
 }
 
 void SoundThreadMain() {
+  PrepareThreadForCrashes("brio-sound");
   try {
     RunSoundThread();
   } catch (const ErrorException&) {
