@@ -83,7 +83,7 @@ class NullBackend final : public RenderBackend {
 
 int Run(const std::string& data, const std::string& file, int emitters) {
   InitStorage();
-  GetStorage().AddDirectoryStorage(data, false, false);
+  GetStorage().AddDirectoryStorage(data);
   CreateRenderer(std::make_unique<NullBackend>());
   GetRenderer().SetBackBufferSize(1024, 768);
   GetRenderer().InitRenderer();

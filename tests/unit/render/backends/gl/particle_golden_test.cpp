@@ -28,7 +28,7 @@ class ParticleGoldenTest : public GLRenderFixture {
     GLRenderFixture::SetUp();
     std::filesystem::create_directories(temp / "data/fx");
     InitStorage();
-    GetStorage().AddDirectoryStorage(temp / "data", false, false);
+    GetStorage().AddDirectoryStorage(temp / "data");
   }
   void TearDown() override {
     GLRenderFixture::TearDown();
