@@ -8,7 +8,6 @@
 #include "formats/bstore.h"
 #include "render/renderer.h"
 #include "scene/bitmap_component.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -37,14 +36,6 @@ int ClampedFrameIndex(float value, int count) {
 }
 
 }  // namespace
-
-const ScriptClassInfo AnimatedBitmapComponent::kScriptClass{"AnimatedBitmapComponent",
-                                                            &RenderableComponent::kScriptClass};
-
-void AnimatedBitmapComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<AnimatedBitmapComponent>(L);
-}
 
 void AnimatedBitmapComponent::LoadDataFile(const std::string& name) {
   data_file = name;
@@ -193,24 +184,10 @@ void AnimatedBitmapComponent::SizeFromFirstFrame() {
   height = float(frame->bottom - frame->top);
 }
 
-void AnimatedBitmapComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_getfield(L, -1, "dataFile");
-  std::string name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
-  bool has_file = lua_type(L, -1) == LUA_TSTRING;
-  lua_pop(L, 1);
-  if (!has_file) return;
+void AnimatedBitmapComponent::StartFromDataFile(const std::string& name) {
   LoadDataFile(name);
   SizeFromFirstFrame();
   Play("idle", true, true);
-}
-
-void AnimatedBitmapComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_pushstring(L, data_file.c_str());
-  lua_setfield(L, -2, "dataFile");
 }
 
 }  // namespace brio

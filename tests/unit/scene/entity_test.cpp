@@ -197,7 +197,7 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
     ok2, m2 = pcall(b.AttachComponent, b, q)
     ok3, m3 = pcall(other.AttachEntity, other, {})
     ok4, m4 = pcall(other.AttachEntity, other, NewCppLayer())
-    ok5, m5 = pcall(root.CppSetParent, root, a)
+    ok5, m5 = pcall(root.CppSetParent, root, NewCppEntity())  -- out of its own tree
     second = NewCppScene()
     ok6, m6 = pcall(second.AttachLayer, second, layer)
     layer:AttachEntity(a)  -- the same layer again: kept, not doubled
