@@ -6,9 +6,13 @@ namespace brio {
 namespace {
 
 // Reading the radius from a layout leaves the size alone; setting it from a script does not.
-void ReadCircleAreaLayout(CircleAreaComponent& self, lua_State* L) { ReadLayoutNumber(L, "radius", &self.radius); }
+void ReadCircleAreaLayout(CircleAreaComponent& self, lua_State* L) {
+  ReadLayoutNumber(L, "radius", &self.radius);
+}
 
-void WriteCircleAreaLayout(CircleAreaComponent& self, lua_State* L) { WriteLayoutNumber(L, "radius", self.radius); }
+void WriteCircleAreaLayout(CircleAreaComponent& self, lua_State* L) {
+  WriteLayoutNumber(L, "radius", self.radius);
+}
 
 int CircleAreaSetRadius(CircleAreaComponent& self, lua_State* L) {
   self.radius = CheckNumberArgument(L, 2);

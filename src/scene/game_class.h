@@ -123,4 +123,13 @@ void CallIfDefined(GameClass* object, const char* name);
 // Ids that a "prefix*" pattern keeps: everything when the pattern has no "*".
 bool MatchesIdPattern(const std::string& id, const char* pattern);
 
+// The first living object with that id, or null.
+template <class T>
+T* FindLivingById(const std::vector<T*>& objects, const char* name) {
+  for (T* object : objects) {
+    if (!object->dead && object->id == name) return object;
+  }
+  return nullptr;
+}
+
 }  // namespace brio

@@ -43,15 +43,6 @@ int PushLivingObjects(lua_State* L, const std::vector<T*>& objects, const char* 
   return 1;
 }
 
-// The first living object with that id, or null.
-template <class T>
-T* FindLivingById(const std::vector<T*>& objects, const char* name) {
-  for (T* object : objects) {
-    if (!object->dead && object->id == name) return object;
-  }
-  return nullptr;
-}
-
 // The optional pattern argument: a string at index 2, else null.
 inline const char* OptionalPattern(lua_State* L) {
   return lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
