@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/bstore.h"
 #include "render/renderer.h"
 #include "scene/bitmap_component.h"
@@ -12,7 +13,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "src\\AnimatedBitmapComponent";
+constexpr const char* kSource = report_source::kAnimatedBitmapComponent;
 
 // Splits "a, b,c" at every comma, dropping one leading space of each piece.
 std::vector<std::string> SplitFrameNames(const std::string& text) {
@@ -51,26 +52,30 @@ bool AnimatedBitmapComponent::ReadAnimation(const BStore& entry) {
   Animation animation;
   const BValue* name = entry.FindValue("name");
   if (!name) {
-    ReportWarning(kSource, 71,
+    ReportWarning(kSource, report_source::kAnimationUnnamedLine,
                   "Animation name couldn't be found. Unnamed animations don't make sense, do they?");
     return true;
   }
   animation.name = name->text;
   const BValue* set = entry.FindValue("set");
   if (!set) {
-    ReportWarning(kSource, 78, "Animation %s has no image set selected!", animation.name.c_str());
+    ReportWarning(kSource, report_source::kAnimationWithoutSetLine, "Animation %s has no image set selected!",
+                  animation.name.c_str());
     return true;
   }
   animation.set = set->text;
-  if (!entry.FindValue("fps")) ReportWarning(kSource, 84, "Animation has no fps set! Defaulting to 15fps!");
+  if (!entry.FindValue("fps"))
+    ReportWarning(kSource, report_source::kAnimationWithoutFpsLine,
+                  "Animation has no fps set! Defaulting to 15fps!");
   animation.fps = entry.GetFloat("fps", 15);
   if (!entry.GetBool("ping", animation.ping)) {
-    ReportWarning(kSource, 89, "Animation has no ping flag set! Defaulting to false!");
+    ReportWarning(kSource, report_source::kAnimationWithoutPingLine,
+                  "Animation has no ping flag set! Defaulting to false!");
   }
   const BValue* frames = entry.FindValue("frames");
   if (!frames) {
     ReportWarning(
-        kSource, 95,
+        kSource, report_source::kAnimationWithoutFramesLine,
         "Animation has no frames string which makes it an empty animation, which makes little sense!");
     return false;
   }

@@ -2,17 +2,13 @@
 #include "scene/bitmap_component_lua.h"
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
 #include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
-
-// Where a layout without an image is reported from in editor mode: user-visible texts of the
-// report.
-constexpr const char* kBitmapReportSource = "src\\BitmapComponent";
-constexpr int kMissingTextureLine = 76;
 
 void ReadBitmapComponentLayout(BitmapComponent& self, lua_State* L) {
   ReadLayoutBool(L, "skipDrawing", &self.skip_drawing);
@@ -22,7 +18,7 @@ void ReadBitmapComponentLayout(BitmapComponent& self, lua_State* L) {
     self.bitmap_name = name;
     self.LoadBitmapFromData(self.bitmap_name, dither);
   } else if (self.owner() && self.owner()->layer() && self.owner()->layer()->in_editor) {
-    ReportWarning(kBitmapReportSource, kMissingTextureLine,
+    ReportWarning(report_source::kBitmapComponent, report_source::kBitmapMissingTextureLine,
                   "BitmapComponent in %s is missing texture definition", self.owner()->id.c_str());
   }
 }

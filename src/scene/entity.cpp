@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/layer.h"
 
@@ -20,10 +21,6 @@ int32_t TruncateToInt(double value) {
   constexpr double kHigh = std::numeric_limits<int32_t>::max();
   return int32_t(std::clamp(value, kLow, kHigh));
 }
-
-// Where the cycle warning of SetParent is reported from: user-visible texts of the report.
-constexpr const char* kEntityReportSource = "src\\Entity";
-constexpr int kCycleWarningLine = 302;
 
 bool TakesPartInEditor(const BaseComponent* component) {
   return component->id == "particle" || component->id == "animated_grid";
@@ -72,7 +69,7 @@ bool Entity::IsInSubtree(const Entity* entity) const {
 
 bool Entity::SetParent(Entity* new_parent) {
   if (IsInSubtree(new_parent)) {
-    ReportWarning(kEntityReportSource, kCycleWarningLine,
+    ReportWarning(report_source::kEntity, report_source::kEntityCycleLine,
                   "You can't move an entity ('%s') under its own child ('%s'). How could that even work?",
                   id.c_str(), new_parent->id.c_str());
     return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/component_fitting.h"
 #include "scene/entity.h"
@@ -14,7 +15,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "src\\FluidBoxComponent";
+constexpr const char* kSource = report_source::kFluidBoxComponent;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 // The three sizes a side is cut into: equal outer thirds, the middle takes what is left.

@@ -2,6 +2,8 @@
 // shared by the scene classes.
 #include "scene/game_class.h"
 
+#include "base/report_sources.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -10,8 +12,9 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// Where a failing scheduled call is reported from: user-visible texts of the report.
-constexpr ScriptCallSite kScheduledCallSite{"GameClass::UpdateScheduledCalls", "src\\GameClass", 178};
+// Where a failing scheduled call is reported from; the origin is a user-visible text too.
+constexpr ScriptCallSite kScheduledCallSite{"GameClass::UpdateScheduledCalls", report_source::kGameClass,
+                                            report_source::kScheduledCallLine};
 
 }  // namespace
 

@@ -7,15 +7,13 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "scene/entity.h"
 
 namespace brio {
 namespace {
 
 constexpr float kDebugColour[3] = {0.7f, 1, 0.7f};
-// Where a missing mask is reported from: user-visible texts of the report.
-constexpr const char* kMaskReportSource = "src\\MaskAreaComponent";
-constexpr int kMissingMaskLine = 52;
 
 std::function<void()>& MaskLoadedHook() {
   static std::function<void()> hook;
@@ -36,8 +34,8 @@ void MaskAreaComponent::SetMask(const std::string& name) {
   if (!name.empty()) {
     instance_ = CreateCollisionMaskInstance(name, MaskChannel::kAlpha, pivot_x, pivot_y);
     if (!instance_) {
-      ReportWarning(kMaskReportSource, kMissingMaskLine, "Can't find mask '%s' in '%s'", name.c_str(),
-                    owner() ? owner()->id.c_str() : "");
+      ReportWarning(report_source::kMaskAreaComponent, report_source::kMaskMissingLine,
+                    "Can't find mask '%s' in '%s'", name.c_str(), owner() ? owner()->id.c_str() : "");
     }
     if (GetEngineConfig().dev_mode && HasTextureManager()) debug_image_ = GetTextureManager().GetImage(name);
     if (MaskLoadedHook()) MaskLoadedHook()();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/component_fitting.h"
 
@@ -12,8 +13,8 @@ namespace brio {
 void RectangleComponent::Prepare() {
   Bounds bounds;
   if (!fit_enabled) return;
-  if (!FindFitBounds(*this, fit_to_component, {"src\\RectangleComponent", "rectangle/fitToComponent"},
-                     &bounds)) {
+  if (!FindFitBounds(*this, fit_to_component,
+                     {report_source::kRectangleComponent, "rectangle/fitToComponent"}, &bounds)) {
     return;
   }
   SetSize(std::max(width, bounds.right - bounds.left + 2 * padding),

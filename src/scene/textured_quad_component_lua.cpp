@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
 #include "scene/layout_fields.h"
@@ -11,9 +12,6 @@
 
 namespace brio {
 namespace {
-
-// The source tag of the layout warnings: a user-visible text of the report.
-constexpr const char* kTexturedQuadReportSource = "src\\TexturedQuadComponent";
 
 const char* OwnerId(const BaseComponent& component) {
   return component.owner() ? component.owner()->id.c_str() : "";
@@ -25,11 +23,11 @@ void ReadTexturedQuadLayout(TexturedQuadComponent& self, lua_State* L) {
     if (*text) {
       self.SetBitmap(text);
     } else if (!self.image()) {
-      ReportWarning(kTexturedQuadReportSource, __LINE__, "Can't find texture '%s' in '%s'", text,
+      ReportWarning(report_source::kTexturedQuadComponent, __LINE__, "Can't find texture '%s' in '%s'", text,
                     OwnerId(self));
     }
   } else if (self.owner() && self.owner()->layer() && self.owner()->layer()->in_editor) {
-    ReportWarning(kTexturedQuadReportSource, __LINE__,
+    ReportWarning(report_source::kTexturedQuadComponent, __LINE__,
                   "TexturedQuadComponent in %s is missing texture definition", OwnerId(self));
   }
   float w = self.width, h = self.height;

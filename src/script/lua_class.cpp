@@ -1,6 +1,7 @@
 // LuaClass and the object-table link: slots, binding, disowning, and engine-to-script calls.
 #include "script/lua_class.h"
 
+#include "base/report_sources.h"
 #include "script/script_arguments.h"
 #include "script/script_call.h"
 #include "script/script_class.h"
@@ -9,7 +10,9 @@
 namespace brio {
 namespace {
 
-constexpr ScriptCallSite kCallLuaFunctionSite{"LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__};
+// The origin, like the source tag, is a user-visible text of the report.
+constexpr ScriptCallSite kCallLuaFunctionSite{"LuaClass::CallLuaFunction", report_source::kBoundCall,
+                                              __LINE__};
 
 // Pushes t[0] of the table at `index` (an ordinary lookup, so tables that inherit an object
 // through __index work like the object's own).

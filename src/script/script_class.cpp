@@ -3,6 +3,7 @@
 #include "script/script_class.h"
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
@@ -52,7 +53,8 @@ void CheckMethodLevels(const ScriptClassInfo& info) {
   for (const ScriptClassInfo* level = &info; level; level = level->base) {
     for (const ScriptMethod& method : level->methods) {
       if (method.door.entry() && IsScriptClassKindOf(*level, method.door.self_class())) continue;
-      ReportError("Luna", __LINE__, "Method '%s' of %s is bound to a class it does not derive from",
+      ReportError(report_source::kClassBinding, __LINE__,
+                  "Method '%s' of %s is bound to a class it does not derive from",
                   method.name ? method.name : "?", level->name);
     }
   }
@@ -73,8 +75,8 @@ void ReportDeletedObjectCall(lua_State* L) {
   const ScriptClassInfo& level = MethodLevel(L);
   auto index = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(2)));
   const char* name = index < level.methods.size() ? level.methods[index].name : "?";
-  ReportError("Luna", __LINE__, "Trying to call method '%s' from a deleted C++ object of %s type", name,
-              level.name);
+  ReportError(report_source::kClassBinding, __LINE__,
+              "Trying to call method '%s' from a deleted C++ object of %s type", name, level.name);
 }
 
 }  // namespace brio
