@@ -50,6 +50,7 @@ class FallbackPlatform final : public Platform {
     return std::nullopt;
   }
   std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
+  bool AcquireSingleInstance(std::string_view) override { return true; }
   bool OpenUrl(std::string_view) override { return false; }
   bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
 };

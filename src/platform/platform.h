@@ -110,6 +110,10 @@ class Platform {
                                                std::string_view initial) = 0;
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
 
+  // Whether this is the only running instance of the game named `product_name`; the real
+  // platform keeps a lock for the rest of the process, the test platform has no other instances.
+  virtual bool AcquireSingleInstance(std::string_view product_name) = 0;
+
   // Processes and the desktop: opening a URL, starting a program (never through a shell).
   virtual bool OpenUrl(std::string_view url) = 0;
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;

@@ -159,6 +159,10 @@ std::optional<std::string> SdlPlatform::ChooseFile(const FileDialogRequest& requ
   return ShowDesktopFileDialog(request);
 }
 
+bool SdlPlatform::AcquireSingleInstance(std::string_view product_name) {
+  return AcquireSingleInstanceLock(product_name);
+}
+
 bool SdlPlatform::OpenUrl(std::string_view url) {
   return StartDetachedProgram("xdg-open", {std::string(url)});
 }

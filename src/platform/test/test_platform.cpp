@@ -290,6 +290,8 @@ std::optional<std::string> TestPlatform::ChooseFile(const FileDialogRequest& req
   return TakeAnswer(file_answers_, std::optional<std::string>());
 }
 
+bool TestPlatform::AcquireSingleInstance(std::string_view) { return !other_instance_running_; }
+
 bool TestPlatform::OpenUrl(std::string_view url) {
   opened_urls_.emplace_back(url);
   return true;

@@ -92,6 +92,7 @@ class TestPlatform final : public Platform {
   bool hardware_cursor() const { return hardware_cursor_; }
   const std::vector<PointerPosition>& pointer_moves() const { return pointer_moves_; }
   int swap_count() const { return swap_count_; }
+  void SetOtherInstanceRunning(bool running) { other_instance_running_ = running; }
 
   // Answers, taken in order; once they run out: Ignore, and no result for the dialogs.
   void QueueAbortRetryIgnoreAnswer(AbortRetryIgnore answer);
@@ -130,6 +131,8 @@ class TestPlatform final : public Platform {
   std::optional<std::string> InputText(std::string_view title, std::string_view prompt,
                                        std::string_view initial) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  // True unless the test has said another instance runs (SetOtherInstanceRunning).
+  bool AcquireSingleInstance(std::string_view product_name) override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 
@@ -157,6 +160,7 @@ class TestPlatform final : public Platform {
   PointerPosition pointer_;
   std::vector<PointerPosition> pointer_moves_;
   int swap_count_ = 0;
+  bool other_instance_running_ = false;
   int minimize_count_ = 0;
 
   std::deque<AbortRetryIgnore> abort_retry_ignore_answers_;
