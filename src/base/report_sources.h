@@ -31,11 +31,11 @@ inline constexpr const char* kTexturedQuadComponent = "src\\TexturedQuadComponen
 inline constexpr const char* kFluidBoxComponent = "src\\FluidBoxComponent";
 
 // The fixed lines, user-visible texts as well.
-inline constexpr int kScheduledCallLine = 178;         // a scheduled call that fails (src\GameClass)
-inline constexpr int kEntityCycleLine = 302;           // moving an entity under its own child
-inline constexpr int kBitmapMissingTextureLine = 76;   // a bitmap's layout without "bitmap"
-inline constexpr int kMaskMissingLine = 52;            // a mask area's mask that cannot be found
-inline constexpr int kAnimationUnnamedLine = 71;       // the animation data file's reports ...
+inline constexpr int kScheduledCallLine = 178;        // a scheduled call that fails (src\GameClass)
+inline constexpr int kEntityCycleLine = 302;          // moving an entity under its own child
+inline constexpr int kBitmapMissingTextureLine = 76;  // a bitmap's layout without "bitmap"
+inline constexpr int kMaskMissingLine = 52;           // a mask area's mask that cannot be found
+inline constexpr int kAnimationUnnamedLine = 71;      // the animation data file's reports ...
 inline constexpr int kAnimationWithoutSetLine = 78;
 inline constexpr int kAnimationWithoutFpsLine = 84;
 inline constexpr int kAnimationWithoutPingLine = 89;
