@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <span>
 
-#include "script/lua_headers.h"
+// The interpreter's state, known here by name only: engine classes that scripts see, and the core
+// code that calls their script functions, never touch the interpreter themselves.
+struct lua_State;
 
 namespace brio {
+
+// A C function as the interpreter calls it (ScriptCFunction).
+using ScriptCFunction = int (*)(lua_State* L);
 
 class LuaClass;
 struct ScriptClassInfo;
@@ -19,13 +24,13 @@ struct ScriptClassInfo;
 class MethodDoor {
  public:
   constexpr MethodDoor() = default;
-  constexpr MethodDoor(lua_CFunction door_entry, const ScriptClassInfo* binding_class)
+  constexpr MethodDoor(ScriptCFunction door_entry, const ScriptClassInfo* binding_class)
       : entry_(door_entry), self_class_(binding_class) {}
-  lua_CFunction entry() const { return entry_; }
+  ScriptCFunction entry() const { return entry_; }
   const ScriptClassInfo& self_class() const { return *self_class_; }
 
  private:
-  lua_CFunction entry_ = nullptr;
+  ScriptCFunction entry_ = nullptr;
   const ScriptClassInfo* self_class_ = nullptr;
 };
 
