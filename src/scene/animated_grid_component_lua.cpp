@@ -60,8 +60,8 @@ int AnimatedGridSetType(AnimatedGridComponent& self, lua_State* L) {
 
 // SetBitmap and Bitmap come again at this level: the grid's SetBitmap also rebuilds the grid.
 constexpr auto kAnimatedGridComponentMethods = std::to_array<ScriptMethod>({
-    {"SetBitmap", Method<&BitmapSetBitmap>},
-    {"Bitmap", Method<&BitmapBitmap>},
+    {"SetBitmap", Method<&BitmapSetBitmap<AnimatedGridComponent>>},
+    {"Bitmap", Method<&BitmapBitmap<AnimatedGridComponent>>},
     {"Rows", Method<&AnimatedGridRows>},
     {"Columns", Method<&AnimatedGridColumns>},
     {"SetRows", Method<&AnimatedGridSetRows>},

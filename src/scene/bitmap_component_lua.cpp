@@ -49,8 +49,8 @@ int BitmapGetSourceFileScale(BitmapComponent& self, lua_State* L) {
 }
 
 constexpr auto kBitmapComponentMethods = std::to_array<ScriptMethod>({
-    {"SetBitmap", Method<&BitmapSetBitmap>},
-    {"Bitmap", Method<&BitmapBitmap>},
+    {"SetBitmap", Method<&BitmapSetBitmap<BitmapComponent>>},
+    {"Bitmap", Method<&BitmapBitmap<BitmapComponent>>},
     {"SetCrop", Method<&BitmapSetCrop>},
     {"DisableCrop", Method<&BitmapDisableCrop>},
     {"SetSkipDrawing", FieldSetter<&BitmapComponent::skip_drawing>},
@@ -59,13 +59,6 @@ constexpr auto kBitmapComponentMethods = std::to_array<ScriptMethod>({
 });
 
 }  // namespace
-
-int BitmapSetBitmap(BitmapComponent& self, lua_State* L) {
-  self.SetBitmap(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int BitmapBitmap(BitmapComponent& self, lua_State* L) { return PushString(L, self.BitmapName().c_str()); }
 
 const ScriptClassInfo BitmapComponent::kScriptClass{.name = "BitmapComponent",
                                                     .base = &RenderableComponent::kScriptClass,

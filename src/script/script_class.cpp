@@ -29,9 +29,8 @@ void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
   for (int level = 0; level < count; ++level) {
     std::span<const ScriptMethod> methods = levels[level]->methods;
     for (size_t i = 0; i < methods.size(); ++i) {
-      lua_pushlightuserdata(L, const_cast<ScriptClassInfo*>(levels[level]));
-      lua_pushnumber(L, static_cast<lua_Number>(i));
-      lua_pushcclosure(L, methods[i].door.entry(), 2);
+      lua_pushlightuserdata(L, const_cast<ScriptMethod*>(&methods[i]));
+      lua_pushcclosure(L, methods[i].door.entry(), 1);
       lua_setfield(L, -2, methods[i].name);
     }
   }
@@ -52,9 +51,8 @@ void FindScriptCallbacks(LuaClass& object, const ScriptClassInfo& info, lua_Stat
 void CheckMethodLevels(const ScriptClassInfo& info) {
   for (const ScriptClassInfo* level = &info; level; level = level->base) {
     for (const ScriptMethod& method : level->methods) {
-      if (method.door.entry() && IsScriptClassKindOf(*level, method.door.self_class())) continue;
-      ReportError(report_source::kClassBinding, __LINE__,
-                  "Method '%s' of %s is bound to a class it does not derive from",
+      if (method.door.entry() && &method.door.self_class() == level) continue;
+      ReportError(report_source::kClassBinding, __LINE__, "Method '%s' of %s is bound to another class",
                   method.name ? method.name : "?", level->name);
     }
   }
@@ -71,12 +69,11 @@ int FinaliseScriptObject(lua_State* L) {
   return 0;
 }
 
-void ReportDeletedObjectCall(lua_State* L) {
-  const ScriptClassInfo& level = MethodLevel(L);
-  auto index = static_cast<size_t>(lua_tonumber(L, lua_upvalueindex(2)));
-  const char* name = index < level.methods.size() ? level.methods[index].name : "?";
+void ReportDeletedObjectCall(lua_State* L, const ScriptClassInfo& level) {
+  const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(L, lua_upvalueindex(1)));
   ReportError(report_source::kClassBinding, __LINE__,
-              "Trying to call method '%s' from a deleted C++ object of %s type", name, level.name);
+              "Trying to call method '%s' from a deleted C++ object of %s type",
+              method && method->name ? method->name : "?", level.name);
 }
 
 }  // namespace brio

@@ -40,27 +40,24 @@ struct BindingSelfOf<Result (*)(Self&, lua_State*)> {
 template <auto Binding>
 using BindingSelf = typename BindingSelfOf<decltype(Binding)>::Type;
 
-// The class level a method's closure was registered for (upvalue 1), whose list holds the method
-// at upvalue 2.
-inline const ScriptClassInfo& MethodLevel(lua_State* L) {
-  return *static_cast<const ScriptClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
-}
+// "Trying to call method '%s' from a deleted C++ object of %s type", with the name of the method
+// being called (its closure's upvalue) and its class level.
+[[noreturn]] void ReportDeletedObjectCall(lua_State* L, const ScriptClassInfo& level);
 
-// "Trying to call method '%s' from a deleted C++ object of %s type", with the name and the level
-// of the method being called.
-[[noreturn]] void ReportDeletedObjectCall(lua_State* L);
-
-// The engine side of a method call: the first argument must be a live object of the level the
-// method was registered for (or of a class derived from it), else the call is fatal.
+// The engine side of a method call: the first argument must be a live object of the class level
+// that lists the method (the class its binding takes, or one derived from it), else the call is
+// fatal.
 template <auto Binding>
 int MethodBody(lua_State* L) {
-  LuaClass* object = LiveObjectAt(L, 1, MethodLevel(L));
-  if (!object) ReportDeletedObjectCall(L);
-  return Binding(static_cast<BindingSelf<Binding>&>(*object), L);
+  using Self = BindingSelf<Binding>;
+  LuaClass* object = LiveObjectAt(L, 1, Self::kScriptClass);
+  if (!object) ReportDeletedObjectCall(L, Self::kScriptClass);
+  return Binding(static_cast<Self&>(*object), L);
 }
 
 // The door of a method binding, a C function of its own entered through the native entry (the
-// fatal-error catch and, in debug builds, the stack check).
+// fatal-error catch and, in debug builds, the stack check). A class level lists only bindings
+// that take the level's own class.
 template <auto Binding>
 inline constexpr MethodDoor Method{&NativeEntry<&MethodBody<Binding>>, &BindingSelf<Binding>::kScriptClass};
 
@@ -136,8 +133,8 @@ void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info);
 // The __gc of every registry metatable: deletes the object of a script-owned userdata.
 int FinaliseScriptObject(lua_State* L);
 
-// A fatal error when a level lists a method whose binding takes a class the level does not
-// derive from: the door would treat the object as something it is not.
+// A fatal error when a level lists a method whose binding takes another class than the level's:
+// the door checks the object against the binding's class and names it in its fatal error.
 void CheckMethodLevels(const ScriptClassInfo& info);
 
 // NewCpp<T>: a new T with its default constructor, returned as a script-owned table.

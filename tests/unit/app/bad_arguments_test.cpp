@@ -87,12 +87,13 @@ std::vector<StaleCall> StaleCalls(lua_State* L) {
     lua_pushnil(L);
     while (lua_next(L, -2)) {
       if (lua_type(L, -2) == LUA_TSTRING && lua_iscfunction(L, -1) && lua_getupvalue(L, -1, 1)) {
-        auto* level = static_cast<const ScriptClassInfo*>(lua_touserdata(L, -1));
+        // The closure's upvalue is its entry in the method table of the level that lists it.
+        const char* level = static_cast<const ScriptMethod*>(lua_touserdata(L, -1))->door.self_class().name;
         std::string method = lua_tostring(L, -3);
-        std::string key = std::string(level->name) + ":" + method;
+        std::string key = std::string(level) + ":" + method;
         if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
           seen.push_back(key);
-          calls.push_back({name, method, level->name});
+          calls.push_back({name, method, level});
         }
         lua_pop(L, 1);
       }
