@@ -1,5 +1,5 @@
 // Entity: tree operations, paths, the per-frame update and drawing of one entity, its clip
-// rectangle, serialisation and deletion.
+// rectangle and deletion.
 #include "scene/entity.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// GameClass: transforms, timers, scheduled calls, serialisation, and the ownership helpers
+// GameClass: transforms, timers, scheduled calls, and the ownership helpers
 // shared by the scene classes.
 #include "scene/game_class.h"
 

@@ -1,5 +1,5 @@
 // GameClass: the base of every scene object (identity, enabled and dead state, the animatable
-// transform and its absolute form, three timers, scheduled script calls, serialisation), and
+// transform and its absolute form, three timers, scheduled script calls), and
 // the weak references scene objects keep to one another.
 #pragma once
 
