@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/image_loader.h"
 #include "render/texture_manager.h"
 #include "storage/path.h"
 
 namespace brio {
 namespace {
-
-constexpr const char* kParconSource = "parcon";
-constexpr const char* kSource = "particles";
 
 // What the entries of one generator share while they are read.
 struct GeneratorReading {
@@ -164,7 +162,7 @@ void ReadBlending(ParconCursor& entry, ParticleGenerator& generator) {
 void ReadParticleLimit(ParconCursor& entry, ParticleGenerator& generator) {
   int count = entry.NextInt();
   if (count > ParticleGenerator::kMaxParticles) {
-    ReportWarning(kSource, __LINE__,
+    ReportWarning(report_source::kParticles, __LINE__,
                   "particle_limit %d in %s is above the largest pool, %d particles are kept", count,
                   entry.list().file->c_str(), ParticleGenerator::kMaxParticles);
   }
@@ -289,7 +287,7 @@ void ParseGenerator(ParticleGenerator& generator, ParconCursor cursor) {
 std::unique_ptr<ParticleGenerator> LoadGenerator(const std::string& file) {
   ParconReader reader;
   if (!reader.Open(file))
-    ReportError(kParconSource, __LINE__, "Parcon Error: Cannot find file %s!", file.c_str());
+    ReportError(report_source::kParcon, __LINE__, "Parcon Error: Cannot find file %s!", file.c_str());
   auto generator = std::make_unique<ParticleGenerator>();
   ParseGenerator(*generator, ParconCursor(reader.ParseRoot()));
   return generator;

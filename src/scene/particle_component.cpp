@@ -5,28 +5,20 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "particles/effect_loader.h"
 #include "scene/layer.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "src\\ParticleComponent";
 constexpr float kDegreesToRadians = 0.017453292f;
 
 }  // namespace
 
-const ScriptClassInfo ParticleComponent::kScriptClass{"ParticleComponent",
-                                                      &RenderableComponent::kScriptClass};
-
 ParticleComponent::ParticleComponent() { id = "particle"; }
 
 ParticleComponent::~ParticleComponent() = default;
-
-void ParticleComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<ParticleComponent>(L);
-}
 
 void ParticleComponent::SetParticleFx(const std::string& name) {
   particle_name = name;
@@ -36,7 +28,7 @@ void ParticleComponent::SetParticleFx(const std::string& name) {
     effect_->SetEmitterPosition(0, 0);
     return;
   }
-  ReportWarning(kSource, __LINE__, "Particle %s not found", name.c_str());
+  ReportWarning(report_source::kParticleComponent, __LINE__, "Particle %s not found", name.c_str());
   particle_name.clear();
 }
 
@@ -97,7 +89,7 @@ bool ParticleComponent::ReportFinished() {
   }
   Layer* layer = owner() ? owner()->layer() : nullptr;
   if (on_finished.has_layer_function && layer) {
-    CallHandlerFunction(layer, on_finished.layer_function, this);
+    CallLuaFunction(layer, on_finished.layer_function.c_str(), this);
     if (!IsAlive(life)) return false;
   }
   return true;
@@ -133,6 +125,16 @@ void ParticleComponent::SetCoordinateEntity(const std::string& name) {
   if (!found) found = owner()->layer() ? owner()->layer()->root() : top;
   coordinate_entity_ = found;
   transform_parent = found;
+}
+
+void ParticleComponent::SetCoordinateEntityFromLayout(const std::string& name) {
+  Entity* top = nullptr;
+  Entity* found = FindAncestor(name, &top);
+  coordinate_entity_ = found ? found : top;
+}
+
+void ParticleComponent::UseLayerRootAsCoordinateEntity() {
+  if (owner() && owner()->layer()) coordinate_entity_ = owner()->layer()->root();
 }
 
 }  // namespace brio

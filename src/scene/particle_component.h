@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 
 #include "particles/particle_effect.h"
@@ -16,14 +15,9 @@ namespace brio {
 class ParticleComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<ParticleComponent>> kScriptMethods;
 
   ParticleComponent();
   ~ParticleComponent() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
-  bool DeserializeEnd() override;
   void Update(float dt) override;
   void Render() override;
 
@@ -38,6 +32,11 @@ class ParticleComponent : public RenderableComponent {
   // The nearest of the owner and its ancestors whose id is `name` becomes the coordinate entity
   // and the transform parent; with none, the root entity of the owner's layer.
   void SetCoordinateEntity(const std::string& name);
+  // As a layout sets it: the same search, but only the coordinate entity is set and, without a
+  // match, the last entity visited (the top of the owner's tree) is taken.
+  void SetCoordinateEntityFromLayout(const std::string& name);
+  // The root entity of the owner's layer becomes the coordinate entity (layouts without one).
+  void UseLayerRootAsCoordinateEntity();
   // Moves the emitter to the component's place in the space of the owner's parent.
   void PlaceEmitter();
 
@@ -49,17 +48,6 @@ class ParticleComponent : public RenderableComponent {
   bool kill_when_finished = false;
   HandlerBinding on_finished;
   bool finished_reported = false;  // "on_finished" has been delivered; never cleared
-
-  int LuaFinished(lua_State* L);
-  int LuaRestart(lua_State* L);
-  int LuaStart(lua_State* L);
-  int LuaStop(lua_State* L);
-  int LuaSetKillWhenFinished(lua_State* L);
-  int LuaSetParticleFx(lua_State* L);
-  int LuaParticleFx(lua_State* L);
-  int LuaKillWhenFinished(lua_State* L);
-  int LuaSetCoordinateEntity(lua_State* L);
-  int LuaCoordinateEntity(lua_State* L);
 
  private:
   // Delivers "on_finished" once; false when a handler destroyed this component.

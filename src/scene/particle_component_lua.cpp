@@ -1,114 +1,91 @@
-// The script methods of ParticleComponent and its layout-table keys ("particle",
-// "killWhenFinished", "coordinateEntity", "on_finished").
-#include "scene/layer.h"
+// The script methods of ParticleComponent and its layout keys ("particle", "killWhenFinished",
+// "coordinateEntity", "on_finished").
 #include "scene/layout_fields.h"
 #include "scene/particle_component.h"
 #include "scene/scene_lua_helpers.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<ParticleComponent> kParticleComponentMethods[] = {
-    {"finished", &ParticleComponent::LuaFinished},
-    {"restart", &ParticleComponent::LuaRestart},
-    {"start", &ParticleComponent::LuaStart},
-    {"stop", &ParticleComponent::LuaStop},
-    {"set_kill_when_finished", &ParticleComponent::LuaSetKillWhenFinished},
-    {"SetParticleFx", &ParticleComponent::LuaSetParticleFx},
-    {"ParticleFx", &ParticleComponent::LuaParticleFx},
-    {"KillWhenFinished", &ParticleComponent::LuaKillWhenFinished},
-    {"SetCoordinateEntity", &ParticleComponent::LuaSetCoordinateEntity},
-    {"CoordinateEntity", &ParticleComponent::LuaCoordinateEntity},
-};
-
-}  // namespace
-
-const std::span<const ScriptMethod<ParticleComponent>> ParticleComponent::kScriptMethods =
-    kParticleComponentMethods;
-
-void ParticleComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
+// "particle" loads the effect when it is not empty; "coordinateEntity" sets the coordinate
+// entity only (not the transform parent); the emitter is placed once the keys are read.
+void ReadParticleLayout(ParticleComponent& self, lua_State* L) {
   if (const char* name = GetStringField(L, "particle")) {
-    particle_name = name;
-    if (*name) SetParticleFx(particle_name);
+    self.particle_name = name;
+    if (*name) self.SetParticleFx(self.particle_name);
   }
-  ReadLayoutBool(L, "killWhenFinished", &kill_when_finished);
+  ReadLayoutBool(L, "killWhenFinished", &self.kill_when_finished);
   if (const char* name = GetStringField(L, "coordinateEntity")) {
-    // Only the coordinate entity is set here, not the transform parent.
-    Entity* top = nullptr;
-    Entity* found = FindAncestor(name, &top);
-    coordinate_entity_ = found ? found : top;
-  } else if (owner() && owner()->layer()) {
-    coordinate_entity_ = owner()->layer()->root();
+    self.SetCoordinateEntityFromLayout(name);
+  } else {
+    self.UseLayerRootAsCoordinateEntity();
   }
-  if (const char* name = GetStringField(L, "on_finished")) {
-    on_finished.layer_function = name;
-    on_finished.has_layer_function = true;
-  }
-  PlaceEmitter();
+  ReadLayoutHandler(L, "on_finished", &self.on_finished);
+  self.PlaceEmitter();
 }
 
-void ParticleComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutString(L, "particle", particle_name.c_str());
-  WriteLayoutBool(L, "killWhenFinished", kill_when_finished);
-  if (Entity* entity = coordinate_entity()) WriteLayoutString(L, "coordinateEntity", entity->id.c_str());
+void WriteParticleLayout(ParticleComponent& self, lua_State* L) {
+  WriteLayoutString(L, "particle", self.particle_name.c_str());
+  WriteLayoutBool(L, "killWhenFinished", self.kill_when_finished);
+  if (Entity* entity = self.coordinate_entity()) WriteLayoutString(L, "coordinateEntity", entity->id.c_str());
 }
 
-bool ParticleComponent::DeserializeEnd() {
-  bool result = RenderableComponent::DeserializeEnd();
-  on_finished.has_method = HasLuaFunction(this, "on_finished");
-  return result;
+void FindParticleCallbacks(ParticleComponent& self, lua_State*) {
+  self.on_finished.has_method = HasLuaFunction(&self, "on_finished");
 }
 
-int ParticleComponent::LuaFinished(lua_State* L) { return PushBool(L, finished); }
-
-int ParticleComponent::LuaRestart(lua_State* L) {
-  RestartEffect();
+int ParticleRestart(ParticleComponent& self, lua_State*) {
+  self.RestartEffect();
   return 0;
 }
 
-int ParticleComponent::LuaStart(lua_State* L) {
-  StartEffect();
+int ParticleStart(ParticleComponent& self, lua_State*) {
+  self.StartEffect();
   return 0;
 }
 
-int ParticleComponent::LuaStop(lua_State* L) {
-  StopEffect(lua_isboolean(L, 2) && lua_toboolean(L, 2));
+// Only the boolean true restarts first.
+int ParticleStop(ParticleComponent& self, lua_State* L) {
+  self.StopEffect(lua_isboolean(L, 2) && lua_toboolean(L, 2));
   return 0;
 }
 
-int ParticleComponent::LuaSetKillWhenFinished(lua_State* L) {
-  kill_when_finished = CheckBoolArgument(L);
+int ParticleSetParticleFx(ParticleComponent& self, lua_State* L) {
+  self.SetParticleFx(CheckStringArgument(L, 2));
   return 0;
 }
 
-int ParticleComponent::LuaSetParticleFx(lua_State* L) {
-  SetParticleFx(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int ParticleComponent::LuaParticleFx(lua_State* L) {
-  lua_pushstring(L, particle_name.c_str());
-  return 1;
-}
-
-int ParticleComponent::LuaKillWhenFinished(lua_State* L) { return PushBool(L, kill_when_finished); }
-
-int ParticleComponent::LuaSetCoordinateEntity(lua_State* L) {
-  SetCoordinateEntity(CheckStringArgument(L, 2));
+int ParticleSetCoordinateEntity(ParticleComponent& self, lua_State* L) {
+  self.SetCoordinateEntity(CheckStringArgument(L, 2));
   return 0;
 }
 
 // Nothing while no coordinate entity is set.
-int ParticleComponent::LuaCoordinateEntity(lua_State* L) {
-  Entity* entity = coordinate_entity();
-  if (!entity) return 0;
-  lua_pushstring(L, entity->id.c_str());
-  return 1;
+int ParticleCoordinateEntity(ParticleComponent& self, lua_State* L) {
+  Entity* entity = self.coordinate_entity();
+  return entity ? PushString(L, entity->id.c_str()) : 0;
 }
+
+constexpr auto kParticleComponentMethods = std::to_array<ScriptMethod>({
+    {"finished", FieldGetter<&ParticleComponent::finished>},
+    {"restart", Method<&ParticleRestart>},
+    {"start", Method<&ParticleStart>},
+    {"stop", Method<&ParticleStop>},
+    {"set_kill_when_finished", FieldSetter<&ParticleComponent::kill_when_finished>},
+    {"SetParticleFx", Method<&ParticleSetParticleFx>},
+    {"ParticleFx", FieldGetter<&ParticleComponent::particle_name>},
+    {"KillWhenFinished", FieldGetter<&ParticleComponent::kill_when_finished>},
+    {"SetCoordinateEntity", Method<&ParticleSetCoordinateEntity>},
+    {"CoordinateEntity", Method<&ParticleCoordinateEntity>},
+});
+
+}  // namespace
+
+const ScriptClassInfo ParticleComponent::kScriptClass{.name = "ParticleComponent",
+                                                      .base = &RenderableComponent::kScriptClass,
+                                                      .methods = kParticleComponentMethods,
+                                                      .read_layout = LayoutHook<&ReadParticleLayout>,
+                                                      .write_layout = LayoutHook<&WriteParticleLayout>,
+                                                      .find_callbacks = LayoutHook<&FindParticleCallbacks>};
 
 }  // namespace brio

@@ -5,6 +5,7 @@
 
 #include "component_fixture.h"
 #include "scene/particle_component.h"
+#include "script/script_class.h"
 
 namespace brio::testing {
 namespace {
