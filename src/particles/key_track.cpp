@@ -3,6 +3,7 @@
 #include "particles/key_track.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace brio {
 
@@ -35,8 +36,8 @@ void KeyTrack::EvaluateInto(int time, float* out, int count) const {
     key = &keys_[at];
     if (key->time != time) {
       const TrackKey& before = keys_[at - 1];
-      // In double, so that times far apart cannot overflow the subtraction.
-      float f = float((double(time) - before.time) / (double(key->time) - before.time));
+      // Subtracted in 64 bits, so that times far apart cannot overflow.
+      float f = float(int64_t(time) - before.time) / float(int64_t(key->time) - before.time);
       for (int i = 0; i < count; ++i) out[i] = before.values[i] + (key->values[i] - before.values[i]) * f;
       return;
     }

@@ -18,13 +18,14 @@ constexpr float kRadiansToDegrees = 57.295776f;
 // gives the same particles everywhere.
 constexpr int kRandomRange = 32767;
 // The clock in milliseconds is kept within this range, so that a huge time step cannot overflow.
-constexpr double kClockLimitMs = 4.0e18;
+constexpr float kClockLimitMs = 4.0e18f;
 
 float UnitRandom() { return float(std::rand() % (kRandomRange + 1)) / float(kRandomRange); }
 float RandomBetween(ValueRange range) { return UnitRandom() * (range.max - range.min) + range.min; }
 
+// The product is taken in single precision, as int(seconds × 1000) is everywhere in the engine.
 int64_t ClockMs(float seconds) {
-  double ms = double(seconds) * 1000.0;
+  float ms = seconds * 1000.0f;
   if (!(ms == ms)) return 0;  // NaN
   return int64_t(std::clamp(ms, -kClockLimitMs, kClockLimitMs));
 }
@@ -50,7 +51,13 @@ ValueRange RangeAt(const KeyTrack& track, int clock_ms) {
 
 }  // namespace
 
-int SecondsToMs(float seconds) { return int(std::clamp<int64_t>(ClockMs(seconds), INT32_MIN, INT32_MAX)); }
+// Cheap enough for every particle of every frame: one product and two comparisons.
+int SecondsToMs(float seconds) {
+  float ms = seconds * 1000.0f;
+  if (!(ms < 2147483648.0f)) return ms > 0 ? INT32_MAX : 0;  // too large, or NaN
+  if (ms < -2147483648.0f) return INT32_MIN;
+  return int(ms);
+}
 
 ParticleGenerator::ParticleGenerator() = default;
 
@@ -243,6 +250,7 @@ void ParticleGenerator::Render() const {
     float colour[3];
     color_track.Evaluate(0, colour);
     float scale = scale_track.EvaluateFirst(0), alpha = alpha_track.EvaluateFirst(0);
+    ImageQuad quad{.width = side, .height = side};  // the rest is set per particle
     for (const Particle& p : pool_) {
       if (!p.alive) continue;
       int age_ms = SecondsToMs(p.age);
@@ -252,20 +260,18 @@ void ParticleGenerator::Render() const {
       float rotation = p.rotation;
       if (relative_rotation) rotation += std::atan2(p.vy, p.vx) * kRadiansToDegrees + 90;
       float xs = p.x * render_scale_x, ys = p.y * render_scale_y;
-      ImageQuad quad{.x = render_cos * xs - render_sin * ys + render_x,
-                     .y = render_sin * xs + render_cos * ys + render_y,
-                     .width = side,
-                     .height = side,
-                     .u_left = p.frame.u_left,
-                     .v_top = p.frame.v_top,
-                     .u_right = p.frame.u_right,
-                     .v_bottom = p.frame.v_bottom,
-                     .angle = render_angle + rotation,
-                     .alpha = render_alpha * alpha,
-                     .scale_x = render_scale_x * scale,
-                     .scale_y = render_scale_y * scale,
-                     .pivot_x = p.frame.half_width,
-                     .pivot_y = p.frame.half_height};
+      quad.x = render_cos * xs - render_sin * ys + render_x;
+      quad.y = render_sin * xs + render_cos * ys + render_y;
+      quad.u_left = p.frame.u_left;
+      quad.v_top = p.frame.v_top;
+      quad.u_right = p.frame.u_right;
+      quad.v_bottom = p.frame.v_bottom;
+      quad.angle = render_angle + rotation;
+      quad.alpha = render_alpha * alpha;
+      quad.scale_x = render_scale_x * scale;
+      quad.scale_y = render_scale_y * scale;
+      quad.pivot_x = p.frame.half_width;
+      quad.pivot_y = p.frame.half_height;
       renderer.DrawImage(image->texture, colour, quad);
     }
   }
