@@ -4,12 +4,14 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gl_fixture.h"
 #include "platform/platform.h"
 #include "render/backends/gl/gl_render_backend.h"
+#include "render/pixel_conversion.h"
 #include "render/surface.h"
 
 namespace brio::testing {
@@ -170,6 +172,38 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
   renderer().SetBlendMode(0);
   renderer().DrawImage(texture, nullptr, ImageQuad{.width = 8, .height = 8});
   EXPECT_EQ(Rgb(ReadScreen().At(4, 4)), 0x2288FFu);
+}
+
+// Dithered 16-bit textures: opaque white stays opaque white over a red backdrop (nothing shows
+// through, nothing is darkened) and a flat grey keeps its brightness on average, with both texel
+// formats; the dither still makes a pattern of the grey.
+TEST_F(GLRenderFixture, DitheredSixteenBitTexturesKeepWhiteOpaqueAndGreyAsBright) {
+  GetEngineConfig().tex_16bit = true;
+  SetDithering16Bit(true);
+  for (bool alpha : {true, false}) {
+    Surface white = SolidSurface(32, 32, 0xFFFFFFFF), grey = SolidSurface(32, 32, 0xFF808080);
+    white.set_has_alpha(alpha);
+    grey.set_has_alpha(alpha);
+    Texture* white_texture = MakeSurfaceTexture(white);
+    Texture* grey_texture = MakeSurfaceTexture(grey);
+    BeginFrame();
+    renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 64, .height = 32});
+    renderer().DrawImage(white_texture, nullptr, ImageQuad{.width = 32, .height = 32});
+    renderer().DrawImage(grey_texture, nullptr, ImageQuad{.x = 32, .width = 32, .height = 32});
+    ScreenImage screen = ReadScreen();
+    double grey_sum = 0;
+    std::set<uint32_t> greys;
+    for (int y = 4; y < 28; ++y)
+      for (int x = 4; x < 28; ++x) {
+        EXPECT_EQ(Rgb(screen.At(x, y)), 0xFFFFFFu) << alpha << " at " << x << "," << y;
+        uint32_t pixel = screen.At(32 + x, y);
+        grey_sum += double((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3;
+        greys.insert(Rgb(pixel));
+      }
+    EXPECT_NEAR(grey_sum / (24 * 24), 128.0, 2.0) << alpha;
+    EXPECT_GT(greys.size(), 1u) << alpha;
+  }
+  SetDithering16Bit(false);
 }
 
 // An image that could not be decoded leaves an empty surface: it still becomes a texture (of no
