@@ -344,6 +344,9 @@ void TextureManager::ReleaseReference(Texture* texture) {
 
 void TextureManager::ReleaseHardware(Texture& texture) {
   if (!texture.loaded) return;
+  // Quads already batched with this texture are drawn while it still exists, as a state change
+  // draws them first: a collection inside render() must not leave them to a deleted texture.
+  if (HasRenderer()) GetRenderer().Flush(kFlushAllLayers);
   texture.render_buffer.reset();
   if (HasRenderer()) GetRenderer().Backend().ReleaseTexture(texture.handle);
   texture.handle = 0;

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "render/backends/gl/gl_render_backend.h"
 #include "render/pixel_conversion.h"
 #include "render/surface.h"
+#include "render/texture_manager.h"
+#include "storage/storage.h"
 
 namespace brio::testing {
 namespace {
@@ -318,6 +321,37 @@ TEST_F(GLRenderFixture, TexturesMadeBetweenDrawsLeaveTheBoundTextureAlone) {
   renderer().DrawImage(red, nullptr, ImageQuad{.x = 32, .width = 8, .height = 8});
   ScreenImage screen = ReadScreen();
   for (int x : {4, 20, 36}) EXPECT_EQ(screen.At(x, 4), kOpaqueRed) << x;
+}
+
+// A collection in the middle of a frame (gfx_garbage_collect in render) releases textures whose
+// quads still wait in the batch: an image drawn by name holds no reference, a blank texture whose
+// last reference was dropped goes for good. Those quads are drawn first, with their texels.
+TEST_F(GLRenderFixture, ACollectionDuringAFrameDrawsTheBatchedQuadsFirst) {
+  std::filesystem::create_directories(temp / "data");
+  temp.MakeImage("data/green.png", "-size 8x8 xc:'#00ff00'");
+  InitStorage();
+  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  TextureManager& textures = GetTextureManager();
+  Texture* blank = textures.CreateBlankTexture(8, 8, true, false, false, false, false);
+  ASSERT_NE(blank, nullptr);
+  std::vector<uint8_t> blue(8 * 8 * 4, 0);
+  for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  BeginFrame();
+  renderer().UpdateTexture(*blank, 0, 0, 8, 8, blue.data(), PixelLayout::kRgba);
+  renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 128, .height = 128});
+  renderer().Flush(kFlushAllLayers);
+  Image* green = textures.FindImageInUse("green.png");
+  ASSERT_NE(green, nullptr);
+  renderer().DrawImage(green->texture, nullptr, ImageQuad{.width = 8, .height = 8});
+  renderer().DrawImage(blank, nullptr, ImageQuad{.x = 16, .width = 8, .height = 8});
+  textures.ReleaseReference(blank);
+  textures.GarbageCollect();
+  EXPECT_EQ(textures.LoadedTextures().size(), 0u);
+  EXPECT_EQ(textures.BlankTextureCount(), 0u);
+  ScreenImage screen = ReadScreen();
+  EXPECT_EQ(screen.At(4, 4), 0xFF00FF00);
+  EXPECT_EQ(screen.At(20, 4), kOpaqueBlue);
+  ShutdownStorage();
 }
 
 // A render target made while another one is drawn into leaves that one bound.
