@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -36,6 +37,12 @@ int64_t AddArea(int64_t total, int64_t area) {
   int64_t sum = 0;
   if (__builtin_add_overflow(total, area, &sum)) return area > 0 ? INT64_MAX : INT64_MIN;
   return sum;
+}
+
+// value × scale + offset to the nearest pixel, held to what an int can count.
+int MapToPixel(double value, float scale, float offset) {
+  double pixel = std::round(value * scale + offset);
+  return int(std::clamp(pixel, double(INT_MIN / 2), double(INT_MAX / 2)));
 }
 
 }  // namespace
@@ -375,6 +382,18 @@ void Renderer::SetCullMode(int mode) {
 }
 
 void Renderer::SetScissor(int x, int y, int width, int height) {
+  if (geometry_.aspect_correction && !render_to_texture_) {
+    // The rectangle is in the coordinates scripts draw in: it moves with the picture, as every
+    // vertex does (DrawImage), into the fitted design area of the back buffer.
+    const ScreenGeometry& g = geometry_;
+    int left = MapToPixel(x, g.scale_x, g.offset_x), top = MapToPixel(y, g.scale_y, g.offset_y);
+    int right = MapToPixel(double(x) + width, g.scale_x, g.offset_x);
+    int bottom = MapToPixel(double(y) + height, g.scale_y, g.offset_y);
+    x = left;
+    y = top;
+    width = right - left;
+    height = bottom - top;
+  }
   backend_->SetScissorRect(x, y, width, height);
 }
 

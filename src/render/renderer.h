@@ -105,6 +105,8 @@ class Renderer {
   void SetAlphaTest(int function, int reference);
   void SetDepthEnable(bool enabled);
   void SetCullMode(int mode);  // 1 none, 2 back, 3 front
+  // In the coordinates scripts draw in (mapped into the fitted design area under aspect-ratio
+  // correction), y down.
   void SetScissor(int x, int y, int width, int height);
   void DisableScissor();
   void SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "render/renderer.h"
 #include "scene_fixture.h"
 
 namespace brio::testing {
@@ -164,6 +165,23 @@ TEST_F(EntityTest, ClippedRunsShareTheFirstRectangleAndAnUnclippedEntityResetsIt
   EXPECT_EQ(DrawOrder(), "1 2 3 4");
   RunLua("one:SetClipping(false)");
   EXPECT_TRUE(reports.Contains("Turning off clipping for one"));
+}
+
+// Under aspect-ratio correction an entity's rectangle is mapped as the picture is (a 200 × 100
+// design in 400 × 400: twice as large, 100 pixels down).
+TEST_F(EntityTest, ClipRectangleFollowsTheAspectRatioCorrection) {
+  Renderer& renderer = GetRenderer();
+  renderer.SetBackBufferSize(400, 400);
+  renderer.SetDesignSize(200, 100);
+  renderer.SetAspectRatioCorrection(true);
+  renderer.UpdateScreenGeometry();
+  RunLua(R"(
+    q = NewCppTestQuad(); q:SetNumber(1); a:AttachComponent(q)
+    a:SetClipping(true, 10, 20, 100, 50, 0, 0, a)
+    scene:Update(0)
+    scene:Render()
+  )");
+  EXPECT_THAT(backend->CallsStartingWith("SetScissorRect"), ElementsAre("SetScissorRect(20, 140, 200, 100)"));
 }
 
 TEST_F(EntityTest, ClipRectangleFollowsTheLayerAndTheReferenceScale) {

@@ -323,6 +323,31 @@ TEST_F(GLRenderFixture, TexturesMadeBetweenDrawsLeaveTheBoundTextureAlone) {
   for (int x : {4, 20, 36}) EXPECT_EQ(screen.At(x, 4), kOpaqueRed) << x;
 }
 
+// Clipping under aspect-ratio correction: a 64 × 32 design fills the 128 × 128 window's width,
+// 32 pixels down; the scissor rectangle is given in design units and lands where its part of
+// the picture is drawn. Without correction it is taken as it is.
+TEST_F(GLRenderFixture, ScissorRectanglesMoveWithTheAspectRatioCorrection) {
+  renderer().SetDesignSize(64, 32);
+  for (bool correction : {true, false}) {
+    renderer().SetAspectRatioCorrection(correction);
+    renderer().UpdateScreenGeometry();
+    BeginFrame();
+    renderer().Flush(kFlushAllLayers);
+    renderer().SetScissor(16, 8, 32, 16);
+    renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 64, .height = 32});
+    ScreenImage screen = ReadScreen();
+    renderer().DisableScissor();
+    // Corrected: (32, 48)-(96, 80) of the window; uncorrected: (16, 8)-(48, 24).
+    int left = correction ? 32 : 16, top = correction ? 48 : 8, right = correction ? 96 : 48,
+        bottom = correction ? 80 : 24;
+    for (int y = 0; y < kScreenSize; y += 4)
+      for (int x = 0; x < kScreenSize; x += 4) {
+        bool inside = x >= left && x < right && y >= top && y < bottom;
+        ASSERT_EQ(screen.At(x, y), inside ? kOpaqueRed : kBlack) << correction << " at " << x << "," << y;
+      }
+  }
+}
+
 // A collection in the middle of a frame (gfx_garbage_collect in render) releases textures whose
 // quads still wait in the batch: an image drawn by name holds no reference, a blank texture whose
 // last reference was dropped goes for good. Those quads are drawn first, with their texels.
