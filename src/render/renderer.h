@@ -119,7 +119,8 @@ class Renderer {
   void UpdateTexture(Texture& texture, int x, int y, int width, int height, const uint8_t* data,
                      PixelLayout layout);
 
-  // Writes the next "screenshots/screen%.3d.bmp" of the design area.
+  // Writes the design area as the screenshot after the highest one already in the writable
+  // directory's screenshots/ ("screenshots/screen%.3d.bmp"); failures are warnings.
   void TakeScreenshot();
   BackBufferRect ScreenshotRect() const;
 
@@ -165,7 +166,6 @@ class Renderer {
   bool scene_open_before_target_ = false;
 
   RenderStatistics statistics_;
-  int screenshot_counter_ = 0;
 };
 
 // The process-wide renderer, made and destroyed by start-up and shutdown (and by tests).
@@ -175,7 +175,8 @@ bool HasRenderer();
 Renderer& GetRenderer();
 
 // Writes `surface` as a 32-bit bottom-up BMP file into the writable location. A path with an
-// extension other than "bmp" is fatal; a path without one gets ".bmp".
-void SaveSurfaceAsBMP(const Surface& surface, const std::string& path);
+// extension other than "bmp" is fatal; a path without one gets ".bmp". A file that cannot be
+// written is a warning (and nothing of it is left): false.
+bool SaveSurfaceAsBMP(const Surface& surface, const std::string& path);
 
 }  // namespace brio
