@@ -11,7 +11,7 @@ packages=(
   libluajit-5.1-dev liblua5.1-0-dev libzip-dev zlib1g-dev libstb-dev
   libtheora-dev libvorbis-dev libogg-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils xdotool
   zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
   # the reference engine of the sprite benchmark (bench/run-bunnymark.sh)
   love
