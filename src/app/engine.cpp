@@ -207,6 +207,12 @@ void Engine::RunFrame() {
     if (screenshot_requested_) GetRenderer().TakeScreenshot();
     Present();
   }
+  // The frame is drawn, read and shown in the window it was drawn for; the drawable of a restyled
+  // window no longer holds it.
+  if (borderless_toggle_due_) {
+    borderless_toggle_due_ = false;
+    ToggleBorderless();
+  }
   GetTextureManager().GarbageCollect();
   rendered_once_ = true;
 }
@@ -263,7 +269,7 @@ void Engine::UpdateFrame(double dt) {
     screenshot_requested_ = true;
     window_resized_ = true;
     if (config.full_screen) return;
-    ToggleBorderless();
+    borderless_toggle_due_ = true;
   }
 
   WriteInputTables(GetScriptState());

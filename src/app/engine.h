@@ -90,7 +90,8 @@ class Engine {
   bool creation_size_event_due_ = false;  // the size event of a window just made is not a resize
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
-  bool screenshot_requested_ = false;  // F12 in this frame
+  bool screenshot_requested_ = false;   // F12 in this frame
+  bool borderless_toggle_due_ = false;  // F12 in a window: restyled once the frame is shown
   RenderBackendFactory backend_factory_;
   FrameTimer timer_;
   FrameLimiter limiter_;

@@ -223,7 +223,7 @@ TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
 }
 
 // F12 takes a screenshot either way; in full screen it also skips that frame's update, in a
-// window the update runs after the borderless toggle.
+// window the update runs and the window turns borderless once the frame is shown.
 TEST_F(EngineTest, F12TakesAScreenshotAndInFullScreenSkipsTheUpdate) {
   for (bool full_screen : {true, false}) {
     SCOPED_TRACE(full_screen);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -367,9 +368,15 @@ TEST_F(XtestKeysTest, AHeldKeyStaysOnePressThroughAWindowRebuild) {
   EXPECT_EQ(through.releases, 0);
 
   ASSERT_TRUE(testing::RunXdotool("keyup Return"));
-  KeyCount released = CountKey(Collect(300), 13);
+  std::vector<PlatformEvent> events = Collect(300);
+  KeyCount released = CountKey(events, 13);
   EXPECT_EQ(released.releases, 1);
-  EXPECT_EQ(released.presses + released.repeats, 0);
+  EXPECT_EQ(released.presses, 0);  // a repeat sent just before the release may still come first
+  auto last_key = std::find_if(events.rbegin(), events.rend(), [](const PlatformEvent& event) {
+    return event.key == 13 && event.type != PlatformEventType::kCharacter;
+  });
+  ASSERT_NE(last_key, events.rend());
+  EXPECT_EQ(last_key->type, PlatformEventType::kKeyUp);
   ASSERT_TRUE(testing::RunXdotool("key Return"));
   KeyCount pressed_again = CountKey(Collect(300), 13);
   EXPECT_EQ(pressed_again.presses, 1);
