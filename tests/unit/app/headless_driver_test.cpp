@@ -28,7 +28,8 @@ class HeadlessProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true width = 320 height = 240\n");
+    game.WriteFile("config.cfg",
+                   "product_name = \"" + name + "\" create_log = true width = 320 height = 240\n");
     log_path = user / ("Fennel Games/" + name + "/log.txt");
   }
   void WriteScript(const std::string& text) { game.WriteFile("data/init.lua", text); }
@@ -67,8 +68,9 @@ class HeadlessProgramTest : public ::testing::Test {
   std::string log_path;
 };
 
-constexpr const char* kIdleGame = "function boot() end function init() end function update(dt) end "
-                                  "function render() end";
+constexpr const char* kIdleGame =
+    "function boot() end function init() end function update(dt) end "
+    "function render() end";
 
 TEST_F(HeadlessProgramTest, BadOptionsEndWithExitCodeTwoAndSayWhy) {
   WriteScript(kIdleGame);
@@ -131,6 +133,30 @@ TEST_F(HeadlessProgramTest, TypedTextBecomesEightBitCharactersAsInAWindow) {
   EXPECT_NE(Log().find("typed: 223 120\n"), std::string::npos) << Log();
 }
 
+// A game whose scripts were compiled by Lua 5.1's luac: the PUC-Rio build runs it; the LuaJIT
+// build stops with a message that names the cause and the two ways out. Lua 5.1's compatibility
+// functions are there either way.
+TEST_F(HeadlessProgramTest, AGameCompiledByLuacRunsOnPucRioAndSaysWhatToDoOnLuaJit) {
+  game.WriteFile("source.lua",
+                 "function boot() end function init() log('compiled game runs, ' .. math.mod(7, 3)) end "
+                 "function update(dt) end function render() end");
+  std::filesystem::create_directories(game / "data");
+  std::string command = "luac5.1 -o '" + (game / "data/init.lua") + "' '" + (game / "source.lua") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ProgramRun run = RunProgram({"--frames=2"});
+  if (BRIO_LUAJIT) {
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_NE(Log().find("init.lua was compiled by Lua 5.1's luac, whose bytecode the LuaJIT runtime of this "
+                         "build cannot load: ship the script's source instead, or build the engine with the "
+                         "PUC-Rio Lua 5.1 runtime (cmake -DBRIO_LUA=puc)"),
+              std::string::npos)
+        << Log();
+  } else {
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(Log().find("compiled game runs, 1\n"), std::string::npos) << Log();
+  }
+}
+
 // The picture of a screenshot: orange, with the blue top-left corner the game draws.
 void ExpectScreenshotHoldsTheFrame(const std::string& path) {
   int width = 0, height = 0, channels = 0;
@@ -167,9 +193,8 @@ TEST_F(HeadlessProgramTest, GlDrawingFollowsResizesAndBorderlessToggles) {
     std::filesystem::remove_all(user / "Fennel Games", ignored);
     ProgramRun run = RunProgram({"--frames=15", "--gl", "--input=input.txt"}, driver);
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    std::string shots = user / ("Fennel Games/" + std::string(::testing::UnitTest::GetInstance()
-                                                                   ->current_test_info()
-                                                                   ->name()) +
+    std::string shots = user / ("Fennel Games/" +
+                                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                 "/screenshots/");
     for (const char* name : {"screen000.bmp", "screen001.bmp", "screen002.bmp"})
       ExpectScreenshotHoldsTheFrame(shots + name);
