@@ -141,8 +141,9 @@ int GfxLoadBitmap(lua_State* L) {
 }
 
 int GfxCreateBitmap(lua_State* L) {
-  Texture* texture = GetTextureManager().CreateBlankTexture(
-      RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0), IsTrue(L, 3), false, true, false, false);
+  Texture* texture =
+      GetTextureManager().CreateBlankTexture(RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0),
+                                             {.alpha = IsTrue(L, 3), .render_target = true});
   if (texture)
     lua_pushlightuserdata(L, texture);
   else
@@ -317,9 +318,8 @@ int BlendPreset(lua_State* L) {
 
 int GfxBlending(lua_State* L) {
   GetRenderer().SetBlendMode(BlendPreset(L));
-  bool mask[4] = {IsTrue(L, 2), IsTrue(L, 3), IsTrue(L, 4), IsTrue(L, 5)};
-  if (mask[0] || mask[1] || mask[2] || mask[3])
-    GetRenderer().SetColorMask(mask[0], mask[1], mask[2], mask[3]);
+  ColourMask mask{.red = IsTrue(L, 2), .green = IsTrue(L, 3), .blue = IsTrue(L, 4), .alpha = IsTrue(L, 5)};
+  if (mask.red || mask.green || mask.blue || mask.alpha) GetRenderer().SetColorMask(mask);
   return 0;
 }
 

@@ -359,9 +359,7 @@ void Renderer::SetBlendFunc(int source, int destination) {
   backend_->SetBlendFactors(source, destination);
 }
 
-void Renderer::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  backend_->SetColorMask(red, green, blue, alpha);
-}
+void Renderer::SetColorMask(const ColourMask& mask) { backend_->SetColorMask(mask); }
 
 void Renderer::SetAlphaTest(int function, int reference) {
   Flush(kFlushAllLayers);
@@ -404,8 +402,10 @@ void Renderer::DisableScissor() {
 
 void Renderer::SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x,
                            float centre_y, bool render_target) {
-  bool flip_rows = render_target && backend_->Kind() == BackendKind::kOpenGL;
-  CameraView view = BuildCamera(width, height, zoom_x, zoom_y, centre_x, centre_y, render_target, flip_rows);
+  CameraTarget target = !render_target                             ? CameraTarget::kBackBuffer
+                        : backend_->Kind() == BackendKind::kOpenGL ? CameraTarget::kRenderTargetRowsBottomUp
+                                                                   : CameraTarget::kRenderTarget;
+  CameraView view = BuildCamera(width, height, zoom_x, zoom_y, centre_x, centre_y, target);
   camera_offset_x_ = view.offset_x;
   camera_offset_y_ = view.offset_y;
   backend_->LoadProjection(view.projection);
@@ -422,7 +422,7 @@ bool Renderer::BeginRenderToTexture(Texture& texture, uint32_t clear_colour) {
     scene_open_ = false;
   }
   InvalidateTextureCache();
-  if (!backend_->BeginRenderTarget(*texture.render_buffer, clear_colour, texture.depth)) {
+  if (!backend_->BeginRenderTarget(*texture.render_buffer, clear_colour, texture.blank.depth)) {
     BeginFrame();
     scene_open_before_target_ = false;
     return false;

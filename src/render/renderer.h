@@ -101,7 +101,7 @@ class Renderer {
   void BindTexture(const Texture* texture);
   void SetBlendMode(int mode);
   void SetBlendFunc(int source, int destination);
-  void SetColorMask(bool red, bool green, bool blue, bool alpha);
+  void SetColorMask(const ColourMask& mask);
   void SetAlphaTest(int function, int reference);
   void SetDepthEnable(bool enabled);
   void SetCullMode(int mode);  // 1 none, 2 back, 3 front

@@ -200,20 +200,20 @@ bool Layer::SwitchToPrerendered() {
   renderer.SetBlendFunc(kBlendOne, kBlendOne);
   backend.SetBlendEnable(true);
   backend.SetBlendOp(BlendOp::kMax);
-  renderer.SetColorMask(false, false, false, true);
+  renderer.SetColorMask({.red = false, .green = false, .blue = false});
   RenderEntities();
   if (IsAlive(life)) {
     renderer.Flush(kFlushAllLayers);
     renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
     backend.SetBlendEnable(true);
     backend.SetBlendOp(BlendOp::kAdd);
-    renderer.SetColorMask(true, true, true, false);
+    renderer.SetColorMask({.alpha = false});
     RenderEntities();
   }
   renderer.Flush(kFlushAllLayers);
   renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
   backend.SetBlendOp(BlendOp::kAdd);
-  renderer.SetColorMask(true, true, true, true);
+  renderer.SetColorMask({});
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {
     ReleaseScreenTarget(&target);

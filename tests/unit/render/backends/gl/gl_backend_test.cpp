@@ -164,8 +164,8 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
                  Case{true, true, false, "(internal 6408 format 6408 type 5121)"},
                  Case{false, false, true, "(internal 6407 format 6407 type 5121)"}}) {
     reports->lines.clear();
-    TextureHandle handle =
-        renderer().Backend().CreateBlankTexture(16, 8, c.alpha, c.render_target, false, c.keep_32bit);
+    TextureHandle handle = renderer().Backend().CreateBlankTexture(
+        16, 8, {.alpha = c.alpha, .render_target = c.render_target, .keep_32bit = c.keep_32bit});
     EXPECT_EQ(reports->Log(), std::string("GL_CreateBlankTexture: 16 x 8 ") + c.log + "\n");
     renderer().Backend().ReleaseTexture(handle);
   }
@@ -357,7 +357,7 @@ TEST_F(GLRenderFixture, ACollectionDuringAFrameDrawsTheBatchedQuadsFirst) {
   InitStorage();
   GetStorage().AddDirectoryStorage(temp / "data", false, false);
   TextureManager& textures = GetTextureManager();
-  Texture* blank = textures.CreateBlankTexture(8, 8, true, false, false, false, false);
+  Texture* blank = textures.CreateBlankTexture(8, 8, {.alpha = true});
   ASSERT_NE(blank, nullptr);
   std::vector<uint8_t> blue(8 * 8 * 4, 0);
   for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
