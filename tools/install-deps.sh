@@ -8,11 +8,13 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev llvm
   # engine libraries
   libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri mesa-utils libopenal-dev libfreetype-dev
-  libluajit-5.1-dev liblua5.1-0-dev lua5.1 libzip-dev zlib1g-dev libstb-dev
+  libluajit-5.1-dev liblua5.1-0-dev libzip-dev zlib1g-dev libstb-dev
   libtheora-dev libvorbis-dev libogg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils xdotool
   zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
+  # luac5.1 compiles the scripts of the precompiled-chunk tests
+  lua5.1
   # the reference engine of the sprite benchmark (bench/run-bunnymark.sh)
   love
   # platform dialogs offered to scripts
