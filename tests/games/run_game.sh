@@ -23,13 +23,19 @@ printf '\nproduct_name = "%s"\n' "$product" >> "$work/game/config.cfg"
 log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
 cd "$work/game"
 
-if [ "$mode" = window ] || [ "$mode" = twice ]; then
-  SDL_VIDEODRIVER=offscreen "$engine" > "$work/stderr" 2>&1 &
+# Starts the engine in the background with SDL's video driver $1, and waits (up to 20 s) until
+# its start-up is done.
+start_engine() {
+  SDL_VIDEODRIVER=$1 "$engine" > "$work/stderr" 2>&1 &
   pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     grep -qs "BrioInit done" "$log" && break
     sleep 0.1
   done
+}
+
+if [ "$mode" = window ] || [ "$mode" = twice ]; then
+  start_engine offscreen
   if [ "$mode" = twice ]; then
     # A second instance of the same game says so and ends with its own exit code.
     code=0
@@ -46,12 +52,7 @@ elif [ "$mode" = keys ]; then
   trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
   read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$display"
-  SDL_VIDEODRIVER=x11 "$engine" > "$work/stderr" 2>&1 &
-  pid=$!
-  for _ in $(seq 200); do
-    grep -qs "BrioInit done" "$log" && break
-    sleep 0.1
-  done
+  start_engine x11
   # No window manager runs here: each new window of the game (a full-screen toggle makes one) is
   # given the keyboard focus as a window manager gives it.
   (

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "render/renderer.h"
 #include "scene_fixture.h"
 
 namespace brio::testing {
@@ -170,11 +169,7 @@ TEST_F(EntityTest, ClippedRunsShareTheFirstRectangleAndAnUnclippedEntityResetsIt
 // Under aspect-ratio correction an entity's rectangle is mapped as the picture is (a 200 × 100
 // design in 400 × 400: twice as large, 100 pixels down).
 TEST_F(EntityTest, ClipRectangleFollowsTheAspectRatioCorrection) {
-  Renderer& renderer = GetRenderer();
-  renderer.SetBackBufferSize(400, 400);
-  renderer.SetDesignSize(200, 100);
-  renderer.SetAspectRatioCorrection(true);
-  renderer.UpdateScreenGeometry();
+  CorrectAspectRatio();
   RunLua(R"(
     q = NewCppTestQuad(); q:SetNumber(1); a:AttachComponent(q)
     a:SetClipping(true, 10, 20, 100, 50, 0, 0, a)
