@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/brio_table_lua.h"
+#include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
@@ -71,6 +72,7 @@ bool Engine::BrioInit() {
   EngineConfig& config = GetEngineConfig();
   StartupFacts& facts = GetStartupFacts();
 
+  IgnoreFileSizeLimitSignal();
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
@@ -114,6 +116,7 @@ bool Engine::BrioInit() {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
+  if (config.dev_mode) GetHotReload().Start();
   RunScriptFile("init.lua");
   CallScriptBoot();
 
@@ -261,6 +264,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
+  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
@@ -349,6 +353,7 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  GetHotReload().Stop();
   CloseScriptState();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
