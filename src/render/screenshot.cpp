@@ -63,7 +63,7 @@ int RoundToPixel(float value) { return int(value + 0.5f); }
 // screenshots/, so that a new run never overwrites the pictures of the last one; 0 when none.
 int NextScreenshotNumber(FileSystemContainer& writable) {
   FileInfoMap taken;
-  writable.List("screenshots/screen*.bmp", &taken, true, false);
+  writable.List("screenshots/screen*.bmp", &taken, {.dirs = false});
   int next = 0;
   for (const auto& [name, info] : taken) {
     std::string_view digits = std::string_view(name).substr(6, name.size() - 10);  // "screen", ".bmp"

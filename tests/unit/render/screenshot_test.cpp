@@ -137,7 +137,7 @@ TEST_F(ScreenshotTest, NumberingGoesOnAfterTheHighestScreenshotAlreadyThere) {
 TEST_F(ScreenshotTest, WithoutAWritableDirectoryAScreenshotIsAWarning) {
   ShutdownStorage();
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "data");
   renderer().TakeScreenshot();
   EXPECT_TRUE(reports->Contains("WARNING AT render LINE "));
   EXPECT_TRUE(reports->Contains("TakeScreenshot: there is no writable directory to save screenshots in"));

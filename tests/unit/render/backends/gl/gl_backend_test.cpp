@@ -355,7 +355,7 @@ TEST_F(GLRenderFixture, ACollectionDuringAFrameDrawsTheBatchedQuadsFirst) {
   std::filesystem::create_directories(temp / "data");
   temp.MakeImage("data/green.png", "-size 8x8 xc:'#00ff00'");
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "data");
   TextureManager& textures = GetTextureManager();
   Texture* blank = textures.CreateBlankTexture(8, 8, {.alpha = true});
   ASSERT_NE(blank, nullptr);
