@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "app/brio_table_lua.h"
 #include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
+#include "audio/sound_thread.h"
 #include "base/engine_config.h"
 #include "base/report.h"
 #include "input/input.h"
@@ -122,7 +124,9 @@ bool Engine::BrioInit() {
 
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
+  // The glyph cache is initialised here, before input and sound.
   ResetInput();
+  StartSoundThread();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -222,11 +226,13 @@ void Engine::RunFrame() {
 
 void Engine::HandleFocusChange(bool focused) {
   if (focused) {
+    PauseAllSounds(false);
     ResetInput();
     CallScriptOnRegainedFocus();
     CatchUpTimer();
   } else {
     CallScriptOnLostFocus();
+    PauseAllSounds(true);
     ResetInput();
   }
 }
@@ -278,6 +284,8 @@ void Engine::UpdateFrame(double dt) {
 
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
+  std::string stopped_music;
+  if (TakeMusicStopped(&stopped_music)) CallScriptMusicStopped(stopped_music);
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
@@ -355,6 +363,8 @@ void Engine::ShutdownEngine() {
   CallScriptDestroy();
   GetHotReload().Stop();
   CloseScriptState();
+  // The glyph cache is released here, before the sound thread stops.
+  StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
     DestroyTextureManager();

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -164,5 +165,11 @@ bool AcquireSingleInstanceLock(std::string_view name) {
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 const char* GetPlatformName() { return "linux"; }
+
+void SetCurrentThreadName(std::string_view name) {
+  // The kernel keeps 15 characters of a thread's name.
+  std::string shown(name.substr(0, 15));
+  pthread_setname_np(pthread_self(), shown.c_str());
+}
 
 }  // namespace brio

@@ -143,5 +143,7 @@ bool AcquireSingleInstanceLock(std::string_view name);
 void IgnoreFileSizeLimitSignal();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
+// Names the calling thread for tools that list a process's threads (top -H, /proc/PID/task).
+void SetCurrentThreadName(std::string_view name);
 
 }  // namespace brio

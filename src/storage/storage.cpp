@@ -2,6 +2,8 @@
 // containers, mount-path resolution, the start-up mount order, and the process-wide instance.
 #include "storage/storage.h"
 
+#include <mutex>
+
 #include "base/report.h"
 #include "platform/platform.h"
 #include "storage/file_system_container.h"
@@ -35,6 +37,7 @@ Storage::Storage() : working_directory_(MakeAbsolutePath("")), writable_place_(F
 Storage::~Storage() = default;
 
 void Storage::Insert(std::unique_ptr<StorageContainer> container, bool at_front) {
+  std::unique_lock<std::shared_mutex> lock(chain_mutex_);
   chain_.insert(at_front ? chain_.begin() : chain_.end(), std::move(container));
 }
 
@@ -81,6 +84,7 @@ char* Storage::TryLoadFile(const std::string& path, int* size) {
 }
 
 bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (container->GetFileInfo(path, out)) return true;
   }
@@ -89,12 +93,14 @@ bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
 
 // Containers are asked front to back and List never replaces a name, so the frontmost wins.
 int Storage::Search(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   int found = 0;
   for (const auto& container : chain_) found += container->List(pattern, out, kinds);
   return found;
 }
 
 std::FILE* Storage::OpenFileDirectly(const std::string& path) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (!container->IsFileSystem()) continue;
     if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))

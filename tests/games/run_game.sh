@@ -9,7 +9,7 @@
 # "sleep 0.5"); the game ends itself after its last key.
 # The folder is copied to a temporary place first; the log must contain the lines of expect.txt in
 # that order, and none of forbid.txt; a check.sh in the folder runs last, in the game's folder, with
-# the writable directory as its argument.
+# the writable directory as its argument. An alsoft.conf in the folder configures OpenAL Soft for the run.
 set -euo pipefail
 engine=$1 game=$2 mode=${3:-headless}
 work=$(mktemp -d)
@@ -22,6 +22,8 @@ product="$product ($mode)"
 printf '\nproduct_name = "%s"\n' "$product" >> "$work/game/config.cfg"
 log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
 cd "$work/game"
+# A game folder may configure OpenAL Soft for its run (a device of its own, or none).
+[ -f alsoft.conf ] && export ALSOFT_CONF="$work/game/alsoft.conf"
 
 # Starts the engine in the background with SDL's video driver $1, and waits (up to 20 s) until
 # its start-up is done.
