@@ -254,11 +254,13 @@ bool TestPlatform::MakeHiddenWindow() {
   hidden.full_screen = false;
   hidden.client_width = client_width_;
   hidden.client_height = client_height_;
-  real_window_.reset();
   // Tests stop on Ctrl+C: SDL's signal handlers would turn it into an event nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  real_window_ = SdlWindow::Create(hidden, /*hidden=*/true);
+  // The new window is made while the old one still holds SDL's video: shutting the video down and
+  // starting it again between them now and then leaves the new window without a GL context on X.
+  std::unique_ptr<SdlWindow> replacement = SdlWindow::Create(hidden, /*hidden=*/true);
   SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+  real_window_ = std::move(replacement);
   return real_window_ != nullptr;
 }
 
