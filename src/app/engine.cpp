@@ -14,6 +14,7 @@
 #include "audio/sound_thread.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
 #include "render/render_lua.h"
@@ -110,7 +111,7 @@ bool Engine::BrioInit() {
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
-    if (!backend_factory_) ReportError("brio_main", __LINE__, "No renderer back end was chosen");
+    if (!backend_factory_) ReportError(report_source::kMain, __LINE__, "No renderer back end was chosen");
     CreateRenderer(backend_factory_());
     CreateTextureManager();
   }
@@ -157,7 +158,7 @@ void Engine::CreateWindowOrFail() {
   Platform& platform = GetPlatform();
   creation_size_event_due_ = true;
   if (!platform.CreateMainWindow(WindowSettingsFrom(GetEngineConfig()))) {
-    ReportError("win32\\brio_main_win32", __LINE__, "Cannot create application's window");
+    ReportError(report_source::kWindow, __LINE__, "Cannot create application's window");
   }
   platform.GetClientSize(&back_width_, &back_height_);
 }
@@ -204,7 +205,11 @@ void Engine::RunFrame() {
 
   timer_.BeginFrame(platform.GetTicks());
   double dt = limiter_.Step(timer_.delta(), config.fps_limit);
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    WaitForNextUpdate();
+    return;
+  }
+  timer_.CountUpdate(dt);
 
   screenshot_requested_ = false;
   UpdateFrame(dt);
@@ -263,7 +268,7 @@ void Engine::RecreateDisplay() {
   }
   device_lost_ = false;
   window_resized_ = false;
-  if (!textures.ReloadAll()) ReportError("brio_main", __LINE__, "Texture Reload failed!");
+  if (!textures.ReloadAll()) ReportError(report_source::kMain, __LINE__, "Texture Reload failed!");
   CallScriptRecreate();
   CatchUpTimer();
 }
@@ -317,6 +322,14 @@ void Engine::RenderFrame() {
 }
 
 void Engine::Present() { GetRenderer().Present(); }
+
+// Under a frame-rate cap the loop sleeps until the next update is due instead of spinning; the
+// last millisecond is left to the passes themselves, as the clock counts whole milliseconds.
+void Engine::WaitForNextUpdate() {
+  double wait = limiter_.TimeToNextUpdate(GetEngineConfig().fps_limit);
+  auto milliseconds = static_cast<uint32_t>((wait - 0.001) * 1000);
+  if (wait > 0.001 && milliseconds > 0) GetPlatform().Sleep(milliseconds);
+}
 
 void Engine::ToggleBorderless() {
   const EngineConfig& config = GetEngineConfig();
