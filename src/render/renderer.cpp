@@ -229,6 +229,10 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
 }
 
+void Renderer::CountDrawnArea(float area) {
+  statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, TruncateArea(area));
+}
+
 void Renderer::CorrectForAspect(Vertex* vertices, int count) const {
   if (!geometry_.aspect_correction || render_to_texture_) return;
   for (int i = 0; i < count; ++i) {

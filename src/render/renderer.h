@@ -95,6 +95,8 @@ class Renderer {
   // Moves logical positions onto the back buffer under aspect-ratio correction, as DrawImage does
   // for its own quads (nothing while drawing into a render target or without correction).
   void CorrectForAspect(Vertex* vertices, int count) const;
+  // Adds the pixels of a quad drawn outside DrawImage to the drawn-pixel statistic.
+  void CountDrawnArea(float area);
   void DrawPrimitives(const Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count,
                       const Texture* texture, int address_mode);
   void DrawPolyline(const float* points, int point_count, uint32_t colour);  // x, y pairs
