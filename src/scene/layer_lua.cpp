@@ -162,8 +162,9 @@ int Layer::LuaComputeAbsoluteTransformsForEntities(lua_State* L) {
   return 0;
 }
 
-// Text components rescale their font here for the scene's current scale; until the text
-// component exists there is nothing to rescale.
-int Layer::LuaUpdateTextComponents(lua_State* L) { return 0; }
+int Layer::LuaUpdateTextComponents(lua_State* L) {
+  UpdateTextComponents();
+  return 0;
+}
 
 }  // namespace brio
