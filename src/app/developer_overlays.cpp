@@ -19,7 +19,8 @@ constexpr float kSampleSize = 20;
 constexpr float kSampleWidth = 200;
 constexpr float kColumnStep = 250;
 constexpr float kViewLeft = 50, kViewTop = 50;
-constexpr const char* kSample = "ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ The quick brown fox jumps over the lazy dog 0123456789";
+constexpr const char* kSample =
+    "ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ The quick brown fox jumps over the lazy dog 0123456789";
 
 void DrawWithShadow(float x, float y, const char* text) {
   DrawDebugText(x + 1, y + 1, text, kShadow);

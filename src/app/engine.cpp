@@ -307,7 +307,8 @@ void Engine::RenderFrame() {
   const RenderStatistics& drawn = renderer.Statistics();
   WriteFrameStatistics(GetScriptState(), {drawn.allocated_textures, drawn.allocated_texture_bytes,
                                           drawn.drawn_triangles, drawn.drawn_pixel_area, drawn.draw_calls});
-  if (frame_rate_overlay_shown_) DrawFrameRateOverlay({timer_.shown_frame_rate(), GetEngineConfig().dev_mode});
+  if (frame_rate_overlay_shown_)
+    DrawFrameRateOverlay({timer_.shown_frame_rate(), GetEngineConfig().dev_mode});
   renderer.Flush(renderer.LayerCount() - 1);
   if (font_debug_mode_ != 0) {
     font_test_view_.Draw(font_debug_mode_);

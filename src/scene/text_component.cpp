@@ -94,8 +94,8 @@ void TextComponent::RefreshSize() {
   if (IsTrueTextActive()) {
     float s = HorizontalScale();
     FontSpec spec = ParseFontSpec(font);
-    TextSize size = MeasureText({spec.name, spec.size * render_scale, text, s * scaled_max_width,
-                                 s * scaled_max_height, flags});
+    TextSize size = MeasureText(
+        {spec.name, spec.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
     SetSize(size.width / s, size.height / s);
   } else {
     BitmapFontManager& fonts = GetBitmapFontManager();
@@ -122,8 +122,8 @@ void TextComponent::ResharpenText(const float* factor) {
   if (!IsTrueTextActive()) return;
   float s = HorizontalScale();
   FontSpec spec = ParseFontSpec(font);
-  TextSize size =
-      MeasureText({spec.name, spec.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
+  TextSize size = MeasureText(
+      {spec.name, spec.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
   SetSize(size.width / s, size.height / s);
 }
 

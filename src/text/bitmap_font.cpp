@@ -61,8 +61,8 @@ void ReadGlyphLine(const std::vector<std::string_view>& values, BitmapFont* font
 }
 
 char16_t CharacterOf(std::string_view text) {
-  static const std::pair<const char*, char16_t> kEntities[] = {
-      {"&quot;", 34}, {"&amp;", 38}, {"&apos;", 39}, {"&nbsp;", 32}, {"&lt;", 60}, {"&gt;", 62}};
+  static const std::pair<const char*, char16_t> kEntities[] = {{"&quot;", 34}, {"&amp;", 38}, {"&apos;", 39},
+                                                               {"&nbsp;", 32}, {"&lt;", 60},  {"&gt;", 62}};
   if (!text.empty() && text.front() == '&') {
     for (const auto& [entity, unit] : kEntities)
       if (text == entity) return unit;
@@ -123,11 +123,15 @@ void ParseGlyphDescription(std::string_view text, BitmapFont* font) {
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) continue;
     size_t word_end = line.find_first_of(" \t\r", first);
-    std::string_view word = line.substr(first, word_end == std::string_view::npos ? line.npos : word_end - first);
+    std::string_view word =
+        line.substr(first, word_end == std::string_view::npos ? line.npos : word_end - first);
     std::string_view rest = word_end == std::string_view::npos ? std::string_view() : line.substr(word_end);
-    if (word == "<font") ReadFontLine(QuotedValues(rest), font);
-    else if (word == "<glyph") ReadGlyphLine(QuotedValues(rest), font);
-    else if (word == "<char") ReadCharLine(QuotedValues(rest), font);
+    if (word == "<font")
+      ReadFontLine(QuotedValues(rest), font);
+    else if (word == "<glyph")
+      ReadGlyphLine(QuotedValues(rest), font);
+    else if (word == "<char")
+      ReadCharLine(QuotedValues(rest), font);
   }
 }
 
@@ -143,7 +147,8 @@ std::unique_ptr<BitmapFont> ReadBitmapFont(const std::string& path) {
   font->size = size >= 0 ? size : int(font->nominal_size);
   ReadMetrics(path, font.get());
   int page_count = 0;
-  std::erase_if(font->characters, [&](const auto& entry) { return entry.second >= int(font->glyphs.size()); });
+  std::erase_if(font->characters,
+                [&](const auto& entry) { return entry.second >= int(font->glyphs.size()); });
   for (const auto& [unit, glyph] : font->characters)
     page_count = std::max(page_count, font->glyphs[size_t(glyph)].page + 1);
   if (font->characters.empty()) {

@@ -18,8 +18,8 @@ struct BitmapGlyph {
   int8_t y_offset = 0;  // the file's value negated
   uint8_t advance = 0;
   int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // on the page, in texture pixels
-  uint8_t width = 0, height = 0;          // of the quad, in font units
-  uint8_t corner1 = 1, corner3 = 3;       // the corners that get (u1, v0) and (u0, v1)
+  uint8_t width = 0, height = 0;           // of the quad, in font units
+  uint8_t corner1 = 1, corner3 = 3;        // the corners that get (u1, v0) and (u0, v1)
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   float dir_x = 1, dir_y = 1;
 };

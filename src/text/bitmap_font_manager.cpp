@@ -37,8 +37,17 @@ int SplitTrailingSize(std::string& name) {
 
 bool NeverBreaksBefore(char16_t unit) {  // asian wrapping: closing punctuation
   switch (unit) {
-    case 0xFF0C: case 0xFF1F: case 0xFF01: case 0x002E: case 0x2025: case 0x2026:
-    case 0x3001: case 0x3002: case 0x300D: case 0xFF1A: case 0xFF09:
+    case 0xFF0C:
+    case 0xFF1F:
+    case 0xFF01:
+    case 0x002E:
+    case 0x2025:
+    case 0x2026:
+    case 0x3001:
+    case 0x3002:
+    case 0x300D:
+    case 0xFF1A:
+    case 0xFF09:
       return true;
     default:
       return false;
@@ -168,9 +177,9 @@ int BitmapFontManager::LayoutBitmapText(BitmapLayout* layout, std::u16string_vie
   std::vector<BitmapPlacement>& placed = layout->placements;
   std::vector<float> line_widths;
   float x = 0, y = std::floor(font.nominal_size * 0.7f + 1), line_width = 0;
-  size_t line_start = 0;          // first placement of the line
-  size_t word_start = 0;          // first placement of the running word
-  size_t word_text = 0;           // where the running word starts in the text
+  size_t line_start = 0;  // first placement of the line
+  size_t word_start = 0;  // first placement of the running word
+  size_t word_text = 0;   // where the running word starts in the text
   bool word_ended_on_line = false;
   int paragraphs = 0;
   bool dropped = false;
@@ -192,7 +201,10 @@ int BitmapFontManager::LayoutBitmapText(BitmapLayout* layout, std::u16string_vie
     if (unit == u'\n') {
       ++paragraphs;
       word_text = i + 1;
-      if (!new_line(line_height + font.paragraph_spacing)) { dropped = true; break; }
+      if (!new_line(line_height + font.paragraph_spacing)) {
+        dropped = true;
+        break;
+      }
       continue;
     }
     if (unit == u' ') {
@@ -222,7 +234,10 @@ int BitmapFontManager::LayoutBitmapText(BitmapLayout* layout, std::u16string_vie
         placed.pop_back();
       }
       line_width = placed.size() > line_start ? placed.back().x + placed.back().glyph->advance : 0;
-      if (!new_line(line_height)) { dropped = true; break; }
+      if (!new_line(line_height)) {
+        dropped = true;
+        break;
+      }
       word_text = i;
       --i;  // lay the unit out again on the new line
       continue;
@@ -268,7 +283,9 @@ int BitmapFontManager::LayoutBitmapText(BitmapLayout* layout, std::u16string_vie
   if (flags & kAlignBottom) {
     shift = -t + ((flags & kAlignBlockTop) ? block_h : (flags & kAlignBlockVCenter) ? block_h / 2 : 0);
   } else if (flags & kAlignVCenter) {
-    shift = -t / 2 + ((flags & kAlignBlockTop) ? block_h / 2 : (flags & kAlignBlockBottom) ? -block_h / 2 : 0);
+    shift = -t / 2 + ((flags & kAlignBlockTop)      ? block_h / 2
+                      : (flags & kAlignBlockBottom) ? -block_h / 2
+                                                    : 0);
   } else {
     shift = (flags & kAlignBlockVCenter) ? -block_h / 2 : (flags & kAlignBlockBottom) ? -block_h : 0;
   }
@@ -277,8 +294,8 @@ int BitmapFontManager::LayoutBitmapText(BitmapLayout* layout, std::u16string_vie
   return int(placed.size());
 }
 
-void BitmapFontManager::DrawBitmapText(float dx, float dy, const char* text, float max_width, float max_height,
-                                       int flags, uint32_t colour) {
+void BitmapFontManager::DrawBitmapText(float dx, float dy, const char* text, float max_width,
+                                       float max_height, int flags, uint32_t colour) {
   if (text) {
     std::u16string units = Utf8ToUtf16(text);
     LayoutBitmapText(&last_, units, max_width, max_height, flags, colour);

@@ -42,8 +42,8 @@ class BitmapFontManager {
   void ReleaseAll();
 
   // Lays `text` out with the current font in font units; 0 placements without a current font.
-  int LayoutBitmapText(BitmapLayout* layout, std::u16string_view text, float max_width, float max_height, int flags,
-                       uint32_t colour);
+  int LayoutBitmapText(BitmapLayout* layout, std::u16string_view text, float max_width, float max_height,
+                       int flags, uint32_t colour);
   // Lays out (text given) or recolours the last layout (no text, a colour not 0), then draws it
   // at the drawing transform moved by (dx, dy).
   void DrawBitmapText(float dx, float dy, const char* text, float max_width, float max_height, int flags,

@@ -31,7 +31,8 @@ void GlyphImageCache::Store(const std::string& key, const GreyImage& image, cons
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       int tx = slot->rotated ? image.height - 1 - y : x, ty = slot->rotated ? x : y;
-      image_.pixels[size_t(slot->y + ty) * kSide + size_t(slot->x + tx)] = image.pixels[size_t(y) * image.width + x];
+      image_.pixels[size_t(slot->y + ty) * kSide + size_t(slot->x + tx)] =
+          image.pixels[size_t(y) * image.width + x];
     }
   }
 }
@@ -58,8 +59,8 @@ GreyView BlockRasteriser::Glyph(TrueText_Font& font, char16_t code, int layer_in
   return ViewOf(*result);
 }
 
-void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, int flags, GlyphImageCache* cache,
-                                Surface& block) {
+void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, int flags,
+                                GlyphImageCache* cache, Surface& block) {
   const std::u16string& units = layout.units;
   bool several_lines = layout.lines.size() > 1;
   for (size_t layer_index = 0; layer_index < font.layers.size(); ++layer_index) {
@@ -70,8 +71,10 @@ void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, 
     for (const TextLine& line : layout.lines) {
       float pen = float(margin + 1);
       float room = layout.text_width - 2.0f * float(margin) - line.width;
-      if (several_lines && (flags & kAlignCenter)) pen += float(int(room / 2));
-      else if (several_lines && (flags & kAlignRight)) pen += float(int(room));
+      if (several_lines && (flags & kAlignCenter))
+        pen += float(int(room / 2));
+      else if (several_lines && (flags & kAlignRight))
+        pen += float(int(room));
       for (int i = line.start; i < line.end; ++i) {
         char16_t unit = units[size_t(i)];
         float advance = UnitAdvance(font, i ? units[size_t(i) - 1] : 0, unit);

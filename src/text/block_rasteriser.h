@@ -33,11 +33,13 @@ class GlyphImageCache {
 class BlockRasteriser {
  public:
   // Fills `block` (the block's size, cleared) with the text; `cache` may be null.
-  void Rasterise(TrueText_Font& font, const LaidOutText& layout, int flags, GlyphImageCache* cache, Surface& block);
+  void Rasterise(TrueText_Font& font, const LaidOutText& layout, int flags, GlyphImageCache* cache,
+                 Surface& block);
 
  private:
   // The glyph of `code` for layer `layer_index`, rendered (and cached) when needed.
-  GreyView Glyph(TrueText_Font& font, char16_t code, int layer_index, GlyphImageCache* cache, GlyphRecord* record);
+  GreyView Glyph(TrueText_Font& font, char16_t code, int layer_index, GlyphImageCache* cache,
+                 GlyphRecord* record);
 
   GreyImage rendered_, blurred_, scratch_;
 };

@@ -23,14 +23,16 @@ void TrueText_DebugFont::PrepareFace() {
   line_height = kDebugFontCell;
 }
 
-float TrueText_DebugFont::GetAdvance(char16_t code) { return code < 256 ? float(kDebugFontAdvances[code]) : 0; }
+float TrueText_DebugFont::GetAdvance(char16_t code) {
+  return code < 256 ? float(kDebugFontAdvances[code]) : 0;
+}
 
 GlyphRecord TrueText_DebugFont::RenderGlyph(char16_t code, GreyImage* image, float outline) {
   GlyphRecord record;
   int width = code < 256 ? kDebugFontAdvances[code] : 0;
   image->Resize(width, width > 0 ? kDebugFontCell : 0);
-  const unsigned char* cell =
-      kDebugFontBitmap + size_t(code / 16) * kDebugFontCell * kDebugFontSide + size_t(code % 16) * kDebugFontCell;
+  const unsigned char* cell = kDebugFontBitmap + size_t(code / 16) * kDebugFontCell * kDebugFontSide +
+                              size_t(code % 16) * kDebugFontCell;
   for (int row = 0; row < image->height; ++row)
     std::copy(cell + size_t(row) * kDebugFontSide, cell + size_t(row) * kDebugFontSide + width,
               image->pixels.begin() + size_t(row) * width);
@@ -42,7 +44,8 @@ GlyphRecord TrueText_DebugFont::RenderGlyph(char16_t code, GreyImage* image, flo
 
 Texture* DebugFontTexture() {
   if (g_texture || !HasTextureManager()) return g_texture;
-  g_texture = GetTextureManager().CreateBlankTexture(kDebugFontSide, kDebugFontSide, true, false, false, false, true);
+  g_texture =
+      GetTextureManager().CreateBlankTexture(kDebugFontSide, kDebugFontSide, true, false, false, false, true);
   if (g_texture)
     GetRenderer().UpdateTexture(*g_texture, 0, 0, kDebugFontSide, kDebugFontSide, kDebugFontBitmap,
                                 PixelLayout::kAlpha);

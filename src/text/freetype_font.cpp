@@ -48,7 +48,8 @@ struct OutlineWalk {
   static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
     return CubicOrConic(user, c1, c2, to, true);
   }
-  static int CubicOrConic(void* user, const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, bool cubic) {
+  static int CubicOrConic(void* user, const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
+                          bool cubic) {
     auto* walk = static_cast<OutlineWalk*>(user);
     if (walk->contours.empty()) walk->contours.emplace_back();
     FT_Vector from = walk->last;
@@ -141,7 +142,8 @@ float TrueText_FreeTypeFont::GetAdvance(char16_t code) {
   if (auto found = advances_.find(code); found != advances_.end()) return found->second;
   FT_Face face = face_->face();
   float advance = 0;
-  if (!FT_Load_Glyph(face, GlyphIndex(code), FT_LOAD_DEFAULT)) advance = float(face->glyph->advance.x) / 64.0f;
+  if (!FT_Load_Glyph(face, GlyphIndex(code), FT_LOAD_DEFAULT))
+    advance = float(face->glyph->advance.x) / 64.0f;
   advances_[code] = advance;
   return advance;
 }
@@ -179,8 +181,8 @@ GlyphRecord TrueText_FreeTypeFont::RenderGlyph(char16_t code, GreyImage* image, 
         contours.n_points = 0;
         contours.n_contours = 0;
         FT_Stroker_Export(stroker, &contours);
-        FT_Outline_Funcs funcs{&OutlineWalk::MoveTo, &OutlineWalk::LineTo, &OutlineWalk::ConicTo,
-                               &OutlineWalk::CubicTo, 0, 0};
+        FT_Outline_Funcs funcs{
+            &OutlineWalk::MoveTo, &OutlineWalk::LineTo, &OutlineWalk::ConicTo, &OutlineWalk::CubicTo, 0, 0};
         FT_Outline_Decompose(&contours, &funcs, &walk);
         FT_Outline_Done(library_, &contours);
       }

@@ -42,9 +42,10 @@ GlyphCacheBenchmarkResult RunGlyphCacheBenchmark(uint32_t seed) {
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.entries = int(texts.size());
   double seconds = result.seconds > 0 ? result.seconds : 1e-9;
-  LogMessage("Font benchmark: preparing %d entries (%d characters) took %.2f seconds (%.2f entry/s, %.2f chars/s)",
-             result.entries, result.characters, result.seconds, result.entries / seconds,
-             result.characters / seconds);
+  LogMessage(
+      "Font benchmark: preparing %d entries (%d characters) took %.2f seconds (%.2f entry/s, %.2f chars/s)",
+      result.entries, result.characters, result.seconds, result.entries / seconds,
+      result.characters / seconds);
   return result;
 }
 

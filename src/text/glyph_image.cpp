@@ -63,7 +63,8 @@ void BoxBlur(const GreyImage& image, int radius, GreyImage* out, GreyImage* scra
                 scratch->pixels.begin() + size_t(y + radius) * width + radius);
   out->Resize(width, height);
   for (int y = 0; y < height; ++y)
-    BoxPass(scratch->pixels.data() + size_t(y) * width, out->pixels.data() + size_t(y) * width, width, 1, radius);
+    BoxPass(scratch->pixels.data() + size_t(y) * width, out->pixels.data() + size_t(y) * width, width, 1,
+            radius);
   for (int x = 0; x < width; ++x)
     BoxPass(out->pixels.data() + x, scratch->pixels.data() + x, height, width, radius);
   std::swap(out->pixels, scratch->pixels);

@@ -18,11 +18,14 @@ struct GreyView {
   int width = 0, height = 0;  // upright
   bool turned = false;
   uint8_t At(int x, int y) const {
-    return turned ? pixels[size_t(x) * stride + size_t(height - 1 - y)] : pixels[size_t(y) * stride + size_t(x)];
+    return turned ? pixels[size_t(x) * stride + size_t(height - 1 - y)]
+                  : pixels[size_t(y) * stride + size_t(x)];
   }
 };
 
-inline GreyView ViewOf(const GreyImage& image) { return {image.pixels.data(), image.width, image.width, image.height}; }
+inline GreyView ViewOf(const GreyImage& image) {
+  return {image.pixels.data(), image.width, image.width, image.height};
+}
 
 // `image` grown by `radius` on every side into `out` and blurred by one horizontal and one
 // vertical box pass of that radius; `scratch` is reused between calls.

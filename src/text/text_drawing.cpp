@@ -39,7 +39,8 @@ void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view te
   BitmapFontManager& fonts = GetBitmapFontManager();
   fonts.SetDrawingTransform(x, y, 0, 1 / scaling, 1 / scaling);
   std::string copy(text);
-  fonts.DrawBitmapText(0, 0, copy.c_str(), box.max_width * scaling, box.max_height * scaling, box.flags, colour);
+  fonts.DrawBitmapText(0, 0, copy.c_str(), box.max_width * scaling, box.max_height * scaling, box.flags,
+                       colour);
 }
 
 TextSize MeasureTextBySpec(std::string_view spec, std::string_view text, const TextBox& box) {

@@ -29,8 +29,20 @@ bool IsOpening(char16_t unit) { return unit == u'“' || unit == u'「' || unit 
 // Closing punctuation: no break before it.
 bool IsClosing(char16_t unit) {
   switch (unit) {
-    case u'.': case u':': case u'”': case u'‥': case u'…': case u'、': case u'。':
-    case u'」': case u'』': case u'！': case u'）': case u'，': case u'：': case u'？':
+    case u'.':
+    case u':':
+    case u'”':
+    case u'‥':
+    case u'…':
+    case u'、':
+    case u'。':
+    case u'」':
+    case u'』':
+    case u'！':
+    case u'）':
+    case u'，':
+    case u'：':
+    case u'？':
       return true;
     default:
       return false;
@@ -87,11 +99,13 @@ float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit) {
   char16_t shown = unit == kKeepTogether ? u' ' : unit;
   float advance = font.GetAdvance(shown);
   advance += shown == u' ' ? font.px.word_spacing : font.px.letter_spacing;
-  if (previous && !IsHardBreak(previous)) advance += font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
+  if (previous && !IsHardBreak(previous))
+    advance += font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
   return advance;
 }
 
-LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height, int flags) {
+LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,
+                       int flags) {
   LaidOutText out;
   out.units = Utf8ToUtf16(text);
   out.units.push_back(u' ');
@@ -104,7 +118,8 @@ LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_wid
   for (size_t i = 0; i + 1 < units.size(); ++i) {
     if (IsSpace(units[i])) {
       char16_t next = units[i + 1];
-      if (next == u'?' || next == u'!' || next == u'-' || next == u':' || next == u';') units[i] = kKeepTogether;
+      if (next == u'?' || next == u'!' || next == u'-' || next == u':' || next == u';')
+        units[i] = kKeepTogether;
     }
     has_hard_break |= IsHardBreak(units[i]);
   }
@@ -152,7 +167,8 @@ LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_wid
   for (const TextLine& line : out.lines) widest = std::max(widest, line.width);
   int lines = int(out.lines.size());
   out.text_width = widest + extra_width;
-  if (max_width > 0 && lines > 1 && (flags & (kAlignRight | kAlignCenter))) out.text_width = extra_width + max_width;
+  if (max_width > 0 && lines > 1 && (flags & (kAlignRight | kAlignCenter)))
+    out.text_width = extra_width + max_width;
   out.text_height = float(lines) * font.line_height + float(std::max(lines - 1, 0)) * font.px.line_spacing +
                     float(out.paragraphs) * font.px.paragraph_spacing + extra_height +
                     std::max(-font.descender, 0.0f);

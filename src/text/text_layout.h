@@ -31,7 +31,8 @@ inline bool IsHardBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; 
 
 // Lays `text` out with `font`, which GetFont has prepared. A limit of 0 is no limit; `flags`
 // are the alignment flags (right and center widen a wrapped block to the maximum width).
-LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height, int flags);
+LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,
+                       int flags);
 
 // The advance of `unit` with the font's spacing; `previous` (0 for none) adds kerning.
 float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit);

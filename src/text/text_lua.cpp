@@ -26,7 +26,8 @@ std::string_view Text(lua_State* L, int index) {
 
 // The optional alignment, maximum width and maximum height starting at `index`.
 TextBox BoxArguments(lua_State* L, int index) {
-  return {OptNumberArgument(L, index + 1, 0), OptNumberArgument(L, index + 2, 0), ParseAlignment(Text(L, index))};
+  return {OptNumberArgument(L, index + 1, 0), OptNumberArgument(L, index + 2, 0),
+          ParseAlignment(Text(L, index))};
 }
 
 int GfxRenderSimpleText(lua_State* L) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -75,8 +75,8 @@ std::string RequestKey(const TextRequest& request) {
   std::snprintf(buffer, sizeof buffer, "%f_[", double(request.size));
   key += buffer;
   key += request.text;
-  std::snprintf(buffer, sizeof buffer, "]_%f,%f,%d,%d-%d", double(request.max_width), double(request.max_height),
-                request.flags, 0, g_state->debug_backgrounds ? 1 : 0);
+  std::snprintf(buffer, sizeof buffer, "]_%f,%f,%d,%d-%d", double(request.max_width),
+                double(request.max_height), request.flags, 0, g_state->debug_backgrounds ? 1 : 0);
   key += buffer;
   return key;
 }
@@ -93,8 +93,8 @@ void RasteriseInto(const AtlasSlot& slot, TrueText_Font& font, const LaidOutText
   image.FillRect(0, 0, 1, h, 0);
   image.FillRect(w - 1, 0, 1, h, 0);
   if (slot.rotated) image.RotateClockwise();
-  GetRenderer().UpdateTexture(*g_state->cache_texture, slot.x, slot.y, image.width(), image.height(), image.bytes(),
-                              PixelLayout::kRgba);
+  GetRenderer().UpdateTexture(*g_state->cache_texture, slot.x, slot.y, image.width(), image.height(),
+                              image.bytes(), PixelLayout::kRgba);
 }
 
 bool IsUsable(const TextRequest& request) { return g_state && request.size >= 1 && !request.text.empty(); }
@@ -112,15 +112,17 @@ void TrueTextInit() {
   SetFontLengthScreen(screen.screen_height > 0 ? screen.screen_height : GetEngineConfig().height,
                       screen.design_height);
   g_state = std::move(state);
-  LogMessage("TrueText Init Complete [width = %d height = %d texture = %d tooltips = %d threshold {%d x %d -> %d} "
-             "cache %d]",
-             screen.back_width, screen.back_height, side, 0, 0, 0, 0, side > kLargeCacheSide ? 512 : 0);
+  LogMessage(
+      "TrueText Init Complete [width = %d height = %d texture = %d tooltips = %d threshold {%d x %d -> %d} "
+      "cache %d]",
+      screen.back_width, screen.back_height, side, 0, 0, 0, 0, side > kLargeCacheSide ? 512 : 0);
 }
 
 void TrueTextDestroy() {
   if (!g_state) return;
   LogMessage("TrueText Destroy");
-  if (g_state->cache_texture && HasTextureManager()) GetTextureManager().ReleaseReference(g_state->cache_texture);
+  if (g_state->cache_texture && HasTextureManager())
+    GetTextureManager().ReleaseReference(g_state->cache_texture);
   g_state.reset();
 }
 
@@ -169,7 +171,8 @@ TrueText_Font* GetFont(std::string_view name, float size) {
 TextSize MeasureText(const TextRequest& request) {
   if (!IsUsable(request)) return {};
   std::string key = RequestKey(request);
-  if (auto found = g_state->measurements.find(key); found != g_state->measurements.end()) return found->second;
+  if (auto found = g_state->measurements.find(key); found != g_state->measurements.end())
+    return found->second;
   TrueText_Font* font = GetFont(request.font_name, request.size);
   if (!font) return {};
   LaidOutText layout = LayoutText(*font, request.text, request.max_width, request.max_height, request.flags);
@@ -200,7 +203,8 @@ TextQuad GetText(bool allow, const TextRequest& request) {
     if (!slot || !allow) return {};
   }
   if (!slot->rasterised) {
-    if (!allow) LogMessage("!!!!!!!!\n\n\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n\nRENDER NOSKIP!!!\n\n\n");
+    if (!allow)
+      LogMessage("!!!!!!!!\n\n\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n\nRENDER NOSKIP!!!\n\n\n");
     if (!laid_out && !lay_out()) return {};
     RasteriseInto(*slot, *font, layout, request.flags);
     slot->rasterised = true;
@@ -208,7 +212,8 @@ TextQuad GetText(bool allow, const TextRequest& request) {
     slot->text_height = layout.text_height;
   }
   float s = float(g_state->side);
-  int area_w = slot->rotated ? slot->height : slot->width, area_h = slot->rotated ? slot->width : slot->height;
+  int area_w = slot->rotated ? slot->height : slot->width,
+      area_h = slot->rotated ? slot->width : slot->height;
   TextQuad quad;
   quad.texture = g_state->cache_texture;
   quad.u0 = float(slot->x + 1) / s;
@@ -228,25 +233,34 @@ void TrueText_Render(bool prepare_only, const TextRequest& request, const TextPl
   TextQuad quad = GetText(prepare_only, request);
   if (prepare_only || !quad.texture) return;
   float left = 0, top = 0;
-  if (request.flags & kAlignRight) left = -quad.width;
-  else if (request.flags & kAlignCenter) left = -quad.width / 2;
-  if (request.flags & kAlignBottom) top = -quad.height;
-  else if (request.flags & kAlignVCenter) top = -quad.height / 2;
+  if (request.flags & kAlignRight)
+    left = -quad.width;
+  else if (request.flags & kAlignCenter)
+    left = -quad.width / 2;
+  if (request.flags & kAlignBottom)
+    top = -quad.height;
+  else if (request.flags & kAlignVCenter)
+    top = -quad.height / 2;
   float xs[4] = {left, left + quad.width, left + quad.width, left};
   float ys[4] = {top, top, top + quad.height, top + quad.height};
   float angle = -placement.angle * 0.017453292f, c = std::cos(angle), s = std::sin(angle);
   // Upright: top-left, top-right, bottom-right, bottom-left; a turned slot's corners turn with it.
   float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0}, vs[4] = {quad.v0, quad.v0, quad.v1, quad.v1};
   if (quad.rotated) {
-    float turned_u[4] = {quad.u1, quad.u1, quad.u0, quad.u0}, turned_v[4] = {quad.v0, quad.v1, quad.v1, quad.v0};
+    float turned_u[4] = {quad.u1, quad.u1, quad.u0, quad.u0},
+          turned_v[4] = {quad.v0, quad.v1, quad.v1, quad.v0};
     std::copy_n(turned_u, 4, us);
     std::copy_n(turned_v, 4, vs);
   }
   Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
     float x = xs[i] * placement.scale_x, y = ys[i] * placement.scale_y;
-    vertices[i] = {std::round(placement.x + x * c + y * s), std::round(placement.y - x * s + y * c), 0,
-                   placement.colour, us[i], vs[i]};
+    vertices[i] = {std::round(placement.x + x * c + y * s),
+                   std::round(placement.y - x * s + y * c),
+                   0,
+                   placement.colour,
+                   us[i],
+                   vs[i]};
   }
   Renderer& renderer = GetRenderer();
   renderer.CorrectForAspect(vertices, 4);

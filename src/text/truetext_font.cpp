@@ -52,9 +52,9 @@ float FontLength::ToPixels(float font_size) const {
 TrueText_Font::TrueText_Font() : layers(1) { paragraph_spacing = FontLength{0.5f, FontLength::kEm}; }
 
 void TrueText_Font::ResolveLengths() {
-  px = {clip_top.ToPixels(size),       clip_right.ToPixels(size),     clip_bottom.ToPixels(size),
-        clip_left.ToPixels(size),      word_spacing.ToPixels(size),   letter_spacing.ToPixels(size),
-        line_spacing.ToPixels(size),   paragraph_spacing.ToPixels(size)};
+  px = {clip_top.ToPixels(size),     clip_right.ToPixels(size),       clip_bottom.ToPixels(size),
+        clip_left.ToPixels(size),    word_spacing.ToPixels(size),     letter_spacing.ToPixels(size),
+        line_spacing.ToPixels(size), paragraph_spacing.ToPixels(size)};
 }
 
 void TrueText_Font::ComputeLayerExtent() {

@@ -28,7 +28,7 @@ void SetFontLengthScreen(int screen_height, int design_height);
 
 struct FontLayer {
   FontLength x, y;
-  int colour_mode = 0;  // 0 the glyph's grey levels as white, 1 solid colour, 2 vertical gradient
+  int colour_mode = 0;            // 0 the glyph's grey levels as white, 1 solid colour, 2 vertical gradient
   uint32_t colour1 = 0xFFFFFFFF;  // 0xAARRGGBB; solid colour or gradient start
   uint32_t colour2 = 0xFFFFFFFF;  // gradient end
   FontLength blur;

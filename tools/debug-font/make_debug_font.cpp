@@ -24,7 +24,8 @@ int DrawGlyph(FT_Face face, int code, std::vector<unsigned char>& bitmap) {
     for (unsigned column = 0; column < slot->bitmap.width; ++column) {
       int x = slot->bitmap_left + int(column), y = kBaseline - slot->bitmap_top + int(row);
       if (x < 0 || y < 0 || x >= kCell || y >= kCell) continue;
-      bitmap[size_t(cell_y + y) * kSide + cell_x + x] = slot->bitmap.buffer[row * slot->bitmap.pitch + column];
+      bitmap[size_t(cell_y + y) * kSide + cell_x + x] =
+          slot->bitmap.buffer[row * slot->bitmap.pitch + column];
     }
   }
   int advance = int((slot->advance.x + 32) >> 6);
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
   std::fprintf(out, "// The built-in debug font: 16 x 16 cells of 16 x 16 grey pixels, and its advances.\n");
   std::fprintf(out, "#include \"text/debug_font_bitmap.h\"\n\nnamespace brio {\n\n");
   std::fprintf(out, "const unsigned char kDebugFontBitmap[%d] = {\n", kSide * kSide);
-  for (size_t i = 0; i < bitmap.size(); ++i)
-    std::fprintf(out, "%d,%s", bitmap[i], i % 32 == 31 ? "\n" : "");
+  for (size_t i = 0; i < bitmap.size(); ++i) std::fprintf(out, "%d,%s", bitmap[i], i % 32 == 31 ? "\n" : "");
   std::fprintf(out, "};\n\nconst unsigned char kDebugFontAdvances[256] = {\n");
-  for (int code = 0; code < 256; ++code) std::fprintf(out, "%d,%s", advances[code], code % 16 == 15 ? "\n" : "");
+  for (int code = 0; code < 256; ++code)
+    std::fprintf(out, "%d,%s", advances[code], code % 16 == 15 ? "\n" : "");
   std::fprintf(out, "};\n\n}  // namespace brio\n");
   return std::fclose(out) == 0 ? 0 : 1;
 }
