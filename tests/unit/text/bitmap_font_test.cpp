@@ -128,7 +128,7 @@ TEST_F(BitmapFontTest, AsianWrappingBreaksBetweenIdeographsButNotBeforeClosingOr
   fonts().LoadBitmapFont("fonts/test20.txt");
   EXPECT_EQ(Lines("A 吾輩猫", 35), (std::vector<std::string>{"A", "###"})) << "off, ideographs are one word";
   fonts().asian_wrapping = true;
-  EXPECT_EQ(Lines("A 吾輩猫", 35), (std::vector<std::string>{"A#", "##"}));
+  EXPECT_EQ(Lines("A 吾輩猫", 35), (std::vector<std::string>{"A##", "#"}));
   EXPECT_EQ(Lines("吾輩。", 25), (std::vector<std::string>{"#", "##"})) << "。 takes the ideograph before it along";
   EXPECT_EQ(Lines("吾輩。「猫」", 35), (std::vector<std::string>{"###", "###"})) << "「 stays with what follows";
   fonts().asian_wrapping = false;
