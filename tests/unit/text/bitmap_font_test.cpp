@@ -18,19 +18,24 @@ namespace {
 // Every glyph: advance 10, an 8 × 10 rectangle; "<font" size 20, space 5, border 0, spacing 0,
 // line spacing 4, paragraph spacing 6.
 std::string GlyphDescription(const std::u16string& characters) {
-  std::string text = "<font size=\"20\" space=\"5\" border=\"0\" spacing=\"0\" line=\"4\" paragraph=\"6\"/>\n";
+  std::string text =
+      "<font size=\"20\" space=\"5\" border=\"0\" spacing=\"0\" line=\"4\" paragraph=\"6\"/>\n";
   for (size_t i = 0; i < characters.size(); ++i) {
     int x = int(i % 8) * 8, y = int(i / 8) * 10;
     text += "<glyph page=\"0\" xo=\"0\" yo=\"12\" adv=\"10\" x0=\"" + std::to_string(x) + "\" y0=\"" +
-            std::to_string(y) + "\" x1=\"" + std::to_string(x + 8) + "\" y1=\"" + std::to_string(y + 10) + "\"/>\n";
+            std::to_string(y) + "\" x1=\"" + std::to_string(x + 8) + "\" y1=\"" + std::to_string(y + 10) +
+            "\"/>\n";
   }
   for (size_t i = 0; i < characters.size(); ++i) {
     std::u16string one(1, characters[i]);
     std::string utf8;
     for (char16_t u : one) {  // the test characters are below U+10000
-      if (u < 0x80) utf8 += char(u);
-      else if (u < 0x800) utf8 += char(0xC0 | u >> 6), utf8 += char(0x80 | (u & 0x3F));
-      else utf8 += char(0xE0 | u >> 12), utf8 += char(0x80 | (u >> 6 & 0x3F)), utf8 += char(0x80 | (u & 0x3F));
+      if (u < 0x80)
+        utf8 += char(u);
+      else if (u < 0x800)
+        utf8 += char(0xC0 | u >> 6), utf8 += char(0x80 | (u & 0x3F));
+      else
+        utf8 += char(0xE0 | u >> 12), utf8 += char(0x80 | (u >> 6 & 0x3F)), utf8 += char(0x80 | (u & 0x3F));
     }
     if (utf8 == "\"") utf8 = "&quot;";
     text += "<char id='" + utf8 + "' glyph='" + std::to_string(i) + "'/>\n";
@@ -46,7 +51,8 @@ class BitmapFontTest : public TextFixture {
     TextFixture::SetUp();
     AddBitmapFont("fonts/test20");
   }
-  void AddBitmapFont(const std::string& base, const std::string& description = GlyphDescription(kCharacters)) {
+  void AddBitmapFont(const std::string& base,
+                     const std::string& description = GlyphDescription(kCharacters)) {
     temp.WriteFile("data/" + base + ".txt", description);
     MakeImage(base + ".png", "-size 64x64 xc:white");
   }
@@ -88,8 +94,9 @@ TEST_F(BitmapFontTest, ReadsTheDescriptionMetricsAndName) {
 }
 
 TEST_F(BitmapFontTest, ADescriptionWithoutCharactersLoadsNoFont) {
-  temp.WriteFile("data/fonts/empty.txt", "<font size=\"12\"/>\n<glyph page='0'/>\n<char id='&bogus;' glyph='0'/>\n"
-                                         "<char id='A' glyph='7'/>\n");
+  temp.WriteFile("data/fonts/empty.txt",
+                 "<font size=\"12\"/>\n<glyph page='0'/>\n<char id='&bogus;' glyph='0'/>\n"
+                 "<char id='A' glyph='7'/>\n");
   EXPECT_EQ(fonts().LoadBitmapFont("fonts/empty.txt"), nullptr);
   EXPECT_TRUE(reports->Contains("Can't load font: fonts/empty.txt"));
 }
@@ -129,8 +136,10 @@ TEST_F(BitmapFontTest, AsianWrappingBreaksBetweenIdeographsButNotBeforeClosingOr
   EXPECT_EQ(Lines("A 吾輩猫", 35), (std::vector<std::string>{"A", "###"})) << "off, ideographs are one word";
   fonts().asian_wrapping = true;
   EXPECT_EQ(Lines("A 吾輩猫", 35), (std::vector<std::string>{"A##", "#"}));
-  EXPECT_EQ(Lines("吾輩。", 25), (std::vector<std::string>{"#", "##"})) << "。 takes the ideograph before it along";
-  EXPECT_EQ(Lines("吾輩。「猫」", 35), (std::vector<std::string>{"###", "###"})) << "「 stays with what follows";
+  EXPECT_EQ(Lines("吾輩。", 25), (std::vector<std::string>{"#", "##"}))
+      << "。 takes the ideograph before it along";
+  EXPECT_EQ(Lines("吾輩。「猫」", 35), (std::vector<std::string>{"###", "###"}))
+      << "「 stays with what follows";
   fonts().asian_wrapping = false;
 }
 
@@ -173,7 +182,8 @@ TEST_F(BitmapFontTest, DrawsOneQuadPerGlyphInOneDrawPerPageAndRecolours) {
 
 TEST_F(BitmapFontTest, AGlyphStoredRightToLeftIsDrawnTurned) {
   std::string description = GlyphDescription(u"A");
-  description += "<glyph page='0' xo='0' yo='0' adv='10' x0='30' y0='0' x1='20' y1='8'/>\n<char id='B' glyph='1'/>\n";
+  description +=
+      "<glyph page='0' xo='0' yo='0' adv='10' x0='30' y0='0' x1='20' y1='8'/>\n<char id='B' glyph='1'/>\n";
   AddBitmapFont("fonts/turned20", description);
   fonts().LoadBitmapFont("fonts/turned20.txt");
   ASSERT_TRUE(fonts().SelectBitmapFont("turned20", 0));

@@ -32,7 +32,8 @@ void ExpectConsistent(const TextAtlas& atlas) {
     int w = slots[i]->rotated ? slots[i]->height : slots[i]->width;
     ASSERT_EQ(a.width, w);
     for (size_t j = i + 1; j < slots.size(); ++j) ASSERT_FALSE(Overlap(a, slots[j]->area)) << i << " " << j;
-    for (const AtlasRect& free : atlas.FreeRects()) ASSERT_FALSE(Overlap(a, free)) << "a free rectangle overlaps";
+    for (const AtlasRect& free : atlas.FreeRects())
+      ASSERT_FALSE(Overlap(a, free)) << "a free rectangle overlaps";
   }
 }
 

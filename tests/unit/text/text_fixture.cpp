@@ -26,7 +26,8 @@ void TextFixture::TearDown() {
 
 void TextFixture::AddFont(const std::string& source, const std::string& name) const {
   std::filesystem::create_directories(DataPath("fonts"));
-  std::filesystem::copy_file(source, DataPath("fonts/" + name), std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(source, DataPath("fonts/" + name),
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 void TextFixture::AddDefinition(const std::string& name, const std::string& text) const {

@@ -82,7 +82,8 @@ TEST_F(TextLayoutTest, JapaneseBreaksBetweenIdeographsButNotBeforeClosingOrAfter
     EXPECT_NE(line.back(), u'「') << "a line never ends after 「";
   }
   // Chinese verse breaks the same way; ，and 。 stay at the end of their lines.
-  for (const std::u16string& line : Lines(Lay("wqy", 16, "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。", two))) {
+  for (const std::u16string& line :
+       Lines(Lay("wqy", 16, "春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。", two))) {
     EXPECT_NE(line.front(), u'，');
     EXPECT_NE(line.front(), u'。');
   }

@@ -33,8 +33,9 @@ class TrueTextTest : public TextFixture {
 };
 
 TEST_F(TrueTextTest, InitLogsTheCacheSizeForTheScreen) {
-  EXPECT_TRUE(reports->Contains("TrueText Init Complete [width = 800 height = 600 texture = 1024 tooltips = 0 "
-                                "threshold {0 x 0 -> 0} cache 0]"));
+  EXPECT_TRUE(
+      reports->Contains("TrueText Init Complete [width = 800 height = 600 texture = 1024 tooltips = 0 "
+                        "threshold {0 x 0 -> 0} cache 0]"));
 }
 
 TEST_F(TrueTextTest, ABlockIsRasterisedOnceAndDrawnAsOneQuadOfItsMeasuredSize) {
@@ -101,7 +102,8 @@ TEST_F(TrueTextTest, FontSpecsSplitAtTheTrailingDigits) {
     const char* spec;
     const char* name;
     float size;
-  } cases[] = {{"georgia24", "georgia", 24}, {"common", "common", 10}, {"my font 18", "my font", 18}, {"", "", 10}};
+  } cases[] = {
+      {"georgia24", "georgia", 24}, {"common", "common", 10}, {"my font 18", "my font", 18}, {"", "", 10}};
   for (const Case& c : cases) {
     FontSpec spec = ParseFontSpec(c.spec);
     EXPECT_EQ(spec.name, c.name);
@@ -131,8 +133,9 @@ TEST_F(TrueTextTest, DefinitionsWithWrongTypesWarnAndKeepTheirDefaults) {
   EXPECT_EQ(odd->layers.size(), 1u);
   EXPECT_FLOAT_EQ(odd->px.word_spacing, 0);
   EXPECT_TRUE(reports->Contains("'layers' has the wrong type"));
-  AddDefinition("colours", "font = \"fonts/dejavu.ttf\" layers = [ { color = \"#ff8000\" }"
-                           " { color = { start = \"80112233\" end = 5 } alpha = \"x\" } ]\n");
+  AddDefinition("colours",
+                "font = \"fonts/dejavu.ttf\" layers = [ { color = \"#ff8000\" }"
+                " { color = { start = \"80112233\" end = 5 } alpha = \"x\" } ]\n");
   TrueText_Font* colours = GetFont("colours", 12);
   ASSERT_EQ(colours->layers.size(), 2u);
   EXPECT_EQ(colours->layers[0].colour_mode, 1);
