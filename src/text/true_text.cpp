@@ -93,6 +93,9 @@ void RasteriseInto(const AtlasSlot& slot, TrueText_Font& font, const LaidOutText
   image.FillRect(0, 0, 1, h, 0);
   image.FillRect(w - 1, 0, 1, h, 0);
   if (slot.rotated) image.RotateClockwise();
+  // The slot may have been another block's until now, drawn earlier in this frame: what the batch
+  // holds is drawn before the texture changes under it.
+  GetRenderer().Flush(kFlushAllLayers);
   GetRenderer().UpdateTexture(*g_state->cache_texture, slot.x, slot.y, image.width(), image.height(),
                               image.bytes(), PixelLayout::kRgba);
 }
