@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils
   zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
+  # fonts: the debug font is rendered from DejaVu Sans Mono at build time; the text tests use all
+  fonts-dejavu-core fonts-liberation2 fonts-cantarell fonts-wqy-microhei
   # the reference engine of the sprite benchmark (bench/run-bunnymark.sh)
   love
   # platform dialogs offered to scripts

@@ -43,8 +43,8 @@ TEST_F(TextComponentTest, AlignmentWordsGiveFlags) {
   struct Case {
     const char* words;
     int flags;
-  } cases[] = {{"Right, VCenter", 0x22}, {"middle", 0}, {"", 0}, {"top left", 9},
-               {"const_size;block_center", 0x3100}};
+  } cases[] = {
+      {"Right, VCenter", 0x22}, {"middle", 0}, {"", 0}, {"top left", 9}, {"const_size;block_center", 0x3100}};
   for (const Case& c : cases) EXPECT_EQ(ParseAlignment(c.words), c.flags) << c.words;
   RunLua("text:SetAlign('bottom right')");
   EXPECT_EQ(EvalLua("text:Align()"), "bottom right");
@@ -98,7 +98,8 @@ TEST_F(TextComponentTest, ALayerZoomDoublesTheRenderScaleAndDrawsAtHalfScale) {
   EXPECT_NEAR(text()->width, 2 * width, 3) << "measured at twice the size";
   RunLua("text:ResharpenText(1)");
   EXPECT_FLOAT_EQ(text()->render_scale, 2);
-  EXPECT_TRUE(reports.Contains("Resharpening text component. Current layer scale 2.000000, new layer scale 2.000000"));
+  EXPECT_TRUE(reports.Contains(
+      "Resharpening text component. Current layer scale 2.000000, new layer scale 2.000000"));
 }
 
 TEST_F(TextComponentTest, BitmapPathMeasuresWithTheCurrentFontAndWarnsForAMissingOne) {

@@ -17,7 +17,8 @@ class TextGoldenTest : public GLRenderFixture {
   void SetUp() override {
     GLRenderFixture::SetUp();
     std::filesystem::create_directories(temp / "data/fonts");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", temp / "data/fonts/sans.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               temp / "data/fonts/sans.ttf");
     std::filesystem::copy_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", temp / "data/fonts/cjk.ttf");
     InitStorage();
     GetStorage().AddDirectoryStorage(temp / "data", false, false);
@@ -35,8 +36,8 @@ class TextGoldenTest : public GLRenderFixture {
   void Definition(const std::string& name, const std::string& text) {
     temp.WriteFile("data/fonts/" + name + ".fn2", text);
   }
-  void Text(const std::string& font, float size, const std::string& text, float x, float y, float max_width = 0,
-            int flags = 0) {
+  void Text(const std::string& font, float size, const std::string& text, float x, float y,
+            float max_width = 0, int flags = 0) {
     TextRequest request{font, size, text, max_width, 0, flags};
     TrueText_Render(true, request, {.x = x, .y = y});
     TrueText_Render(false, request, {.x = x, .y = y});
@@ -49,10 +50,14 @@ class TextGoldenTest : public GLRenderFixture {
 };
 
 TEST_F(TextGoldenTest, OutlinedBlurredAndGradientLayers) {
-  Definition("outlined", "font = \"fonts/sans.ttf\" layers = [ { color = \"#102040\" outline = 3 } { color = \"#ffe080\" } ]");
-  Definition("blurred", "font = \"fonts/sans.ttf\" layers = [ { color = \"#000000\" x = \"2px\" y = \"2px\" "
-                        "blur = \"2px\" alpha = 0.8 } { color = \"#ffffff\" } ]");
-  Definition("gradient", "font = \"fonts/sans.ttf\" layers = [ { color = { start = \"#ff4040\" end = \"#4040ff\" } } ]");
+  Definition(
+      "outlined",
+      "font = \"fonts/sans.ttf\" layers = [ { color = \"#102040\" outline = 3 } { color = \"#ffe080\" } ]");
+  Definition("blurred",
+             "font = \"fonts/sans.ttf\" layers = [ { color = \"#000000\" x = \"2px\" y = \"2px\" "
+             "blur = \"2px\" alpha = 0.8 } { color = \"#ffffff\" } ]");
+  Definition("gradient",
+             "font = \"fonts/sans.ttf\" layers = [ { color = { start = \"#ff4040\" end = \"#4040ff\" } } ]");
   StartTrueText();
   BeginFrame();
   Backdrop();
