@@ -58,7 +58,6 @@ AtlasSlot* TextAtlas::Allocate(std::string_view key, int width, int height) {
   bool fits_turned = height <= width_ && width <= height_;
   if (width <= 0 || height <= 0 || (!fits_upright && !fits_turned)) return nullptr;
   Placement placement;
-  bool merged = false;  // whether the free list was rebuilt from the live slots since the last eviction
   while (!FindPlacement(width, height, &placement)) {
     if (slots_.empty()) {
       LogMessage("atlas_reset: %d x %d, %d : %d", width_, height_, origin_x_, origin_y_);
@@ -66,15 +65,7 @@ AtlasSlot* TextAtlas::Allocate(std::string_view key, int width, int height) {
       if (!FindPlacement(width, height, &placement)) return nullptr;
       break;
     }
-    // An evicted area joins the free list on its own; when that is not enough, the list is
-    // rebuilt so that neighbouring free areas merge before anything else is evicted.
-    if (!merged) {
-      RebuildFreeList();
-      merged = true;
-    } else {
-      EvictOldest();
-      merged = false;
-    }
+    EvictOldest();
   }
   TakeArea(placement.area);
   auto slot = std::make_unique<AtlasSlot>();
@@ -112,42 +103,40 @@ bool TextAtlas::FindPlacement(int width, int height, Placement* out) const {
 }
 
 void TextAtlas::TakeArea(const AtlasRect& area) {
-  std::vector<AtlasRect> kept;
-  kept.reserve(free_.size() + 4);
+  std::vector<AtlasRect> kept, added;
+  kept.reserve(free_.size());
   for (const AtlasRect& free : free_) {
     if (Overlaps(free, area)) {
-      AddRemainders(free, area, kept);
+      AddRemainders(free, area, added);
     } else {
       kept.push_back(free);
     }
   }
   free_ = std::move(kept);
-  PruneContained();
+  AddMaximal(added);
 }
 
-void TextAtlas::FreeArea(const AtlasRect& area) {
-  free_.push_back(area);
-  PruneContained();
-}
+void TextAtlas::FreeArea(const AtlasRect& area) { AddMaximal({area}); }
 
-void TextAtlas::RebuildFreeList() {
-  ResetFreeList();
-  for (const auto& [key, slot] : slots_) TakeArea(slot->area);
-}
-
-void TextAtlas::PruneContained() {
-  std::vector<bool> drop(free_.size(), false);
-  for (size_t i = 0; i < free_.size(); ++i) {
-    for (size_t j = 0; j < free_.size() && !drop[i]; ++j) {
-      if (i == j || drop[j] || !Contains(free_[j], free_[i])) continue;
-      // Of two equal rectangles the later one goes.
-      bool equal = Contains(free_[i], free_[j]);
-      if (!equal || i > j) drop[i] = true;
-    }
+// Adds rectangles to the free list, keeping only maximal ones. Only the new ones need checking:
+// the old ones were maximal among themselves.
+void TextAtlas::AddMaximal(const std::vector<AtlasRect>& added) {
+  size_t old_count = free_.size();
+  for (size_t i = 0; i < added.size(); ++i) {
+    const AtlasRect& candidate = added[i];
+    bool contained = false;
+    for (size_t j = 0; j < free_.size() && !contained; ++j) contained = Contains(free_[j], candidate);
+    for (size_t j = i + 1; j < added.size() && !contained; ++j) contained = Contains(added[j], candidate);
+    if (!contained) free_.push_back(candidate);
   }
+  // An old rectangle inside a new one goes.
+  std::vector<bool> drop(old_count, false);
+  for (size_t j = old_count; j < free_.size(); ++j)
+    for (size_t i = 0; i < old_count; ++i)
+      if (!drop[i] && Contains(free_[j], free_[i])) drop[i] = true;
   size_t write = 0;
   for (size_t i = 0; i < free_.size(); ++i)
-    if (!drop[i]) free_[write++] = free_[i];
+    if (i >= old_count || !drop[i]) free_[write++] = free_[i];
   free_.resize(write);
 }
 

@@ -74,8 +74,7 @@ class TextAtlas {
   bool FindPlacement(int width, int height, Placement* out) const;
   void TakeArea(const AtlasRect& area);
   void FreeArea(const AtlasRect& area);
-  void RebuildFreeList();
-  void PruneContained();
+  void AddMaximal(const std::vector<AtlasRect>& added);
   void EvictOldest();
   void ResetFreeList();
 

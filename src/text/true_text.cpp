@@ -31,6 +31,9 @@ namespace brio {
 namespace {
 
 constexpr int kLargeCacheSide = 1024;  // above it, glyph images are cached too
+// The cache texture is never smaller: a screen of 1024 × 768 filled with small text holds more
+// than a 1024 × 1024 texture, which would then evict blocks it still draws in the same frame.
+constexpr int kMinimumCacheSide = 2048;
 // The measurement map is emptied when it grows past this many texts, so that changing texts
 // (a clock, a score) cannot grow it without end.
 constexpr size_t kMeasurementCapacity = 16384;
@@ -58,7 +61,7 @@ int CacheSide() {
   const ScreenGeometry& screen = GetRenderer().Geometry();
   int larger = std::max(screen.back_width, screen.back_height);
   if (larger <= 0) larger = std::max(GetEngineConfig().width, GetEngineConfig().height);
-  int side = 1;
+  int side = kMinimumCacheSide;
   while (side < larger && side < 8192) side *= 2;
   return side;
 }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brio::ParseGlyphDescription(std::string_view(reinterpret_cast<const char*>(data), size), &font);
   for (const auto& [unit, glyph] : font.characters) {
     if (glyph < 0) __builtin_trap();
-    if (size_t(glyph) < font.glyphs.size() && font.GlyphOf(unit) != &font.glyphs[size_t(glyph)]) __builtin_trap();
+    if (size_t(glyph) < font.glyphs.size() && font.GlyphOf(unit) != &font.glyphs[size_t(glyph)])
+      __builtin_trap();
   }
   return 0;
 }

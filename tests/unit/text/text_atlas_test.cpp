@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,21 +48,19 @@ TEST(TextAtlasTest, RandomRequestsNeverOverlapAndEvictTheOldestFirst) {
       atlas.AgeSlots();
       std::string name = "k" + std::to_string(key(random));
       int w = side(random), h = side(random);
-      std::vector<const AtlasSlot*> before = Slots(atlas);
-      uint64_t oldest_age = 0;
-      for (const AtlasSlot* slot : before) oldest_age = std::max(oldest_age, atlas.AgeOf(*slot));
-      bool existed = atlas.Find(name) != nullptr;
+      std::map<std::string, uint64_t> ages_before;
+      atlas.ForEachSlot([&](const AtlasSlot& slot) { ages_before[slot.key] = atlas.AgeOf(slot); });
+      bool existed = ages_before.count(name) > 0;
       AtlasSlot* slot = atlas.Allocate(name, w, h);
       ASSERT_NE(slot, nullptr) << "every request fits an empty 256 × 256 atlas";
       EXPECT_EQ(atlas.AgeOf(*slot), 0u);
       if (!existed) {
         // Whatever was evicted was at least as old as every slot that stayed.
+        std::set<std::string> after;
+        atlas.ForEachSlot([&](const AtlasSlot& kept) { after.insert(kept.key); });
         uint64_t youngest_evicted = UINT64_MAX, oldest_kept = 0;
-        std::vector<const AtlasSlot*> after = Slots(atlas);
-        for (const AtlasSlot* old : before) {
-          bool kept = std::find(after.begin(), after.end(), old) != after.end();
-          uint64_t age = atlas.AgeOf(*old);
-          if (kept) {
+        for (const auto& [held, age] : ages_before) {
+          if (after.count(held)) {
             oldest_kept = std::max(oldest_kept, age);
           } else {
             youngest_evicted = std::min(youngest_evicted, age);

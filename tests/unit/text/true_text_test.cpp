@@ -34,8 +34,8 @@ class TrueTextTest : public TextFixture {
 
 TEST_F(TrueTextTest, InitLogsTheCacheSizeForTheScreen) {
   EXPECT_TRUE(
-      reports->Contains("TrueText Init Complete [width = 800 height = 600 texture = 1024 tooltips = 0 "
-                        "threshold {0 x 0 -> 0} cache 0]"));
+      reports->Contains("TrueText Init Complete [width = 800 height = 600 texture = 2048 tooltips = 0 "
+                        "threshold {0 x 0 -> 0} cache 512]"));
 }
 
 TEST_F(TrueTextTest, ABlockIsRasterisedOnceAndDrawnAsOneQuadOfItsMeasuredSize) {
@@ -81,11 +81,11 @@ TEST_F(TrueTextTest, AlignmentFlagsMoveTheQuadOffItsOrigin) {
 
 TEST_F(TrueTextTest, EmptyTextsTinySizesAndHugeBlocksDrawNothing) {
   for (const TextRequest& request : {TextRequest{"dejavu", 20, ""}, TextRequest{"dejavu", 0.5f, "x"},
-                                     TextRequest{"dejavu", 10000, "Too big for the cache"}}) {
+                                     TextRequest{"dejavu", 10000, "Too big"}}) {
     EXPECT_TRUE(Draw(request).empty()) << request.size;
   }
   EXPECT_EQ(MeasureText({"dejavu", 0, "x"}).width, 0);
-  EXPECT_GT(MeasureText({"dejavu", 10000, "x"}).width, 1024) << "measuring needs no slot";
+  EXPECT_GT(MeasureText({"dejavu", 10000, "x"}).width, 2048) << "measuring needs no slot";
 }
 
 TEST_F(TrueTextTest, TrueTextOffDoesNothing) {
@@ -164,11 +164,11 @@ TEST_F(TrueTextTest, TheSystemFontIsTheDebugFont) {
   EXPECT_FALSE(Draw({"system", 10, "debug"}).empty());
 }
 
-TEST_F(TrueTextTest, LargeScreensCacheGlyphImagesToo) {
+TEST_F(TrueTextTest, LargerScreensGetALargerCacheTexture) {
   TrueTextDestroy();
-  MakeRenderer(BackendKind::kOpenGL, 1600, 900);
+  MakeRenderer(BackendKind::kOpenGL, 2560, 1440);
   TrueTextInit();
-  EXPECT_TRUE(reports->Contains("texture = 2048 tooltips = 0 threshold {0 x 0 -> 0} cache 512]"));
+  EXPECT_TRUE(reports->Contains("texture = 4096 tooltips = 0 threshold {0 x 0 -> 0} cache 512]"));
   EXPECT_FALSE(Draw({"dejavu", 18, "glyphs seen again and again"}).empty());
 }
 
