@@ -2,6 +2,7 @@
 // glyph at its kerned position; the glyph image cache spares FreeType the glyphs seen before.
 #include "text/block_rasteriser.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -37,15 +38,25 @@ void GlyphImageCache::Store(const std::string& key, const GreyImage& image, cons
   }
 }
 
+void BlockRasteriser::StartKeys(const TrueText_Font& font, int layer_index) {
+  char size[32];
+  std::snprintf(size, sizeof size, "-%f-", double(font.size));
+  key_ = font.name + size;
+  key_prefix_length_ = key_.size();
+  layer_suffix_ = "-" + std::to_string(layer_index);
+}
+
 GreyView BlockRasteriser::Glyph(TrueText_Font& font, char16_t code, int layer_index, GlyphImageCache* cache,
                                 GlyphRecord* record) {
-  std::string key;
   if (cache) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "-%f-%d-%d", double(font.size), int(code), layer_index);
-    key = font.name + buffer;
+    // The key is "<font>-<size>-<code>-<layer>"; its prefix is made once per font and layer.
+    key_.resize(key_prefix_length_);
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, int(code)).ptr;
+    key_.append(digits, end);
+    key_ += layer_suffix_;
     GreyView view;
-    if (cache->Find(key, &view, record)) return view;
+    if (cache->Find(key_, &view, record)) return view;
   }
   const FontLayer& layer = font.layers[size_t(layer_index)];
   *record = font.RenderGlyph(code, &rendered_, layer.outline);
@@ -55,7 +66,7 @@ GreyView BlockRasteriser::Glyph(TrueText_Font& font, char16_t code, int layer_in
     BoxBlur(rendered_, blur, &blurred_, &scratch_);
     result = &blurred_;
   }
-  if (cache) cache->Store(key, *result, *record);
+  if (cache) cache->Store(key_, *result, *record);
   return ViewOf(*result);
 }
 
@@ -65,6 +76,7 @@ void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, 
   bool several_lines = layout.lines.size() > 1;
   for (size_t layer_index = 0; layer_index < font.layers.size(); ++layer_index) {
     const FontLayer& layer = font.layers[layer_index];
+    if (cache) StartKeys(font, int(layer_index));
     int blur = int(layer.blur.ToPixels(font.size));
     int margin = int(layer.x.ToPixels(font.size)) - int(font.px.clip_left + font.min_x);
     float y = float(int(layer.y.ToPixels(font.size)) - int(font.px.clip_top + font.min_y) + 1);
@@ -76,13 +88,12 @@ void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, 
       else if (several_lines && (flags & kAlignRight))
         pen += float(int(room));
       for (int i = line.start; i < line.end; ++i) {
-        char16_t unit = units[size_t(i)];
-        float advance = UnitAdvance(font, i ? units[size_t(i) - 1] : 0, unit);
+        char16_t unit = units[size_t(i)], previous = i ? units[size_t(i) - 1] : 0;
+        float kerning = 0;
+        float advance = UnitAdvance(font, previous, unit, &kerning);
         if (unit != u' ' && !IsHardBreak(unit)) {
           GlyphRecord record;
           GreyView glyph = Glyph(font, unit, int(layer_index), cache, &record);
-          char16_t previous = i ? units[size_t(i) - 1] : 0;
-          float kerning = previous && !IsHardBreak(previous) ? font.GetKerning(previous, unit) : 0;
           if (glyph.width > 0)
             ComposeGlyph(block, glyph, int(std::floor(pen + kerning)) + record.left - blur,
                          int(y) + record.top - blur, layer);

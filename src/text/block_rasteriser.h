@@ -41,7 +41,13 @@ class BlockRasteriser {
   GreyView Glyph(TrueText_Font& font, char16_t code, int layer_index, GlyphImageCache* cache,
                  GlyphRecord* record);
 
+  // Begins the glyph keys of one font and layer.
+  void StartKeys(const TrueText_Font& font, int layer_index);
+
   GreyImage rendered_, blurred_, scratch_;
+  std::string key_;
+  size_t key_prefix_length_ = 0;
+  std::string layer_suffix_;
 };
 
 }  // namespace brio

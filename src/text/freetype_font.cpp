@@ -132,7 +132,10 @@ void TrueText_FreeTypeFont::PrepareFace() {
   }
   descender = float(face->size->metrics.descender) / 64.0f;
   line_height = float(face->size->metrics.height) / 64.0f;
-  if (prepared_size_ != size) advances_.clear();
+  if (prepared_size_ != size) {
+    advances_.clear();
+    kernings_.clear();
+  }
   prepared_size_ = size;
 }
 
@@ -151,9 +154,14 @@ float TrueText_FreeTypeFont::GetAdvance(char16_t code) {
 float TrueText_FreeTypeFont::GetKerning(char16_t left, char16_t right) {
   FT_Face face = face_->face();
   if (!FT_HAS_KERNING(face)) return 0;
+  uint32_t pair = uint32_t(left) << 16 | right;
+  if (auto found = kernings_.find(pair); found != kernings_.end()) return found->second;
   FT_Vector kerning{};
-  if (FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_DEFAULT, &kerning)) return 0;
-  return float(kerning.x) / 64.0f;
+  float value = 0;
+  if (!FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_DEFAULT, &kerning))
+    value = float(kerning.x) / 64.0f;
+  kernings_[pair] = value;
+  return value;
 }
 
 GlyphRecord TrueText_FreeTypeFont::RenderGlyph(char16_t code, GreyImage* image, float outline) {

@@ -2,6 +2,7 @@
 // library with the faces loaded from the storage chain (memory faces over the loaded bytes).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,7 @@ class TrueText_FreeTypeFont : public TrueText_Font {
   char16_t previous_code_ = 0;
   bool has_previous_ = false;
   std::unordered_map<char16_t, float> advances_;  // at the prepared size
+  std::unordered_map<uint32_t, float> kernings_;  // left << 16 | right, at the prepared size
   float prepared_size_ = -1;
 };
 

@@ -41,10 +41,6 @@ Rgb RowColour(const FontLayer& layer, int row, int rows) {
 // Straight-alpha "over" of one pixel.
 void Over(uint8_t* d, Rgb c, int a) {
   int da = d[3];
-  if (da == 0) {
-    d[0] = uint8_t(c.r), d[1] = uint8_t(c.g), d[2] = uint8_t(c.b), d[3] = uint8_t(a);
-    return;
-  }
   int kept = da * (255 - a);  // destination weight × 255
   int out = a * 255 + kept;   // output alpha × 255
   d[0] = uint8_t((c.r * a * 255 + d[0] * kept) / out);
@@ -78,10 +74,18 @@ void ComposeGlyph(Surface& block, const GreyView& glyph, int x, int y, const Fon
   for (int row = top; row < bottom; ++row) {
     Rgb colour = RowColour(layer, row, glyph.height);
     uint8_t* target = block.PixelBytes(x + left, y + row);
+    // Upright glyphs (nearly all) are read along their row; turned ones pixel by pixel.
+    const uint8_t* source = glyph.turned ? nullptr : glyph.pixels + size_t(row) * glyph.stride;
     for (int column = left; column < right; ++column, target += 4) {
-      int coverage = glyph.At(column, row);
+      int coverage = source ? source[column] : glyph.At(column, row);
       if (coverage == 0) continue;
-      Over(target, colour, (coverage * alpha + 127) / 255);
+      int a = alpha == 255 ? coverage : (coverage * alpha + 127) / 255;
+      if (target[3] == 0 || a == 255) {
+        target[0] = uint8_t(colour.r), target[1] = uint8_t(colour.g), target[2] = uint8_t(colour.b);
+        target[3] = uint8_t(a);
+      } else {
+        Over(target, colour, a);
+      }
     }
   }
 }

@@ -95,10 +95,10 @@ bool TextAtlas::FindPlacement(int width, int height, Placement* out) const {
       *out = {{free.x, free.y, w, h}, rotated};
     }
   };
-  for (const AtlasRect& free : free_) {
-    consider(free, width, height, false);
-    if (width != height) consider(free, height, width, true);
-  }
+  // A turned area costs a turn of the block's pixels, so it is taken only where nothing upright fits.
+  for (const AtlasRect& free : free_) consider(free, width, height, false);
+  if (best_short == INT_MAX && width != height)
+    for (const AtlasRect& free : free_) consider(free, height, width, true);
   return best_short != INT_MAX;
 }
 

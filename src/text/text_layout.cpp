@@ -94,14 +94,16 @@ struct LineBuilder {
 
 }  // namespace
 
-float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit) {
+float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit, float* kerning) {
   if (IsHardBreak(unit)) return 0;
   char16_t shown = unit == kKeepTogether ? u' ' : unit;
   float advance = font.GetAdvance(shown);
   advance += shown == u' ' ? font.px.word_spacing : font.px.letter_spacing;
+  float kern = 0;
   if (previous && !IsHardBreak(previous))
-    advance += font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
-  return advance;
+    kern = font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
+  if (kerning) *kerning = kern;
+  return advance + kern;
 }
 
 LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,

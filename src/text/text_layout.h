@@ -34,7 +34,8 @@ inline bool IsHardBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; 
 LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,
                        int flags);
 
-// The advance of `unit` with the font's spacing; `previous` (0 for none) adds kerning.
-float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit);
+// The advance of `unit` with the font's spacing; `previous` (0 for none) adds kerning, which is
+// also given in `kerning` when asked for.
+float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit, float* kerning = nullptr);
 
 }  // namespace brio
