@@ -77,9 +77,11 @@ int main(int argc, char** argv) {
   int width = argc > 1 ? std::atoi(argv[1]) : 1024, height = argc > 2 ? std::atoi(argv[2]) : 768;
   int runs = argc > 3 ? std::atoi(argv[3]) : 5;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  std::filesystem::path game = std::filesystem::temp_directory_path() / ("brio-text-bench-" + std::to_string(getpid()));
+  std::filesystem::path game =
+      std::filesystem::temp_directory_path() / ("brio-text-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(game / "fonts");
-  std::filesystem::copy_file(kFont, game / "fonts/common.ttf", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(kFont, game / "fonts/common.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
 
   brio::InitStorage();
   brio::GetStorage().AddDirectoryStorage(game.string(), false, false);
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
     baseline.push_back(RasteriseFromScratch(face, texts));
   }
   double mine = Median(ours), theirs = Median(baseline);
-  std::printf("| window | path | entries/s | chars/s | seconds (median of %d) |\n|---|---|---:|---:|---:|\n", runs);
+  std::printf("| window | path | entries/s | chars/s | seconds (median of %d) |\n|---|---|---:|---:|---:|\n",
+              runs);
   std::printf("| %dx%d | glyph cache (Shift+F6) | %.0f | %.0f | %.4f |\n", width, height, entries / mine,
               characters / mine, mine);
   std::printf("| %dx%d | FreeType from scratch | %.0f | %.0f | %.4f |\n", width, height, entries / theirs,

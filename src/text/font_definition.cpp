@@ -97,7 +97,8 @@ uint32_t ParseFontColour(std::string_view text) {
   return digits.size() < 8 ? (value & 0xFFFFFF) | 0xFF000000 : value;
 }
 
-std::unique_ptr<TrueText_Font> CreateFont(std::string_view name, float size, FaceLibrary& faces) {
+std::unique_ptr<TrueText_Font> CreateFont(std::string_view name, float size, FaceLibrary& faces,
+                                          bool* names_bitmap_font) {
   std::string definition_path = "fonts/" + std::string(name) + ".fn2";
   FileInfo info;
   std::unique_ptr<TrueText_Font> font;
@@ -107,7 +108,10 @@ std::unique_ptr<TrueText_Font> CreateFont(std::string_view name, float size, Fac
   } else if (GetStorage().GetFileInfo(definition_path, &info)) {
     BStore definition = BStore::LoadFromStorage(definition_path);
     std::string file = definition.GetString("font", "fonts/" + std::string(name));
-    if (NormalizePathLower(GetExtensionFromPath(file)) == "png") return nullptr;
+    if (NormalizePathLower(GetExtensionFromPath(file)) == "png") {
+      *names_bitmap_font = true;
+      return nullptr;
+    }
     scale = definition.GetFloat("font_scale", 1);
     font = MakeFace(file, faces);
     if (!font) return nullptr;

@@ -24,11 +24,16 @@ bool SelectScaledBitmapFont(std::string_view spec) {
   return GetBitmapFontManager().SelectBitmapFont(parsed.name + std::to_string(int(size)), 0);
 }
 
+// TrueText draws the spec unless it is off or the spec's definition names a bitmap font.
+bool OnTrueTextPath(std::string_view spec) {
+  return IsTrueTextActive() && !NamesBitmapFont(ParseFontSpec(spec).name);
+}
+
 }  // namespace
 
 void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view text, const TextBox& box,
                     uint32_t colour) {
-  if (IsTrueTextActive()) {
+  if (OnTrueTextPath(spec)) {
     FontSpec parsed = ParseFontSpec(spec);
     TrueText_Render(false, {parsed.name, parsed.size, text, box.max_width, box.max_height, box.flags},
                     {.x = x, .y = y, .colour = colour});
@@ -44,7 +49,7 @@ void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view te
 }
 
 TextSize MeasureTextBySpec(std::string_view spec, std::string_view text, const TextBox& box) {
-  if (IsTrueTextActive()) {
+  if (OnTrueTextPath(spec)) {
     FontSpec parsed = ParseFontSpec(spec);
     return MeasureText({parsed.name, parsed.size, text, box.max_width, box.max_height, box.flags});
   }

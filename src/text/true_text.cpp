@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -42,6 +43,7 @@ struct TrueTextState {
   FaceLibrary faces;
   std::map<std::string, std::unique_ptr<TrueText_Font>, std::less<>> fonts;
   std::unordered_map<std::string, TextSize> measurements;
+  std::set<std::string, std::less<>> bitmap_font_names;  // definitions naming a ".png" font
   Texture* cache_texture = nullptr;
   int side = 0;
   TextAtlas blocks;
@@ -138,6 +140,7 @@ void TrueTextResetCache() {
   if (!g_state) return;
   LogMessage("TrueText reset cache");
   g_state->fonts.clear();
+  g_state->bitmap_font_names.clear();
   g_state->measurements.clear();
   g_state->blocks.ForgetKeys();
   g_state->tooltips.ForgetKeys();
@@ -164,7 +167,10 @@ TrueText_Font* GetFont(std::string_view name, float size) {
   std::string key = FontKey(name, size);
   auto found = g_state->fonts.find(key);
   if (found == g_state->fonts.end()) {
-    std::unique_ptr<TrueText_Font> font = CreateFont(name, size, g_state->faces);
+    if (g_state->bitmap_font_names.count(name)) return nullptr;
+    bool names_bitmap_font = false;
+    std::unique_ptr<TrueText_Font> font = CreateFont(name, size, g_state->faces, &names_bitmap_font);
+    if (names_bitmap_font) g_state->bitmap_font_names.emplace(name);
     if (!font) return nullptr;
     found = g_state->fonts.emplace(key, std::move(font)).first;
   }
@@ -172,6 +178,16 @@ TrueText_Font* GetFont(std::string_view name, float size) {
   font.ResolveLengths();
   font.PrepareFace();
   return &font;
+}
+
+bool NamesBitmapFont(std::string_view name) {
+  if (!g_state) return false;
+  if (!g_state->bitmap_font_names.count(name)) {
+    FileInfo info;
+    if (!GetStorage().GetFileInfo("fonts/" + std::string(name) + ".fn2", &info)) return false;
+    GetFont(name, 10);
+  }
+  return g_state->bitmap_font_names.count(name) > 0;
 }
 
 TextSize MeasureText(const TextRequest& request) {

@@ -52,6 +52,9 @@ void SetTrueTextDebugBackgrounds(bool on);
 FontSpec ParseFontSpec(std::string_view spec);
 // The font of that name and size, made on first use and prepared for drawing; null while off.
 TrueText_Font* GetFont(std::string_view name, float size);
+// Whether the font definition of `name` names a ".png" font: such text is drawn with the bitmap
+// font of that name instead.
+bool NamesBitmapFont(std::string_view name);
 TextSize MeasureText(const TextRequest& request);
 // The block of the request, rasterised now if it is new and `allow` is set; an empty quad when
 // it cannot be had (or is new and not allowed yet).
