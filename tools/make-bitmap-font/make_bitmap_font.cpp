@@ -56,13 +56,20 @@ std::string Utf8(char32_t c) {
 
 std::string Entity(char32_t c) {
   switch (c) {
-    case '"': return "&quot;";
-    case '&': return "&amp;";
-    case '\'': return "&apos;";
-    case ' ': return "&nbsp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    default: return Utf8(c);
+    case '"':
+      return "&quot;";
+    case '&':
+      return "&amp;";
+    case '\'':
+      return "&apos;";
+    case ' ':
+      return "&nbsp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return Utf8(c);
   }
 }
 
@@ -118,8 +125,8 @@ int main(int argc, char** argv) {
         p[3] = bitmap.buffer[r * bitmap.pitch + col];
       }
     description << "<glyph page=\"0\" xoffset=\"" << face->glyph->bitmap_left << "\" yoffset=\""
-                << face->glyph->bitmap_top << "\" advance=\"" << (face->glyph->advance.x >> 6) << "\" x0=\"" << x
-                << "\" y0=\"" << y << "\" x1=\"" << x + w << "\" y1=\"" << y + h << "\"/>\n";
+                << face->glyph->bitmap_top << "\" advance=\"" << (face->glyph->advance.x >> 6) << "\" x0=\""
+                << x << "\" y0=\"" << y << "\" x1=\"" << x + w << "\" y1=\"" << y + h << "\"/>\n";
     chars << "<char id=\"" << Entity(c) << "\" glyph=\"" << glyph_count++ << "\"/>\n";
     x += w + kPadding;
     row_height = std::max(row_height, h);
@@ -129,6 +136,7 @@ int main(int argc, char** argv) {
   bool written = stbi_write_png((base + ".png").c_str(), kPage, kPage, 4, page.data(), kPage * 4) != 0;
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  std::printf("make-bitmap-font: %d glyphs into %s.txt and %s.png\n", glyph_count, base.c_str(), base.c_str());
+  std::printf("make-bitmap-font: %d glyphs into %s.txt and %s.png\n", glyph_count, base.c_str(),
+              base.c_str());
   return written ? 0 : 1;
 }
