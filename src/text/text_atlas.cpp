@@ -48,8 +48,13 @@ void TextAtlas::ResetFreeList() {
 AtlasSlot* TextAtlas::Find(std::string_view key) {
   auto found = slots_.find(std::string(key));
   if (found == slots_.end()) return nullptr;
-  found->second->last_use = clock_;
+  Touch(*found->second);
   return found->second.get();
+}
+
+void TextAtlas::Touch(AtlasSlot& slot) {
+  slot.last_use = clock_;
+  use_order_.splice(use_order_.end(), use_order_, slot.in_use_order);
 }
 
 AtlasSlot* TextAtlas::Allocate(std::string_view key, int width, int height) {
@@ -77,6 +82,7 @@ AtlasSlot* TextAtlas::Allocate(std::string_view key, int width, int height) {
   slot->key = std::string(key);
   slot->area = placement.area;
   slot->last_use = clock_;
+  slot->in_use_order = use_order_.insert(use_order_.end(), slot.get());
   AtlasSlot* result = slot.get();
   slots_[slot->key] = std::move(slot);
   return result;
@@ -141,17 +147,20 @@ void TextAtlas::AddMaximal(const std::vector<AtlasRect>& added) {
 }
 
 void TextAtlas::EvictOldest() {
-  auto oldest = slots_.begin();
-  for (auto it = slots_.begin(); it != slots_.end(); ++it)
-    if (it->second->last_use < oldest->second->last_use) oldest = it;
-  FreeArea(oldest->second->area);
-  slots_.erase(oldest);
+  AtlasSlot* oldest = use_order_.front();
+  use_order_.pop_front();
+  FreeArea(oldest->area);
+  std::string key = oldest->key;  // the slot, and its key with it, goes with the erase
+  slots_.erase(key);
 }
 
-void TextAtlas::ForgetKeys() { slots_.clear(); }
+void TextAtlas::ForgetKeys() {
+  use_order_.clear();
+  slots_.clear();
+}
 
 void TextAtlas::Reset() {
-  slots_.clear();
+  ForgetKeys();
   ResetFreeList();
 }
 

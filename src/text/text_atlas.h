@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,7 @@ struct AtlasSlot {
   GlyphRecord glyph;                      // glyph slots only
   float text_width = 0, text_height = 0;  // block slots: the layout's text size
   uint64_t last_use = 0;
+  std::list<AtlasSlot*>::iterator in_use_order;  // the slot's place in the atlas's use order
 };
 
 class TextAtlas {
@@ -77,10 +79,12 @@ class TextAtlas {
   void AddMaximal(const std::vector<AtlasRect>& added);
   void EvictOldest();
   void ResetFreeList();
+  void Touch(AtlasSlot& slot);
 
   int width_, height_, origin_x_, origin_y_;
   std::vector<AtlasRect> free_;
   std::unordered_map<std::string, std::unique_ptr<AtlasSlot>> slots_;
+  std::list<AtlasSlot*> use_order_;  // least recently used first
   uint64_t clock_ = 0;
 };
 
