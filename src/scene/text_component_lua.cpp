@@ -9,6 +9,7 @@
 #include "scene/scene_lua_helpers.h"
 #include "scene/text_component.h"
 #include "text/alignment.h"
+#include "text/font_spec.h"
 #include "text/text_options.h"
 
 namespace brio {
@@ -30,8 +31,7 @@ const ScriptMethod<TextComponent> kTextMethods[] = {
 
 // The spec with its trailing size scaled, as loading applies the global font scaling.
 std::string ScaledFontSpec(const std::string& spec, float scaling) {
-  size_t digits = spec.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(spec[digits - 1]))) --digits;
+  size_t digits = TrailingDigitsStart(spec);
   if (digits == spec.size() || (scaling >= 0.9f && scaling <= 1.1f)) return spec;
   double size = std::atof(spec.substr(digits).c_str()) * scaling;
   char buffer[32];

@@ -10,6 +10,7 @@
 #include "formats/parcon.h"
 #include "storage/path.h"
 #include "storage/storage.h"
+#include "text/font_spec.h"
 #include "text/unicode_text.h"
 
 namespace brio {
@@ -77,16 +78,6 @@ void ReadCharLine(const std::vector<std::string_view>& values, BitmapFont* font)
   long glyph = IntegerOf(values[1]);
   if (unit == 0 || glyph < 0 || glyph > 0xFFFFFF) return;
   font->characters.emplace(unit, int(glyph));
-}
-
-// The trailing decimal digits of `text` as a number, removed from it; -1 when there are none.
-int TakeTrailingNumber(std::string& text) {
-  size_t digits = text.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
-  if (digits == text.size()) return -1;
-  int number = std::atoi(text.substr(digits, 9).c_str());
-  text.resize(digits);
-  return number;
 }
 
 // The metrics file: the entries named space_length, character_spacing, line_spacing and

@@ -11,6 +11,7 @@
 #include "storage/path.h"
 #include "storage/storage.h"
 #include "text/alignment.h"
+#include "text/font_spec.h"
 #include "text/unicode_text.h"
 
 namespace brio {
@@ -23,16 +24,6 @@ std::string Lower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   return lower;
-}
-
-// Removes the trailing decimal digits of `name` and gives their number; -1 when none.
-int SplitTrailingSize(std::string& name) {
-  size_t digits = name.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
-  if (digits == name.size()) return -1;
-  int size = std::atoi(name.substr(digits, 9).c_str());
-  name.resize(digits);
-  return size;
 }
 
 bool NeverBreaksBefore(char16_t unit) {  // asian wrapping: closing punctuation
@@ -105,7 +96,7 @@ BitmapFont* BitmapFontManager::LoadBitmapFont(const std::string& path) {
 
 bool BitmapFontManager::ReleaseBitmapFont(std::string_view spec) {
   std::string name = Lower(spec);
-  int size = SplitTrailingSize(name);
+  int size = TakeTrailingNumber(name);
   bool removed = false;
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if ((*it)->name == name && (size < 0 || (*it)->size == size)) {
@@ -124,7 +115,7 @@ bool BitmapFontManager::SelectBitmapFont(std::string_view spec, int size) {
   std::string name = Lower(spec);
   current_ = nullptr;
   if (size < 1) {
-    size = SplitTrailingSize(name);
+    size = TakeTrailingNumber(name);
     if (name.empty() || size < 0) {
       ReportWarning(kSource, __LINE__, "Bad font size <name=%s, size=%d>", name.c_str(), size < 0 ? 0 : size);
       return false;

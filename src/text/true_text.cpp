@@ -150,18 +150,6 @@ void SetTrueTextDebugBackgrounds(bool on) {
   if (g_state) g_state->debug_backgrounds = on;
 }
 
-FontSpec ParseFontSpec(std::string_view spec) {
-  size_t digits = spec.size();
-  while (digits > 0 && std::isdigit(static_cast<unsigned char>(spec[digits - 1]))) --digits;
-  if (digits == spec.size()) return {std::string(spec), 10};
-  FontSpec parsed;
-  parsed.size = float(std::atof(std::string(spec.substr(digits)).c_str()));
-  std::string_view name = spec.substr(0, digits);
-  while (!name.empty() && std::strchr(" \t\n\r", name.back())) name.remove_suffix(1);
-  parsed.name = std::string(name);
-  return parsed;
-}
-
 TrueText_Font* GetFont(std::string_view name, float size) {
   if (!g_state) return nullptr;
   std::string key = FontKey(name, size);

@@ -7,15 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "text/font_spec.h"
+
 namespace brio {
 
 struct Texture;
 class TrueText_Font;
-
-struct FontSpec {
-  std::string name;
-  float size = 10;
-};
 
 struct TextSize {
   float width = 0, height = 0;
@@ -48,8 +45,6 @@ void TrueTextResetCache();
 // While set, new blocks are painted on a red background (the font debug view).
 void SetTrueTextDebugBackgrounds(bool on);
 
-// "georgia24" → ("georgia", 24); a spec without trailing digits keeps its text and size 10.
-FontSpec ParseFontSpec(std::string_view spec);
 // The font of that name and size, made on first use and prepared for drawing; null while off.
 TrueText_Font* GetFont(std::string_view name, float size);
 // Whether the font definition of `name` names a ".png" font: such text is drawn with the bitmap

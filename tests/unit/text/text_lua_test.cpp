@@ -55,6 +55,18 @@ TEST_F(TextScriptTest, TextSizeMeasuresOnTheTrueTextPath) {
   EXPECT_TRUE(reports->Contains("TrueText reset cache"));
 }
 
+TEST_F(TextScriptTest, ADefinitionNamingAPngFontMeasuresWithThatBitmapFont) {
+  temp.WriteFile("data/fonts/pixel20.txt",
+                 "<font size='20' space='5'/>\n<glyph page='0' xo='0' yo='12' adv='10' x0='0' y0='0' x1='8' "
+                 "y1='10'/>\n<char id='A' glyph='0'/>\n");
+  MakeImage("fonts/pixel20.png", "-size 16x16 xc:white");
+  AddDefinition("pixel", "font = \"fonts/pixel20.png\"\n");
+  StartTrueText();
+  RunLua("gfx_load_font('fonts/pixel*.txt')");
+  EXPECT_EQ(EvalLua("gfx_text_size('pixel20', 'AAA')"), "30");
+  EXPECT_EQ(EvalLua("gfx_text_size('pixel40', 'AAA')"), "60") << "the bitmap font scaled to the size";
+}
+
 TEST_F(TextScriptTest, GlobalOptionsIgnoreWhatTheyDoNotUnderstand) {
   RunLua("gfx_use_non_retina_fonts(false) gfx_use_non_retina_fonts(nil)");
   EXPECT_FLOAT_EQ(GlobalFontScaling(), 1);
