@@ -47,7 +47,8 @@ run_brio() {
   cp bench/text_scene/data/*.lua "$dir/data/"
   cp "$FONT" "$dir/data/fonts/bench.ttf"
   echo "textscene_settings = {frames = $FRAMES, warmup = $WARMUP}" > "$dir/data/bench.lua"
-  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" \
+  # BRIO_DEBUG_OUTPUT=1: log lines (the result line among them) also go to standard error.
+  (cd "$dir" && BRIO_DEBUG_OUTPUT=1 XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" \
      "$repo/build/bench-luajit/brio" 2>&1) | tee -a "$OUT/brio.log" | grep '^textscene ' || echo "FAILED brio" >&2
   rm -rf "$dir"
 }
