@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
                              std::filesystem::copy_options::overwrite_existing);
 
   brio::InitStorage();
-  brio::GetStorage().AddDirectoryStorage(game.string(), false, false);
+  brio::GetStorage().AddDirectoryStorage(game.string());
   brio::TestPlatform platform(brio::TestPlatformOptions{.real_gl_window = true});
   brio::SetPlatform(&platform);
   brio::WindowSettings window;

@@ -51,7 +51,7 @@ void FontTestView::Draw(int mode) {
   if (!gathered_) {
     gathered_ = true;
     FileInfoMap found;
-    GetStorage().Search("fonts/*", &found, true, false);
+    GetStorage().Search("fonts/*", &found, {.dirs = false});
     for (const auto& [name, info] : found) {
       std::string extension = NormalizePathLower(GetExtensionFromPath(name));
       if (extension == "ttf" || extension == "otf" || extension == "fn2") fonts_.push_back(name);

@@ -68,7 +68,7 @@ BitmapFontManager& GetBitmapFontManager() {
 int BitmapFontManager::LoadBitmapFonts(const std::string& pattern) {
   std::string directory = GetDirectoryFromPath(pattern);
   FileInfoMap names;
-  GetStorage().Search(pattern, &names, true, false);
+  GetStorage().Search(pattern, &names, {.dirs = false});
   int count = 0;
   for (const auto& [name, info] : names) {
     if (LoadBitmapFont(directory.empty() ? name : directory + "/" + name)) ++count;

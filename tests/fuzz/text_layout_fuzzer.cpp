@@ -18,7 +18,7 @@ struct FuzzFont {
   std::unique_ptr<brio::TrueText_FreeTypeFont> font;
   FuzzFont() {
     brio::InitStorage();
-    brio::GetStorage().AddDirectoryStorage("/usr/share/fonts/truetype/dejavu", false, false);
+    brio::GetStorage().AddDirectoryStorage("/usr/share/fonts/truetype/dejavu");
     font = std::make_unique<brio::TrueText_FreeTypeFont>(faces.GetFace("DejaVuSans.ttf"), faces.library());
     font->name = "fuzz";
     font->layers.resize(2);

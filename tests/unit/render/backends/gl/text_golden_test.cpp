@@ -21,7 +21,7 @@ class TextGoldenTest : public GLRenderFixture {
                                temp / "data/fonts/sans.ttf");
     std::filesystem::copy_file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", temp / "data/fonts/cjk.ttf");
     InitStorage();
-    GetStorage().AddDirectoryStorage(temp / "data", false, false);
+    GetStorage().AddDirectoryStorage(temp / "data");
   }
   void TearDown() override {
     TrueTextDestroy();
