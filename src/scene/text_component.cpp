@@ -23,8 +23,6 @@ std::vector<TextComponent*>& Registry() {
 
 }  // namespace
 
-const ScriptClassInfo TextComponent::kScriptClass{"TextComponent", &RenderableComponent::kScriptClass};
-
 const std::vector<TextComponent*>& AllTextComponents() { return Registry(); }
 
 TextComponent::TextComponent() {
@@ -33,11 +31,6 @@ TextComponent::TextComponent() {
 }
 
 TextComponent::~TextComponent() { std::erase(Registry(), this); }
-
-void TextComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<TextComponent>(L);
-}
 
 void TextComponent::SetText(std::string value) {
   text = std::move(value);

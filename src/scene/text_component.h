@@ -2,7 +2,6 @@
 // equal to the measured text, re-rasterised sharper or softer as its layer zooms.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,9 @@ namespace brio {
 class TextComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TextComponent>> kScriptMethods;
 
   TextComponent();
   ~TextComponent() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   // Rasterises the text ahead of drawing (TrueText only).
   void PreRender() override;
   void Render() override;
@@ -47,18 +42,6 @@ class TextComponent : public RenderableComponent {
   float known_layer_scale = 1;
   float render_scale = 1;
   float chain_scale = 1;  // the product of the entity chain's scale factors, refreshed on load
-
-  int LuaAlign(lua_State* L);
-  int LuaSetAlign(lua_State* L);
-  int LuaText(lua_State* L);
-  int LuaSetText(lua_State* L);
-  int LuaFont(lua_State* L);
-  int LuaSetFont(lua_State* L);
-  int LuaMaxWidth(lua_State* L);
-  int LuaSetMaxWidth(lua_State* L);
-  int LuaMaxHeight(lua_State* L);
-  int LuaSetMaxHeight(lua_State* L);
-  int LuaResharpenText(lua_State* L);
 
  private:
   float LayerZoom() const;

@@ -1,12 +1,12 @@
-// The script methods and layout keys of TextComponent: font, align, maxWidth, maxHeight and text,
-// with the global font scaling baked into the font size and the limits as they load.
-#include <cmath>
+// The script methods of TextComponent and its layout keys font, align, maxWidth, maxHeight and
+// text, with the global font scaling baked into the font size and the limits as they load.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "scene/entity.h"
 #include "scene/layout_fields.h"
-#include "scene/scene_lua_helpers.h"
 #include "scene/text_component.h"
 #include "text/alignment.h"
 #include "text/font_spec.h"
@@ -14,20 +14,6 @@
 
 namespace brio {
 namespace {
-
-const ScriptMethod<TextComponent> kTextMethods[] = {
-    {"Align", &TextComponent::LuaAlign},
-    {"SetAlign", &TextComponent::LuaSetAlign},
-    {"Text", &TextComponent::LuaText},
-    {"SetText", &TextComponent::LuaSetText},
-    {"Font", &TextComponent::LuaFont},
-    {"SetFont", &TextComponent::LuaSetFont},
-    {"MaxWidth", &TextComponent::LuaMaxWidth},
-    {"SetMaxWidth", &TextComponent::LuaSetMaxWidth},
-    {"MaxHeight", &TextComponent::LuaMaxHeight},
-    {"SetMaxHeight", &TextComponent::LuaSetMaxHeight},
-    {"ResharpenText", &TextComponent::LuaResharpenText},
-};
 
 // The spec with its trailing size scaled, as loading applies the global font scaling.
 std::string ScaledFontSpec(const std::string& spec, float scaling) {
@@ -39,95 +25,97 @@ std::string ScaledFontSpec(const std::string& spec, float scaling) {
   return spec.substr(0, digits) + buffer;
 }
 
-}  // namespace
-
-const std::span<const ScriptMethod<TextComponent>> TextComponent::kScriptMethods = kTextMethods;
-
-void TextComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
+void ReadTextLayout(TextComponent& self, lua_State* L) {
   float scaling = GlobalFontScaling();
-  if (const char* spec = LayoutStringOnly(L, "font")) font = ScaledFontSpec(spec, scaling);
-  if (const char* value = LayoutStringOnly(L, "align")) {
-    align = value;
-    flags = ParseAlignment(align);
+  if (const char* spec = GetStringField(L, "font")) self.font = ScaledFontSpec(spec, scaling);
+  if (const char* value = GetStringField(L, "align")) {
+    self.align = value;
+    self.flags = ParseAlignment(self.align);
   }
-  if (HasLayoutNumber(L, "maxWidth")) {
-    ReadLayoutNumber(L, "maxWidth", &max_width);
-    scaled_max_width = max_width * scaling;
+  if (HasNumberField(L, "maxWidth")) {
+    ReadLayoutNumber(L, "maxWidth", &self.max_width);
+    self.scaled_max_width = self.max_width * scaling;
   }
-  if (HasLayoutNumber(L, "maxHeight")) {
-    ReadLayoutNumber(L, "maxHeight", &max_height);
-    scaled_max_height = max_height * scaling;
+  if (HasNumberField(L, "maxHeight")) {
+    ReadLayoutNumber(L, "maxHeight", &self.max_height);
+    self.scaled_max_height = self.max_height * scaling;
   }
-  if (const char* value = LayoutStringOnly(L, "text")) text = value;
-  chain_scale = 1;
-  for (Entity* entity = owner(); entity; entity = entity->parent()) chain_scale *= entity->scale_x.value();
-  RefreshSize();
+  if (const char* value = GetStringField(L, "text")) self.text = value;
+  self.chain_scale = 1;
+  for (Entity* entity = self.owner(); entity; entity = entity->parent())
+    self.chain_scale *= entity->scale_x.value();
+  self.RefreshSize();
 }
 
-void TextComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutString(L, "font", font.c_str());
-  WriteLayoutString(L, "align", align.c_str());
-  WriteLayoutNumber(L, "maxWidth", max_width);
-  WriteLayoutNumber(L, "maxHeight", max_height);
-  WriteLayoutString(L, "text", text.c_str());
+void WriteTextLayout(TextComponent& self, lua_State* L) {
+  WriteLayoutString(L, "font", self.font.c_str());
+  WriteLayoutString(L, "align", self.align.c_str());
+  WriteLayoutNumber(L, "maxWidth", self.max_width);
+  WriteLayoutNumber(L, "maxHeight", self.max_height);
+  WriteLayoutString(L, "text", self.text.c_str());
 }
 
-int TextComponent::LuaAlign(lua_State* L) {
-  lua_pushstring(L, align.c_str());
+int TextSetAlign(TextComponent& self, lua_State* L) {
+  self.SetAlign(CheckStringArgument(L, 2));
+  return 0;
+}
+
+int TextText(TextComponent& self, lua_State* L) {
+  lua_pushlstring(L, self.text.data(), self.text.size());
   return 1;
 }
 
-int TextComponent::LuaSetAlign(lua_State* L) {
-  SetAlign(CheckStringArgument(L, 2));
+int TextSetText(TextComponent& self, lua_State* L) {
+  self.SetText(CheckStringArgument(L, 2));
   return 0;
 }
 
-int TextComponent::LuaText(lua_State* L) {
-  lua_pushlstring(L, text.data(), text.size());
-  return 1;
-}
-
-int TextComponent::LuaSetText(lua_State* L) {
-  SetText(CheckStringArgument(L, 2));
+int TextSetFont(TextComponent& self, lua_State* L) {
+  self.SetFont(CheckStringArgument(L, 2));
   return 0;
 }
 
-int TextComponent::LuaFont(lua_State* L) {
-  lua_pushstring(L, font.c_str());
-  return 1;
-}
-
-int TextComponent::LuaSetFont(lua_State* L) {
-  SetFont(CheckStringArgument(L, 2));
+int TextSetMaxWidth(TextComponent& self, lua_State* L) {
+  self.SetMaxWidth(CheckNumberArgument(L, 2));
   return 0;
 }
 
-int TextComponent::LuaMaxWidth(lua_State* L) { return PushNumber(L, max_width); }
-
-int TextComponent::LuaSetMaxWidth(lua_State* L) {
-  SetMaxWidth(CheckNumberArgument(L, 2));
+int TextSetMaxHeight(TextComponent& self, lua_State* L) {
+  self.SetMaxHeight(CheckNumberArgument(L, 2));
   return 0;
 }
 
-int TextComponent::LuaMaxHeight(lua_State* L) { return PushNumber(L, max_height); }
-
-int TextComponent::LuaSetMaxHeight(lua_State* L) {
-  SetMaxHeight(CheckNumberArgument(L, 2));
-  return 0;
-}
-
-int TextComponent::LuaResharpenText(lua_State* L) {
+// With a number the render scale follows the layer zoom times that factor.
+int TextResharpenText(TextComponent& self, lua_State* L) {
   if (lua_isnumber(L, 2)) {
     float factor = CheckNumberArgument(L, 2);
-    ResharpenText(&factor);
+    self.ResharpenText(&factor);
   } else {
-    ResharpenText(nullptr);
+    self.ResharpenText(nullptr);
   }
   return 0;
 }
+
+constexpr auto kTextMethods = std::to_array<ScriptMethod>({
+    {"Align", FieldGetter<&TextComponent::align>},
+    {"SetAlign", Method<&TextSetAlign>},
+    {"Text", Method<&TextText>},
+    {"SetText", Method<&TextSetText>},
+    {"Font", FieldGetter<&TextComponent::font>},
+    {"SetFont", Method<&TextSetFont>},
+    {"MaxWidth", FieldGetter<&TextComponent::max_width>},
+    {"SetMaxWidth", Method<&TextSetMaxWidth>},
+    {"MaxHeight", FieldGetter<&TextComponent::max_height>},
+    {"SetMaxHeight", Method<&TextSetMaxHeight>},
+    {"ResharpenText", Method<&TextResharpenText>},
+});
+
+}  // namespace
+
+const ScriptClassInfo TextComponent::kScriptClass{.name = "TextComponent",
+                                                  .base = &RenderableComponent::kScriptClass,
+                                                  .methods = kTextMethods,
+                                                  .read_layout = LayoutHook<&ReadTextLayout>,
+                                                  .write_layout = LayoutHook<&WriteTextLayout>};
 
 }  // namespace brio

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "storage/path.h"
 #include "storage/storage.h"
@@ -17,7 +18,6 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "font_old";
 constexpr size_t kMaxDrawnPages = 10;
 
 std::string Lower(std::string_view text) {
@@ -117,7 +117,8 @@ bool BitmapFontManager::SelectBitmapFont(std::string_view spec, int size) {
   if (size < 1) {
     size = TakeTrailingNumber(name);
     if (name.empty() || size < 0) {
-      ReportWarning(kSource, __LINE__, "Bad font size <name=%s, size=%d>", name.c_str(), size < 0 ? 0 : size);
+      ReportWarning(report_source::kBitmapFont, __LINE__, "Bad font size <name=%s, size=%d>", name.c_str(),
+                    size < 0 ? 0 : size);
       return false;
     }
   }
@@ -130,7 +131,7 @@ bool BitmapFontManager::SelectBitmapFont(std::string_view spec, int size) {
     if (distance < best_distance) best = font.get(), best_distance = distance;
   }
   if (!best) {
-    ReportWarning(kSource, __LINE__, "Font not found: %s", name.c_str());
+    ReportWarning(report_source::kBitmapFont, __LINE__, "Font not found: %s", name.c_str());
     return false;
   }
   LoadBitmapFontPages(*best);

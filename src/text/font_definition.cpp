@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/bstore.h"
 #include "storage/path.h"
 #include "storage/storage.h"
@@ -15,15 +16,13 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "font";
-
 void ReadLength(const BStore& store, std::string_view key, FontLength* length) {
   if (const BValue* value = store.FindValue(key)) *length = FontLength::Parse(value->text);
 }
 
 void WarnWrongKind(const BStore& store, std::string_view key) {
-  ReportWarning(kSource, __LINE__, "Font definition %s: '%.*s' has the wrong type", store.name().c_str(),
-                int(key.size()), key.data());
+  ReportWarning(report_source::kFontDefinition, __LINE__, "Font definition %s: '%.*s' has the wrong type",
+                store.name().c_str(), int(key.size()), key.data());
 }
 
 FontLayer ReadLayer(const BStore& record) {

@@ -11,13 +11,13 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/surface.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "font_freetype";
 constexpr int kCurveSteps = 8;  // line segments per curve of an outline
 
 // FreeType's outline walk, flattened into closed polylines in pixels, y down, around the origin.
@@ -97,7 +97,8 @@ void CopyBitmap(const FT_Bitmap& bitmap, GreyImage* image) {
 FontFace::~FontFace() { FT_Done_Face(face_); }
 
 FaceLibrary::FaceLibrary() {
-  if (FT_Init_FreeType(&library_)) ReportError(kSource, __LINE__, "FT_Init_FreeType failed");
+  if (FT_Init_FreeType(&library_))
+    ReportError(report_source::kFreeTypeFont, __LINE__, "FT_Init_FreeType failed");
 }
 
 FaceLibrary::~FaceLibrary() {
@@ -112,7 +113,7 @@ std::shared_ptr<FontFace> FaceLibrary::GetFace(const std::string& requested) {
   std::unique_ptr<char[]> bytes(GetStorage().LoadFile(path, &size));
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.get()), size, 0, &face)) {
-    ReportWarning(kSource, __LINE__, "Can't read font file %s", path.c_str());
+    ReportWarning(report_source::kFreeTypeFont, __LINE__, "Can't read font file %s", path.c_str());
     return nullptr;
   }
   auto loaded = std::make_shared<FontFace>(face, std::move(bytes));

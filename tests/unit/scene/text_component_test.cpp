@@ -8,6 +8,7 @@
 #include "component_fixture.h"
 #include "scene/scene.h"
 #include "scene/text_component.h"
+#include "script/script_class.h"
 #include "text/alignment.h"
 #include "text/bitmap_font_manager.h"
 #include "text/text_options.h"
