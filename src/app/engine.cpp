@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/brio_table_lua.h"
+#include "app/developer_overlays.h"
 #include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
@@ -29,6 +30,10 @@
 #include "script/script_state.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
+#include "text/bitmap_font_manager.h"
+#include "text/debug_font.h"
+#include "text/glyph_cache_benchmark.h"
+#include "text/true_text.h"
 
 namespace brio {
 namespace {
@@ -125,7 +130,7 @@ bool Engine::BrioInit() {
 
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
-  // The glyph cache is initialised here, before input and sound.
+  TrueTextInit();
   ResetInput();
   StartSoundThread();
 
@@ -251,7 +256,11 @@ void Engine::RecreateDisplay() {
   Platform& platform = GetPlatform();
   EngineConfig& config = GetEngineConfig();
   TextureManager& textures = GetTextureManager();
+  // Bitmap fonts keep their page images, which the reload below brings back; the glyph cache's
+  // contents live only in its texture, so it starts again empty.
   textures.ReleaseAllHardware();
+  TrueTextDestroy();
+  ReleaseDebugFontTexture();
   GetRenderer().ShutdownRenderer();
   textures.GarbageCollect();
   if (full_screen_toggle_requested_ && !platform.DestroyMainWindow()) {
@@ -269,6 +278,7 @@ void Engine::RecreateDisplay() {
   device_lost_ = false;
   window_resized_ = false;
   if (!textures.ReloadAll()) ReportError(report_source::kMain, __LINE__, "Texture Reload failed!");
+  TrueTextInit();
   CallScriptRecreate();
   CatchUpTimer();
 }
@@ -293,8 +303,13 @@ void Engine::UpdateFrame(double dt) {
   if (TakeMusicStopped(&stopped_music)) CallScriptMusicStopped(stopped_music);
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
+  if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF6) && IsTrueTextActive()) {
+    RunGlyphCacheBenchmark(uint32_t(GetPlatform().GetTicks()));
+    CatchUpTimer();
+  }
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
     font_debug_mode_ = (font_debug_mode_ + 1) % 3;
+    SetTrueTextDebugBackgrounds(font_debug_mode_ == 2);
   }
 }
 
@@ -317,7 +332,13 @@ void Engine::RenderFrame() {
   const RenderStatistics& drawn = renderer.Statistics();
   WriteFrameStatistics(GetScriptState(), {drawn.allocated_textures, drawn.allocated_texture_bytes,
                                           drawn.drawn_triangles, drawn.drawn_pixel_area, drawn.draw_calls});
+  if (frame_rate_overlay_shown_)
+    DrawFrameRateOverlay({timer_.shown_frame_rate(), GetEngineConfig().dev_mode});
   renderer.Flush(renderer.LayerCount() - 1);
+  if (font_debug_mode_ != 0) {
+    font_test_view_.Draw(font_debug_mode_);
+    renderer.Flush(renderer.LayerCount() - 1);
+  }
   renderer.EndFrame();
 }
 
@@ -376,9 +397,11 @@ void Engine::ShutdownEngine() {
   CallScriptDestroy();
   GetHotReload().Stop();
   CloseScriptState();
-  // The glyph cache is released here, before the sound thread stops.
+  TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  GetBitmapFontManager().ReleaseAll();
+  ReleaseDebugFontTexture();
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();

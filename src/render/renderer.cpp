@@ -237,6 +237,18 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
 }
 
+void Renderer::CountDrawnArea(float area) {
+  statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, TruncateArea(area));
+}
+
+void Renderer::CorrectForAspect(Vertex* vertices, int count) const {
+  if (!geometry_.aspect_correction || render_to_texture_) return;
+  for (int i = 0; i < count; ++i) {
+    vertices[i].x = vertices[i].x * geometry_.scale_x + geometry_.offset_x;
+    vertices[i].y = vertices[i].y * geometry_.scale_y + geometry_.offset_y;
+  }
+}
+
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {
   Vertex* target = ReserveQuad(texture, address_mode);
   for (int i = 0; i < 4; ++i) target[i] = quad[i];  // four plain moves, not a library copy

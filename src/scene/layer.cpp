@@ -10,6 +10,7 @@
 #include "render/renderer.h"
 #include "scene/prerender_target.h"
 #include "scene/scene.h"
+#include "scene/text_component.h"
 
 namespace brio {
 namespace {
@@ -262,6 +263,18 @@ Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
     if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];
   }
   return nullptr;
+}
+
+void Layer::UpdateTextComponents() {
+  const std::vector<TextComponent*>& texts = AllTextComponents();
+  for (auto entity = render_list_.rbegin(); entity != render_list_.rend(); ++entity) {
+    for (BaseComponent* component : (*entity)->components()) {
+      if (component->id != "text") continue;
+      // The id can be changed by scripts: only a registered text component is one.
+      auto found = std::find(texts.begin(), texts.end(), component);
+      if (found != texts.end()) (*found)->RefreshSize();
+    }
+  }
 }
 
 }  // namespace brio
