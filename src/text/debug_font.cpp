@@ -44,8 +44,8 @@ GlyphRecord TrueText_DebugFont::RenderGlyph(char16_t code, GreyImage* image, flo
 
 Texture* DebugFontTexture() {
   if (g_texture || !HasTextureManager()) return g_texture;
-  g_texture =
-      GetTextureManager().CreateBlankTexture(kDebugFontSide, kDebugFontSide, true, false, false, false, true);
+  g_texture = GetTextureManager().CreateBlankTexture(kDebugFontSide, kDebugFontSide,
+                                                     {.alpha = true, .keep_32bit = true});
   if (g_texture)
     GetRenderer().UpdateTexture(*g_texture, 0, 0, kDebugFontSide, kDebugFontSide, kDebugFontBitmap,
                                 PixelLayout::kAlpha);

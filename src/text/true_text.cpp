@@ -114,7 +114,8 @@ void TrueTextInit() {
   LogMessage("TrueText Init");
   int side = CacheSide();
   auto state = std::make_unique<TrueTextState>(side);
-  state->cache_texture = GetTextureManager().CreateBlankTexture(side, side, true, false, false, false, true);
+  state->cache_texture =
+      GetTextureManager().CreateBlankTexture(side, side, {.alpha = true, .keep_32bit = true});
   if (side > kLargeCacheSide) state->glyphs = std::make_unique<GlyphImageCache>();
   const ScreenGeometry& screen = GetRenderer().Geometry();
   SetFontLengthScreen(screen.screen_height > 0 ? screen.screen_height : GetEngineConfig().height,
