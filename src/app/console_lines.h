@@ -9,8 +9,9 @@
 
 namespace brio {
 
-// The kinds senders use; the console draws each kind in its own colour.
-enum class ConsoleLineKind { kPrint = 0, kLog = 3, kEcho = 6 };
+// The kinds senders use; the console draws each kind in its own colour. A command's error shows as
+// a line of its own (the log keeps only the warning that quotes the command).
+enum class ConsoleLineKind { kPrint = 0, kError = 2, kLog = 3, kEcho = 6 };
 
 struct ConsoleLine {
   std::string text;

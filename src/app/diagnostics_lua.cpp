@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/console_lines.h"
+#include "app/console.h"
 #include "app/engine.h"
 #include "base/report.h"
 #include "platform/platform.h"
@@ -31,7 +31,7 @@ int Print(lua_State* L) {
   size_t length = 0;
   if (lua_isstring(L, 1)) {
     const char* text = lua_tolstring(L, 1, &length);
-    GetConsoleLines().Add(ConsoleLineKind::kPrint, std::string_view(text, length));
+    GetConsole().AddPrintLine(std::string_view(text, length));
   }
   return 0;
 }

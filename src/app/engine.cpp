@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/brio_table_lua.h"
+#include "app/console.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
@@ -117,6 +118,7 @@ bool Engine::BrioInit() {
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
   ResetInput();
+  if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -263,6 +265,7 @@ void Engine::UpdateFrame(double dt) {
     ToggleBorderless();
   }
 
+  if (GetConsole().Update(static_cast<float>(dt))) return;  // the open console takes the frame
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
 
@@ -340,6 +343,7 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  if (GetEngineConfig().dev_mode) GetConsole().Stop();
   CloseScriptState();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {

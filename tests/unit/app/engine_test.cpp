@@ -361,6 +361,32 @@ TEST_F(EngineTest, DeveloperKeysActOnlyInDeveloperMode) {
   }
 }
 
+// The open console takes the frame: no update, but the game is still drawn under it; the history
+// is saved at shutdown.
+TEST_F(EngineTest, TheOpenDeveloperConsoleHoldsUpdateButNotRender) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("dev_mode = true"));
+  RunFrames(2, 20);
+  TakeCalls();
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(2, 20);
+  EXPECT_EQ(TakeCalls(), "render,render");
+  platform.Type("calls[#calls + 1] = 'typed'");
+  platform.PressKey(kKeyEnter);
+  platform.ReleaseKey(kKeyEnter);
+  RunFrames(1, 20);
+  EXPECT_EQ(TakeCalls(), "typed,render");
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(1, 20);
+  EXPECT_EQ(TakeCalls(), "update 0.020,render");
+  engine.ShutdownEngine();
+  EXPECT_EQ(testing::ReadFile(user / "Fennel Games/TheOpenDeveloperConsoleHoldsUpdateButNotRender/"
+                                     "console_history.txt"),
+            "calls[#calls + 1] = 'typed'\n");
+}
+
 TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {
   WriteScript("function boot() assert(false, 'boot ran') end");
   WriteConfig("dev_mode = true");
