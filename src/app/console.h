@@ -21,6 +21,9 @@ class DeveloperConsole {
   void AddPrintLine(std::string_view text);
   // One frame: toggling, editing, paging, the flash. True when the console took the frame (open).
   bool Update(float dt);
+  // Draws the open console over the game, or the flashing print lines while it is closed, in the
+  // built-in debug font (developer mode only; console_drawing.cpp).
+  void Draw() const;
   // Saves the history into the writable directory.
   void Stop();
   // How long a command may run before it is stopped.

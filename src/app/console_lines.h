@@ -2,6 +2,7 @@
 // whole run in every mode (the console shows them in developer mode).
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class ConsoleLines {
   void Clear();
   size_t Count() const;
   std::vector<ConsoleLine> Lines() const;  // oldest first
+  // Hands the lines to `visit` newest first, with their indices, until it returns false; the list
+  // stays locked meanwhile, so `visit` must not log.
+  void VisitNewestFirst(const std::function<bool(long index, const ConsoleLine& line)>& visit) const;
 
  private:
   mutable std::mutex mutex_;

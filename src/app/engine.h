@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/developer_overlays.h"
 #include "app/frame_timer.h"
 #include "platform/platform.h"
 
@@ -54,6 +55,8 @@ class Engine {
   bool borderless() const { return borderless_; }
   bool frame_rate_overlay_shown() const { return frame_rate_overlay_shown_; }
   bool rendered_once() const { return rendered_once_; }
+  // Start-up stopped because another instance of the game runs.
+  bool already_running() const { return already_running_; }
 
  private:
   void CreateMainWindow();
@@ -65,6 +68,7 @@ class Engine {
   void UpdateFrame(double dt);
   void RenderFrame();
   void Present();
+  void WaitForNextUpdate();
   void ToggleBorderless();
   void HandleCloseRequest();
 
@@ -73,6 +77,7 @@ class Engine {
   bool minimized_ = false;
   bool focused_ = false;
   bool rendered_once_ = false;
+  bool already_running_ = false;
   bool quit_requested_ = false;
   bool quit_posted_ = false;
   bool close_message_posted_ = false;
@@ -87,6 +92,7 @@ class Engine {
   bool creation_size_event_due_ = false;  // the size event of a window just made is not a resize
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
+  FontTestView font_test_view_;
   bool screenshot_requested_ = false;  // F12 in this frame
   RenderBackendFactory backend_factory_;
   FrameTimer timer_;

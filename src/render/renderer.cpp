@@ -9,11 +9,12 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render";
+constexpr const char* kSource = report_source::kRender;
 constexpr TextureHandle kNoBoundTexture = ~TextureHandle(0);  // differs from every real handle
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -227,6 +228,18 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   target[3] = Vertex{xs[3], ys[3], z, colour, u_left, v_bottom};
   CommitQuad(texture, address_mode);
   statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
+}
+
+void Renderer::CountDrawnArea(float area) {
+  statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, TruncateArea(area));
+}
+
+void Renderer::CorrectForAspect(Vertex* vertices, int count) const {
+  if (!geometry_.aspect_correction || render_to_texture_) return;
+  for (int i = 0; i < count; ++i) {
+    vertices[i].x = vertices[i].x * geometry_.scale_x + geometry_.offset_x;
+    vertices[i].y = vertices[i].y * geometry_.scale_y + geometry_.offset_y;
+  }
 }
 
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {

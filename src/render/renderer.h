@@ -92,6 +92,11 @@ class Renderer {
   // Drawing. Colours are 0xAARRGGBB; `tint` points at r, g, b in [0, 1] or is null for white.
   void DrawImage(const Texture* texture, const float* tint, const ImageQuad& quad);
   void AddQuad(const Vertex quad[4], const Texture* texture, int address_mode);
+  // Moves logical positions onto the back buffer under aspect-ratio correction, as DrawImage does
+  // for its own quads (nothing while drawing into a render target or without correction).
+  void CorrectForAspect(Vertex* vertices, int count) const;
+  // Adds the pixels of a quad drawn outside DrawImage to the drawn-pixel statistic.
+  void CountDrawnArea(float area);
   void DrawPrimitives(const Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count,
                       const Texture* texture, int address_mode);
   void DrawPolyline(const float* points, int point_count, uint32_t colour);  // x, y pairs

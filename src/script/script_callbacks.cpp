@@ -1,6 +1,7 @@
 // The engine callbacks: one global lookup and one CallScript each.
 #include "script/script_callbacks.h"
 
+#include "base/report_sources.h"
 #include "script/script_call.h"
 #include "script/script_state.h"
 
@@ -25,10 +26,12 @@ constexpr Callback kOnLostFocus{"on_lost_focus", "LuaOnLostFocus", WhenAbsent::k
 constexpr Callback kOnRegainedFocus{"on_regained_focus", "LuaOnRegainedFocus", WhenAbsent::kSkip};
 constexpr Callback kExit{"exit", "LuaOnExit", WhenAbsent::kSkip};
 constexpr Callback kDestroy{"destroy", "LuaDestroy", WhenAbsent::kSkip};
+constexpr Callback kOnReload{"on_reload", "LuaOnReload", WhenAbsent::kSkip};
 
 // Pushes the callback's global unless it is to be skipped; returns whether it was pushed.
 bool PushCallback(const Callback& callback) {
-  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, "lua_base", __LINE__)) {
+  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, report_source::kScriptBase,
+                          __LINE__)) {
     return false;
   }
   if (callback.when_absent == WhenAbsent::kSkip && lua_isnil(GetScriptState(), -1)) {
@@ -43,7 +46,7 @@ template <typename PushArguments>
 bool RunCallback(const Callback& callback, PushArguments push_arguments) {
   if (!PushCallback(callback)) return false;
   int nargs = push_arguments(GetScriptState());
-  CallScript(nargs, 0, callback.origin, "lua_base", __LINE__);
+  CallScript(nargs, 0, callback.origin, report_source::kScriptBase, __LINE__);
   return true;
 }
 
@@ -68,6 +71,13 @@ void CallScriptRender() { RunCallback(kRender); }
 void CallScriptMusicStopped(std::string_view music_name) {
   RunCallback(kMusicStopped, [music_name](lua_State* L) {
     lua_pushlstring(L, music_name.data(), music_name.size());
+    return 1;
+  });
+}
+
+void CallScriptOnReload(std::string_view path) {
+  RunCallback(kOnReload, [path](lua_State* L) {
+    lua_pushlstring(L, path.data(), path.size());
     return 1;
   });
 }

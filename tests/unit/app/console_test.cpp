@@ -30,7 +30,7 @@ class ConsoleTest : public ::testing::Test {
     InitInput();
     InitStorage();
     game.WriteFile("data/.keep", "");
-    GetStorage().AddDirectoryStorage("data", false, false);
+    GetStorage().AddDirectoryStorage("data");
     MountSettings settings;
     settings.writable_directory = "Fennel Games/console test";
     GetStorage().MountWritable(settings);

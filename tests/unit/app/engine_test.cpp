@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/report_sinks.h"
@@ -129,6 +132,26 @@ TEST_F(EngineTest, MissingConfigurationIsFatalAndShownEvenInARelease) {
   EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (config.cfg).")) << reports.boxes[0];
 }
 
+// A named pipe as the configuration would block start-up for ever: it is no file to read.
+TEST_F(EngineTest, ConfigurationThatIsAPipeIsTheMissingConfiguration) {
+  alarm(20);  // a blocked open ends the test process loudly instead of hanging the suite
+  ASSERT_EQ(mkfifo((game / "config.cfg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((game / "other.cfg").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"config.cfg", "config.cfg"},
+      {game / "other.cfg", game / "other.cfg"},
+  };
+  for (const auto& [file, named] : cases) {
+    GetStartupFacts().config_file = file;
+    reports.boxes.clear();
+    EXPECT_THROW(engine.BrioInit(), ErrorException);
+    ASSERT_EQ(reports.boxes.size(), 1u);
+    EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (" + named + ").")) << reports.boxes[0];
+  }
+  GetStartupFacts().config_file = "config.cfg";
+  alarm(0);
+}
+
 TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
   game.WriteFile("config.cfg", "width = 800\nx = { a = 1 ]\n");
   EXPECT_THROW(engine.BrioInit(), ErrorException);
@@ -137,8 +160,9 @@ TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
 
 TEST_F(EngineTest, SecondInstanceDoesNotStart) {
   WriteConfig("");
-  ASSERT_TRUE(AcquireSingleInstanceLock("SecondInstanceDoesNotStart"));
+  platform.SetOtherInstanceRunning(true);
   EXPECT_FALSE(engine.BrioInit());
+  EXPECT_TRUE(engine.already_running());
   EXPECT_TRUE(platform.message_boxes().empty());
 }
 
@@ -191,6 +215,42 @@ TEST_F(EngineTest, UnfocusedWindowIsOnlyRedrawnAboutTwentyTimesASecond) {
   RunFrames(1);
   EXPECT_TRUE(engine.focused());
   EXPECT_TRUE(reports.Contains("Window resized\n"));  // the restore is a resize after the first
+}
+
+// The system's millisecond count passes 2^32 after 49.7 days: the game goes on updating.
+TEST_F(EngineTest, TheFrameRateLimiterKeepsUpdatingAcrossTwoToTheThirtyTwoMilliseconds) {
+  platform.AdvanceClock((uint64_t{1} << 32) - 500);  // the system started 49.7 days ago
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 30"));
+  RunFrames(1);
+  TakeCalls();
+  RunFrames(120);  // about 2 s, the first half before 2^32
+  std::string calls = TakeCalls();
+  int updates = 0;
+  // A 16 ms pass is held back and sleeps 16 ms of the 1/30 s; with the next 16 ms the limiter has
+  // waited 48 ms, and that pass updates.
+  for (size_t at = calls.find("update 0.048"); at != std::string::npos;
+       at = calls.find("update 0.048", at + 1)) {
+    ++updates;
+  }
+  EXPECT_EQ(updates, 60) << calls;
+}
+
+// Under a cap the loop sleeps until the next update is due, and the frame rate counts updates.
+TEST_F(EngineTest, TheFrameRateLimiterSleepsAndTheRateCountsUpdates) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 60"));
+  RunFrames(1);
+  TakeCalls();
+  uint64_t slept_before = platform.total_slept();
+  RunFrames(60, 1);  // passes that take 1 ms each
+  std::string calls = TakeCalls();
+  int updates = 0;
+  for (size_t at = calls.find("update"); at != std::string::npos; at = calls.find("update", at + 1))
+    ++updates;
+  EXPECT_EQ(updates, 20) << calls;  // a pass, a sleep of 14 ms, two passes: 17 ms per update
+  EXPECT_EQ(platform.total_slept() - slept_before, 20 * 14u);
+  EXPECT_NEAR(engine.timer().frame_rate(), 1 / 0.017, 0.5);
 }
 
 TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {
@@ -385,6 +445,48 @@ TEST_F(EngineTest, TheOpenDeveloperConsoleHoldsUpdateButNotRender) {
   EXPECT_EQ(testing::ReadFile(user / "Fennel Games/TheOpenDeveloperConsoleHoldsUpdateButNotRender/"
                                      "console_history.txt"),
             "calls[#calls + 1] = 'typed'\n");
+}
+
+// The open console darkens the screen and draws the prompt, the input line and the lines above
+// them in the debug font, each after its shadow; while closed, a print line flashes.
+TEST_F(EngineTest, TheDeveloperConsoleDrawsOverTheGame) {
+  WriteScript(
+      "function boot() end function init() print('hello') end function update(dt) end function render() end");
+  ASSERT_TRUE(Start("dev_mode = true"));
+  RunFrames(2, 20);
+  auto& backend = static_cast<RecordingBackend&>(GetRenderer().Backend());
+  // Quads by colour, each given by its top-left corner.
+  auto quads = [&](uint32_t colour) {
+    std::vector<std::pair<float, float>> corners;
+    for (const RecordedDraw& draw : backend.draws) {
+      std::vector<Vertex> vertices = LogicalVertices(draw, 1024, 768);
+      for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        if (vertices[i].colour == colour) corners.emplace_back(vertices[i].x, vertices[i].y);
+      }
+    }
+    return corners;
+  };
+  backend.ClearRecord();
+  RunFrames(1, 20);
+  EXPECT_EQ(quads(0xFFFFFFFF).size(), 5u);  // closed: "hello" flashes, one quad per letter
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(1, 20);
+  platform.Type("ab");  // typed after the frame that opened it
+  RunFrames(1, 20);
+  backend.ClearRecord();
+  RunFrames(1, 20);
+  // The screen darkened, the prompt and the input at 768 - 10 - 15 (the font's cells start 4 above).
+  EXPECT_EQ(quads(0xA5000000), (std::vector<std::pair<float, float>>{{0, 0}}));
+  std::vector<std::pair<float, float>> prompt = quads(0xFF99FF99);
+  ASSERT_EQ(prompt.size(), 4u);  // "> ab"
+  EXPECT_EQ(prompt[0], std::make_pair(0.0f, 739.0f));
+  std::vector<std::pair<float, float>> line = quads(0xFFFFFFFF);
+  ASSERT_EQ(line.size(), 5u);  // "hello", one line above the prompt
+  EXPECT_EQ(line[0], std::make_pair(0.0f, 724.0f));
+  std::vector<std::pair<float, float>> shadows = quads(0xCC000000);
+  ASSERT_FALSE(shadows.empty());
+  EXPECT_EQ(shadows[0], std::make_pair(1.0f, 740.0f));  // the prompt's shadow, one right and down
 }
 
 TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {

@@ -8,6 +8,7 @@
 #include "scene/animated_bitmap_component.h"
 #include "scene/animated_grid_component.h"
 #include "scene/bitmap_component.h"
+#include "script/script_class.h"
 #include "storage/storage.h"
 
 namespace brio::testing {
@@ -15,7 +16,7 @@ namespace brio::testing {
 ComponentTest::ComponentTest() {
   std::filesystem::create_directories(temp / "data");
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "data");
   RegisterClass<AnimatedBitmapComponent>(L());
   RegisterClass<BitmapComponent>(L());
   RegisterClass<AnimatedGridComponent>(L());

@@ -6,6 +6,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "render/backends/gl/gl_error_check.h"
 #include "render/backends/gl/gl_render_buffer.h"
@@ -16,7 +17,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render_gl";
+constexpr const char* kSource = report_source::kRenderGl;
 
 // Linux has no Direct3D: the `opengl` key is read, and OpenGL draws whatever it says.
 void LogOpenGLChoiceOnce() {
@@ -107,7 +108,9 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   has_context_ = true;
   if (!glGetString(GL_VERSION)) FailInit("OpenGL error: Can't Create A GL Device Context.");  // not current
   extensions_ = LoadGLExtensions();
-  platform.SetSwapInterval(0);            // some displays refuse it: that is not an error
+  // Presenting waits for the display's refresh with vsync; some displays refuse either
+  // interval, which is not an error.
+  platform.SetSwapInterval(GetEngineConfig().vsync ? 1 : 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows of any width are tightly packed
   SetDrawingDefaults();
   drawing_to_target_ = false;
