@@ -23,8 +23,7 @@ constexpr const char* kSample =
     "ÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ The quick brown fox jumps over the lazy dog 0123456789";
 
 void DrawWithShadow(float x, float y, const char* text) {
-  DrawDebugText(x + 1, y + 1, text, kShadow);
-  DrawDebugText(x, y, text, kFigures);
+  DrawDebugTextWithShadow(x, y, text, kFigures, kShadow);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/brio_table_lua.h"
+#include "app/console.h"
 #include "app/developer_overlays.h"
 #include "app/hot_reload.h"
 #include "app/input_lua.h"
@@ -133,6 +134,7 @@ bool Engine::BrioInit() {
   TrueTextInit();
   ResetInput();
   StartSoundThread();
+  if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -297,6 +299,7 @@ void Engine::UpdateFrame(double dt) {
     borderless_toggle_due_ = true;
   }
 
+  if (GetConsole().Update(static_cast<float>(dt))) return;  // the open console takes the frame
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
   std::string stopped_music;
@@ -339,6 +342,8 @@ void Engine::RenderFrame() {
     font_test_view_.Draw(font_debug_mode_);
     renderer.Flush(renderer.LayerCount() - 1);
   }
+  GetConsole().Draw();
+  renderer.Flush(renderer.LayerCount() - 1);
   renderer.EndFrame();
 }
 
@@ -395,6 +400,7 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  if (GetEngineConfig().dev_mode) GetConsole().Stop();
   GetHotReload().Stop();
   CloseScriptState();
   TrueTextDestroy();

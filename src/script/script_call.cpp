@@ -147,13 +147,16 @@ bool RunScriptFile(const std::string& path) {
   return status == 0;
 }
 
-void RunScriptString(const std::string& text) {
+std::string RunScriptString(const std::string& text) {
   lua_State* L = GetScriptState();
   int status = luaL_loadbuffer(L, text.data(), text.size(), text.c_str());
   if (status == 0) status = lua_pcall(L, 0, 0, 0);
-  if (status == 0) return;
+  if (status == 0) return "";
+  const char* message = lua_tostring(L, -1);
+  std::string error = message ? message : ScriptStatusName(status);
   lua_pop(L, 1);
   ReportWarning(report_source::kScriptBase, __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
+  return error;
 }
 
 bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source, int line) {

@@ -57,6 +57,17 @@ void ReleaseDebugFontTexture() {
   g_texture = nullptr;
 }
 
+void DrawDebugTextWithShadow(float x, float y, std::string_view text, uint32_t colour, uint32_t shadow) {
+  DrawDebugText(x + 1, y + 1, text, shadow);
+  DrawDebugText(x, y, text, colour);
+}
+
+float DebugTextWidth(std::string_view text) {
+  float width = 0;
+  for (unsigned char code : text) width += float(kDebugFontAdvances[code]);
+  return width;
+}
+
 void DrawDebugText(float x, float y, std::string_view text, uint32_t colour) {
   const Texture* texture = DebugFontTexture();
   if (!texture) return;
