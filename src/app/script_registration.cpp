@@ -29,9 +29,11 @@
 #include "scene/particle_component.h"
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
+#include "scene/text_component.h"
 #include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
+#include "text/text_lua.h"
 
 namespace brio {
 namespace {
@@ -47,7 +49,7 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<FullScreenAreaComponent>,
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
-    // TextComponent
+    &RegisterClass<TextComponent>,
     &RegisterClass<ParticleComponent>,
     &RegisterClass<LuaComponent>,
     &RegisterClass<RectangleComponent>,
@@ -62,20 +64,10 @@ const ScriptRegistration kEngineClasses[] = {
 
 const ScriptApi& GetEngineScriptApi() {
   static const ScriptFunctionFamily families[] = {
-      // text drawing: gfx_render_simple_text ... gfx_set_asian_wrapping_mode
-      GraphicsDitheringFunctions(),
-      // text: gfx_reset_true_text_cache
-      GraphicsFunctions(),
-      ParticleFunctions(),
-      CollisionMaskFunctions(),
-      TextureManagerFunctions(),
-      InputScriptFunctions(),
-      TimerScriptFunctions(),
-      FileScriptFunctions(),
-      SystemScriptFunctions(),
-      SoundScriptFunctions(),
-      NetScriptFunctions(),
-      DiagnosticsScriptFunctions(),
+      TextScriptFunctions(),  GraphicsDitheringFunctions(), TrueTextScriptFunctions(), GraphicsFunctions(),
+      ParticleFunctions(),    CollisionMaskFunctions(),     TextureManagerFunctions(), InputScriptFunctions(),
+      TimerScriptFunctions(), FileScriptFunctions(),        SystemScriptFunctions(),   SoundScriptFunctions(),
+      NetScriptFunctions(),   DiagnosticsScriptFunctions(),
   };
   static const ScriptRegistration tables[] = {
       &RegisterMouseTable,
