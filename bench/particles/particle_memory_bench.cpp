@@ -50,7 +50,7 @@ class NullBackend final : public RenderBackend {
   void SetBlendFactors(int, int) override {}
   void SetBlendEnable(bool) override {}
   void SetBlendOp(BlendOp) override {}
-  void SetColorMask(bool, bool, bool, bool) override {}
+  void SetColorMask(const ColourMask&) override {}
   void SetAlphaFunc(int, int) override {}
   void DisableAlphaTest() override {}
   void SetDepthTest(bool) override {}
@@ -66,11 +66,12 @@ class NullBackend final : public RenderBackend {
     *height = surface.height();
     return ++handles_;
   }
-  TextureHandle CreateBlankTexture(int, int, bool, bool, bool, bool) override { return ++handles_; }
+  TextureHandle CreateBlankTexture(int, int, const BlankTextureOptions&) override { return ++handles_; }
   void ReleaseTexture(TextureHandle) override {}
   void UpdateTexture(TextureHandle, int, int, int, int, const uint8_t*, PixelLayout) override {}
   int64_t TextureMemory(int width, int height, bool) const override { return int64_t(width) * height * 4; }
-  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle, int, int, bool, bool) override {
+  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle, int, int,
+                                                   const BlankTextureOptions&) override {
     return nullptr;
   }
   bool BeginRenderTarget(RenderBuffer&, uint32_t, bool) override { return false; }
