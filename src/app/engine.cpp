@@ -224,6 +224,10 @@ void Engine::RunFrame() {
   if (!device_lost_) {
     RenderFrame();
     if (screenshot_requested_) GetRenderer().TakeScreenshot();
+    if (!frame_screenshot_.empty()) {
+      GetRenderer().SaveFrameAsPNG(frame_screenshot_);
+      frame_screenshot_.clear();
+    }
     Present();
   }
   // The frame is drawn, read and shown in the window it was drawn for; the drawable of a restyled
