@@ -20,17 +20,22 @@ function(brio_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# brio_test(NAME SOURCES ... DEPENDS ... [LABELS ...]): one GoogleTest executable registered with CTest.
+# brio_test(NAME [ASSETS] SOURCES ... DEPENDS ... [LABELS ...]): one GoogleTest executable registered
+# with CTest. ASSETS: its tests read the third-party test inputs, made first by make_test_assets.
 function(brio_test name)
   if(NOT BRIO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "ASSETS" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} brio_testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE BRIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  set(properties LABELS unit)
+  if(ARG_ASSETS)
+    list(APPEND properties FIXTURES_REQUIRED test_assets)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   # A list does not survive the discovery script's PROPERTIES; the folder's label reaches its tests.
   if(ARG_LABELS)
     set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
