@@ -29,10 +29,14 @@ int RunBrio(const std::vector<std::string_view>& args, RenderBackendFactory back
   if (ShowRequestedVersionInfo(command_line)) return 0;
   GetStartupFacts().config_file = command_line.config_file;
   InstallReportSinks();
+  InstallCrashGuard();
   RunUnderCrashGuard([&backend] {
     Engine& engine = GetEngine();
     engine.SetRenderBackendFactory(std::move(backend));
-    if (engine.BrioInit()) engine.RunMainLoop();
+    if (engine.BrioInit()) {
+      UpdateCrashReportPaths();
+      engine.RunMainLoop();
+    }
     engine.ShutdownEngine();
   });
   return 0;

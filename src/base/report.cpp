@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/fatal.h"
 #include "platform/platform.h"
 
 namespace brio {
@@ -98,6 +99,7 @@ void ReportError(const char* source, int line, const char* format, ...) {
       CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) + ":\n" + message);
   WriteLogLine("\n----------");
   WriteLogLine(report);
+  RecordFatalReport(report);
   ShowReportBox("ERROR", report, true);
   throw ErrorException{};
 }

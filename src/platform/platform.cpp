@@ -29,6 +29,7 @@ class FallbackPlatform final : public Platform {
   ScreenRect GetScreenRect() override { return {}; }
   ScreenRect GetWorkArea() override { return {}; }
   void SetBorderless(bool, int, int) override {}
+  void MinimizeMainWindow() override {}
   void SetHardwareCursor(bool) override {}
   void MovePointer(int, int) override {}
   bool IsPointerInClientArea() override { return false; }

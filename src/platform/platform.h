@@ -88,6 +88,7 @@ class Platform {
   virtual ScreenRect GetWorkArea() = 0;    // the desktop's work area (screen less panels)
   // Borderless: a popup window over the work area; back: a centred window of this client size.
   virtual void SetBorderless(bool borderless, int client_width, int client_height) = 0;
+  virtual void MinimizeMainWindow() = 0;           // nothing without a window
   virtual void SetHardwareCursor(bool arrow) = 0;  // false: an invisible pointer over the window
   virtual void MovePointer(int x, int y) = 0;      // window client coordinates
   virtual bool IsPointerInClientArea() = 0;        // edges included

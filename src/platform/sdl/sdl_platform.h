@@ -32,6 +32,7 @@ class SdlPlatform final : public Platform {
   ScreenRect GetScreenRect() override;
   ScreenRect GetWorkArea() override;
   void SetBorderless(bool borderless, int client_width, int client_height) override;
+  void MinimizeMainWindow() override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;
   bool IsPointerInClientArea() override;

@@ -209,6 +209,10 @@ void TestPlatform::SetBorderless(bool borderless, int client_width, int client_h
   }
 }
 
+void TestPlatform::MinimizeMainWindow() {
+  if (has_window_) ++minimize_count_;
+}
+
 void TestPlatform::SetHardwareCursor(bool arrow) { hardware_cursor_ = arrow; }
 
 void TestPlatform::MovePointer(int x, int y) {

@@ -102,6 +102,7 @@ class TestPlatform final : public Platform {
   const std::vector<FileDialogRequest>& file_requests() const { return file_requests_; }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
   const std::vector<RecordedProgram>& started_programs() const { return started_programs_; }
+  int minimize_count() const { return minimize_count_; }
 
   uint32_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
@@ -114,6 +115,7 @@ class TestPlatform final : public Platform {
   ScreenRect GetWorkArea() override;
   // Also queues the resize event of the new size, as a restyled real window sends one.
   void SetBorderless(bool borderless, int client_width, int client_height) override;
+  void MinimizeMainWindow() override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;
   bool IsPointerInClientArea() override;
@@ -155,6 +157,7 @@ class TestPlatform final : public Platform {
   PointerPosition pointer_;
   std::vector<PointerPosition> pointer_moves_;
   int swap_count_ = 0;
+  int minimize_count_ = 0;
 
   std::deque<AbortRetryIgnore> abort_retry_ignore_answers_;
   std::deque<std::optional<std::string>> input_text_answers_;
