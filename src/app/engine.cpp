@@ -25,6 +25,8 @@
 #include "script/script_state.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
+#include "video/video_manager.h"
+#include "video/video_player.h"
 
 namespace brio {
 namespace {
@@ -98,8 +100,9 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
-  // Loading a mask area's mask is not frame time.
+  // Loading a mask area's mask or opening a video is not frame time.
   SetMaskLoadedHook([this] { CatchUpTimer(); });
+  SetVideoLoadedHook([this] { CatchUpTimer(); });
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
@@ -117,6 +120,8 @@ bool Engine::BrioInit() {
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
   ResetInput();
+  // The video manager comes after the sound thread.
+  CreateVideoManager();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -342,6 +347,7 @@ void Engine::ShutdownEngine() {
   CallScriptDestroy();
   CloseScriptState();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  DestroyVideoManager();
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();
@@ -350,6 +356,7 @@ void Engine::ShutdownEngine() {
   }
   SetFullScreenToggleRequest(nullptr);
   SetMaskLoadedHook(nullptr);
+  SetVideoLoadedHook(nullptr);
   ShutdownStorage();
 }
 

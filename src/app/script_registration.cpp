@@ -27,6 +27,7 @@
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
 #include "scene/textured_quad_component.h"
+#include "scene/video_player_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 
@@ -49,7 +50,7 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
     &RegisterClass<AnimatedGridComponent>,
-    // VideoPlayerComponent
+    &RegisterClass<VideoPlayerComponent>,
     &RegisterClass<FaderComponent>,
     &RegisterClass<TexturedQuadComponent>,
 };

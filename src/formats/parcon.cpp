@@ -156,8 +156,8 @@ const ParconList& ParconReader::ParseRoot() {
       open.pop_back();
       continue;
     }
-    ParconItem& item = Append(*open.back(), kind == TokenKind::kString ? ParconItemKind::kString
-                                                                       : ParconItemKind::kList);
+    ParconItem& item =
+        Append(*open.back(), kind == TokenKind::kString ? ParconItemKind::kString : ParconItemKind::kList);
     if (kind == TokenKind::kString) {
       item.text = token;
       continue;
@@ -237,7 +237,8 @@ bool ParconCursor::ListNameIs(std::string_view name) const { return ParconNameEq
 bool ParconNameEquals(const std::string* text, std::string_view name) {
   if (!text || text->size() != name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>((*text)[i])) != std::tolower(static_cast<unsigned char>(name[i])))
+    if (std::tolower(static_cast<unsigned char>((*text)[i])) !=
+        std::tolower(static_cast<unsigned char>(name[i])))
       return false;
   }
   return true;

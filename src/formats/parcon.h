@@ -19,8 +19,8 @@ enum class ParconItemKind { kList, kString };
 // without text after "[", or "__root__" at the top of a file.
 struct ParconItem {
   ParconItemKind kind = ParconItemKind::kString;
-  const ParconList* list = nullptr;  // for kind list; owned by the reader
-  std::optional<std::string> text;   // for kind string; absent for the name of a "[" list
+  const ParconList* list = nullptr;   // for kind list; owned by the reader
+  std::optional<std::string> text;    // for kind string; absent for the name of a "[" list
   const std::string* file = nullptr;  // the file the item's token was read from; owned by the reader
 };
 
@@ -63,8 +63,8 @@ class ParconReader {
   ParconList* NewList();
   ParconItem& Append(ParconList& list, ParconItemKind kind);
 
-  std::vector<std::unique_ptr<Level>> levels_;  // the include stack, newest last
-  std::deque<std::string> file_names_;          // every file opened, for the items' file pointers
+  std::vector<std::unique_ptr<Level>> levels_;      // the include stack, newest last
+  std::deque<std::string> file_names_;              // every file opened, for the items' file pointers
   std::vector<std::unique_ptr<ParconList>> lists_;  // every list of the tree; the root first
 };
 

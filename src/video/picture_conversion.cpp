@@ -34,8 +34,8 @@ void ConvertRows(const YCbCrPlanes& planes, const PictureRegion& region, uint8_t
     int y = region.y + row, chroma_y = y >> region.chroma_shift_y;
     ConvertRow<kShiftX, kBytes>(planes.data[0] + ptrdiff_t(y) * planes.stride[0],
                                 planes.data[1] + ptrdiff_t(chroma_y) * planes.stride[1],
-                                planes.data[2] + ptrdiff_t(chroma_y) * planes.stride[2], region.x, region.width,
-                                out);
+                                planes.data[2] + ptrdiff_t(chroma_y) * planes.stride[2], region.x,
+                                region.width, out);
   }
 }
 

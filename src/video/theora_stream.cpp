@@ -126,8 +126,9 @@ bool TheoraStream::CheckFormat(const VideoLimits& limits) {
     return Fail(Format("its pictures of %u x %u pixels are larger than the largest it may have, %d x %d",
                        info.pic_width, info.pic_height, limits.max_width, limits.max_height));
   }
-  if (info.frame_width > info.pic_width + kFrameMargin || info.frame_height > info.pic_height + kFrameMargin ||
-      info.pic_x + info.pic_width > info.frame_width || info.pic_y + info.pic_height > info.frame_height) {
+  if (info.frame_width > info.pic_width + kFrameMargin ||
+      info.frame_height > info.pic_height + kFrameMargin || info.pic_x + info.pic_width > info.frame_width ||
+      info.pic_y + info.pic_height > info.frame_height) {
     return Fail(Format("its picture of %u x %u pixels does not fit its coded frame of %u x %u",
                        info.pic_width, info.pic_height, info.frame_width, info.frame_height));
   }

@@ -79,7 +79,7 @@ class TheoraStream {
   th_ycbcr_buffer picture_;
   VideoFormat format_;
   int64_t bytes_read_ = 0;
-  int64_t byte_limit_ = 0;  // bytes read past it end the search for headers
+  int64_t byte_limit_ = 0;         // bytes read past it end the search for headers
   bool awaiting_keyframe_ = true;  // frames are shown from a keyframe on
   int64_t frame_count_ = 0;        // slots decoded since the start
   std::string error_;

@@ -26,7 +26,8 @@ PictureRegion RegionFor(const VideoFormat& format, bool even_width) {
 }  // namespace
 
 VideoClip::VideoClip(std::string name, std::unique_ptr<VideoDataSource> source,
-                     std::unique_ptr<TheoraStream> stream, const VideoClipSettings& settings, VideoManager* manager)
+                     std::unique_ptr<TheoraStream> stream, const VideoClipSettings& settings,
+                     VideoManager* manager)
     : name_(std::move(name)),
       source_(std::move(source)),
       stream_(std::move(stream)),

@@ -103,22 +103,22 @@ class VideoClip {
   int64_t displayed_frames_ = 0;
 
   // The decoding thread only.
-  int64_t next_slot_ = 0;       // the slot the stream decodes next
-  int64_t pass_start_ = 0;      // the slot of the first frame of this pass through the file
+  int64_t next_slot_ = 0;   // the slot the stream decodes next
+  int64_t pass_start_ = 0;  // the slot of the first frame of this pass through the file
   bool pass_had_picture_ = false;
-  int64_t pending_slot_ = -1;   // a decoded picture not yet converted, or -1
+  int64_t pending_slot_ = -1;  // a decoded picture not yet converted, or -1
   Peeked peeked_ = Peeked::kUnknown;
 
   // Shared, under mutex_.
   mutable std::mutex mutex_;
-  std::condition_variable decoder_wake_;  // the caller has moved on, popped, restarted or stops
-  std::condition_variable frames_ready_;  // the decoder has made progress
+  std::condition_variable decoder_wake_;            // the caller has moved on, popped, restarted or stops
+  std::condition_variable frames_ready_;            // the decoder has made progress
   std::deque<std::unique_ptr<VideoFrame>> queue_;   // converted frames, oldest first
   std::vector<std::unique_ptr<VideoFrame>> spare_;  // buffers to convert into
-  int64_t due_slot_ = 0;       // the slot of the clip's time
-  int64_t resolved_slot_ = 0;  // every slot before it is final in the queue
-  bool ended_ = false;         // no frame will come any more
-  int64_t end_slot_ = 0;       // the slot after the last one, once ended
+  int64_t due_slot_ = 0;                            // the slot of the clip's time
+  int64_t resolved_slot_ = 0;                       // every slot before it is final in the queue
+  bool ended_ = false;                              // no frame will come any more
+  int64_t end_slot_ = 0;                            // the slot after the last one, once ended
   bool auto_restart_ = false;
   bool restart_requested_ = false;
   uint64_t generation_ = 0;  // counts restarts, so that work begun before one is thrown away

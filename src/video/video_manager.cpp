@@ -21,7 +21,8 @@ VideoManager::~VideoManager() {
 }
 
 std::unique_ptr<VideoClip> VideoManager::CreateClip(std::unique_ptr<VideoDataSource> source,
-                                                    const std::string& name, const VideoClipSettings& settings) {
+                                                    const std::string& name,
+                                                    const VideoClipSettings& settings) {
   auto stream = std::make_unique<TheoraStream>();
   if (!stream->Open(source.get(), settings.limits)) {
     ReportWarning(kSource, __LINE__, "Video %s cannot be played: %s", name.c_str(), stream->error().c_str());
@@ -32,7 +33,9 @@ std::unique_ptr<VideoClip> VideoManager::CreateClip(std::unique_ptr<VideoDataSou
   return clip;
 }
 
-void VideoManager::Forget(VideoClip* clip) { clips_.erase(std::remove(clips_.begin(), clips_.end(), clip), clips_.end()); }
+void VideoManager::Forget(VideoClip* clip) {
+  clips_.erase(std::remove(clips_.begin(), clips_.end(), clip), clips_.end());
+}
 
 void CreateVideoManager() { g_video_manager = std::make_unique<VideoManager>(); }
 

@@ -21,9 +21,15 @@ void ReadEverything(const brio::ParconList& root) {
     int turn = 0;
     while (cursor.HasNextString() || cursor.index() + 1 < cursor.list().items.size()) {
       switch (turn++ % 3) {
-        case 0: cursor.NextFloat(1.0f); break;
-        case 1: cursor.NextInt(); break;
-        default: cursor.NextString(); break;
+        case 0:
+          cursor.NextFloat(1.0f);
+          break;
+        case 1:
+          cursor.NextInt();
+          break;
+        default:
+          cursor.NextString();
+          break;
       }
       if (const brio::ParconList* list = cursor.CurrentList()) pending.push_back(list);
     }

@@ -24,10 +24,10 @@ std::string ColourExpression(const NumberedVideo& video, const std::string& numb
 
 void MakeNumberedVideo(const std::string& path, const NumberedVideo& video) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::string source = "color=c=black:s=" + std::to_string(video.width) + "x" + std::to_string(video.height) +
-                       ":r=" + std::to_string(video.rate) + ",format=rgb24,geq=r='" +
-                       ColourExpression(video, kRedOfFrame) + "':g='" + ColourExpression(video, kGreenOfFrame) +
-                       "':b='" + ColourExpression(video, "128") + "'";
+  std::string source =
+      "color=c=black:s=" + std::to_string(video.width) + "x" + std::to_string(video.height) +
+      ":r=" + std::to_string(video.rate) + ",format=rgb24,geq=r='" + ColourExpression(video, kRedOfFrame) +
+      "':g='" + ColourExpression(video, kGreenOfFrame) + "':b='" + ColourExpression(video, "128") + "'";
   std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i \"" + source +
                         "\" -frames:v " + std::to_string(video.frames) + " -c:v libtheora -q:v 10 -pix_fmt " +
                         video.pixel_format + " -fflags +bitexact -flags:v +bitexact '" + path + "'";
@@ -50,6 +50,8 @@ int FrameNumberOfColour(const uint8_t* rgb) {
   return high * 16 + low;
 }
 
-std::string TestAssetPath(const std::string& relative) { return std::string(BRIO_TEST_ASSETS_DIR "/") + relative; }
+std::string TestAssetPath(const std::string& relative) {
+  return std::string(BRIO_TEST_ASSETS_DIR "/") + relative;
+}
 
 }  // namespace brio::testing

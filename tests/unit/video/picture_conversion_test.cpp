@@ -27,7 +27,8 @@ struct Planes {
   uint8_t& At(int plane, int x, int y) { return bytes[plane][size_t(y) * view.stride[plane] + x]; }
 };
 
-std::vector<uint8_t> Convert(const YCbCrPlanes& planes, const PictureRegion& region, VideoPixelFormat format) {
+std::vector<uint8_t> Convert(const YCbCrPlanes& planes, const PictureRegion& region,
+                             VideoPixelFormat format) {
   std::vector<uint8_t> out(size_t(region.width) * region.height * BytesPerPixel(format), 0xEE);
   ConvertPicture(planes, region, format, out.data());
   return out;
@@ -39,9 +40,9 @@ TEST(PictureConversionTest, ConvertsStudioRangeColours) {
     uint8_t rgb[3];
   };
   const Case cases[] = {
-      {16, 128, 128, {0, 0, 0}},        {235, 128, 128, {255, 255, 255}}, {126, 128, 128, {128, 128, 128}},
-      {81, 90, 240, {255, 0, 0}},       {145, 54, 34, {0, 255, 0}},       {41, 240, 110, {0, 0, 255}},
-      {0, 0, 0, {0, 135, 0}},           {255, 255, 255, {255, 125, 255}},  // out of range: clamped
+      {16, 128, 128, {0, 0, 0}},  {235, 128, 128, {255, 255, 255}}, {126, 128, 128, {128, 128, 128}},
+      {81, 90, 240, {255, 0, 0}}, {145, 54, 34, {0, 255, 0}},       {41, 240, 110, {0, 0, 255}},
+      {0, 0, 0, {0, 135, 0}},     {255, 255, 255, {255, 125, 255}},  // out of range: clamped
   };
   PictureRegion region{.width = 2, .height = 2, .chroma_shift_x = 1, .chroma_shift_y = 1};
   for (const Case& item : cases) {
@@ -49,7 +50,8 @@ TEST(PictureConversionTest, ConvertsStudioRangeColours) {
     std::vector<uint8_t> rgb = Convert(planes.view, region, VideoPixelFormat::kRgb);
     for (int pixel = 0; pixel < 4; ++pixel) {
       for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(rgb[pixel * 3 + c], item.rgb[c], 1) << int(item.y) << " " << int(item.cb) << " " << int(item.cr);
+        EXPECT_NEAR(rgb[pixel * 3 + c], item.rgb[c], 1)
+            << int(item.y) << " " << int(item.cb) << " " << int(item.cr);
       }
     }
   }
@@ -66,7 +68,11 @@ TEST(PictureConversionTest, EachPixelTakesTheChromaSampleOverItsPlaceInTheFrame)
   for (const Sampling& sampling : samplings) {
     SCOPED_TRACE(sampling.name);
     // An odd offset and size: the picture's first pixel shares its sample with the frame's.
-    PictureRegion region{.x = 3, .y = 1, .width = 9, .height = 5, .chroma_shift_x = sampling.shift_x,
+    PictureRegion region{.x = 3,
+                         .y = 1,
+                         .width = 9,
+                         .height = 5,
+                         .chroma_shift_x = sampling.shift_x,
                          .chroma_shift_y = sampling.shift_y};
     Planes planes(16, 8, region, 81, 90, 240);  // red
     for (int y = 0; y < 8 >> sampling.shift_y; ++y) {

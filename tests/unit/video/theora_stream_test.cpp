@@ -130,7 +130,8 @@ TEST(TheoraStreamTest, RefusesPicturesLargerThanItsLimitBeforeDecoding) {
   auto source = SourceOf(TestAssetPath("video/theora-320x240-2s.ogv"));
   TheoraStream stream;
   EXPECT_FALSE(stream.Open(source.get(), VideoLimits{.max_width = 320, .max_height = 200}));
-  EXPECT_EQ(stream.error(), "its pictures of 320 x 240 pixels are larger than the largest it may have, 320 x 200");
+  EXPECT_EQ(stream.error(),
+            "its pictures of 320 x 240 pixels are larger than the largest it may have, 320 x 200");
 }
 
 // The first Ogg page of `file`: its 27-byte header, the segment table, then the segments.
@@ -144,7 +145,8 @@ TEST(TheoraStreamTest, LooksForItsHeadersInTheFirstSixteenMegabytesOnly) {
   TempDir temp;
   std::string junk(size_t(17) << 20, 'x');
   temp.WriteFile("junk.ogv", junk);
-  temp.WriteFile("theora-then-junk.ogv", FirstPage(ReadFile(TestAssetPath("video/theora-320x240-2s.ogv"))) + junk);
+  temp.WriteFile("theora-then-junk.ogv",
+                 FirstPage(ReadFile(TestAssetPath("video/theora-320x240-2s.ogv"))) + junk);
   const std::pair<std::string, const char*> cases[] = {
       {"junk.ogv", "it is not an Ogg file"},
       {"theora-then-junk.ogv", "its first 16 MB hold no complete Theora headers"},

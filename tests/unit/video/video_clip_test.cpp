@@ -133,7 +133,8 @@ TEST_F(VideoClipTest, ReadsFrameNumbersInEveryChromaSampling) {
     SCOPED_TRACE(format);
     VideoClipSettings rgba;
     rgba.pixel_format = VideoPixelFormat::kRgba;
-    auto clip = Open(Numbered({.width = 48, .height = 32, .frames = 20, .rate = 10, .pixel_format = format}), rgba);
+    auto clip =
+        Open(Numbered({.width = 48, .height = 32, .frames = 20, .rate = 10, .pixel_format = format}), rgba);
     ASSERT_TRUE(clip);
     for (int frame = 0; frame < 20; ++frame) {
       clip->Update(frame == 0 ? 0.01 : 0.1);
@@ -155,8 +156,13 @@ TEST_F(VideoClipTest, CutsAnOffsetPictureOutOfItsFrameExactly) {
   const uint8_t magenta[3] = {105, 212, 234}, grey[3] = {126, 128, 128};
   for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
     SCOPED_TRACE(int(format));
-    TheoraGeometry geometry{.frame_width = 80, .frame_height = 64, .picture_x = 6, .picture_y = 10,
-                            .picture_width = 45, .picture_height = 33, .pixel_format = format};
+    TheoraGeometry geometry{.frame_width = 80,
+                            .frame_height = 64,
+                            .picture_x = 6,
+                            .picture_y = 10,
+                            .picture_width = 45,
+                            .picture_height = 33,
+                            .pixel_format = format};
     std::string path = temp / "offset.ogv";
     {
       TheoraWriter writer(path, geometry);

@@ -39,7 +39,9 @@ class VideoPlayerTest : public ::testing::Test {
     ShutdownStorage();
   }
 
-  void MakeVideo(const std::string& name, const NumberedVideo& video) { MakeNumberedVideo(temp / ("data/" + name), video); }
+  void MakeVideo(const std::string& name, const NumberedVideo& video) {
+    MakeNumberedVideo(temp / ("data/" + name), video);
+  }
   const RecordedTexture& Recorded(const Texture* texture) { return backend->textures.at(texture->handle); }
 
   TempDir temp;
@@ -137,8 +139,9 @@ TEST_F(VideoPlayerTest, APictureWiderThanTheLargestTextureIsRefusedUnlessHalfOfI
   player.Load("video/wide.ogv");
   EXPECT_FALSE(player.clip());
   EXPECT_FALSE(player.texture());
-  EXPECT_TRUE(reports.Contains("Video video/wide.ogv cannot be played: its pictures of 8200 x 16 pixels are larger "
-                               "than the largest it may have, 8192 x 8192"))
+  EXPECT_TRUE(
+      reports.Contains("Video video/wide.ogv cannot be played: its pictures of 8200 x 16 pixels are larger "
+                       "than the largest it may have, 8192 x 8192"))
       << reports.Log();
   player.alpha_channel = true;  // a 4100-pixel texture
   player.Load("video/wide.ogv");
