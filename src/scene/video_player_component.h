@@ -32,9 +32,9 @@ class VideoPlayerComponent : public RenderableComponent {
   // The player's frame texture, not counted here.
   Texture* texture() const { return player_ ? player_->texture() : nullptr; }
 
-  std::string video;         // the name last loaded
-  bool fullscreen = true;    // scale to the screen height
-  bool loop = false;         // applied at the next load
+  std::string video;           // the name last loaded
+  bool fullscreen = true;      // scale to the screen height
+  bool loop = false;           // applied at the next load
   bool alpha_channel = false;  // applied at the next load
 
   int LuaChangeVideo(lua_State* L);

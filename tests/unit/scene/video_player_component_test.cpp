@@ -29,11 +29,14 @@ class VideoComponentTest : public ComponentTest {
 };
 
 TEST_F(VideoComponentTest, MethodsReadAndStoreTheFlags) {
-  EXPECT_EQ(EvalLua("join(v:Id(), v:is_playing(), v:Video() == '', v:Fullscreen(), v:Loop(), v:AlphaChannel())"),
-            "video_player true true true false false");
+  EXPECT_EQ(
+      EvalLua("join(v:Id(), v:is_playing(), v:Video() == '', v:Fullscreen(), v:Loop(), v:AlphaChannel())"),
+      "video_player true true true false false");
   RunLua("v:SetFullscreen(false); v:SetLoop(true); v:SetAlphaChannel(true); v:play()");
-  EXPECT_EQ(EvalLua("join(v:Fullscreen(), v:Loop(), v:AlphaChannel(), v:is_playing())"), "false true true true");
-  for (const char* call : {"v:SetLoop(1)", "v:SetFullscreen('true')", "v:SetAlphaChannel()", "v:change_video({})"}) {
+  EXPECT_EQ(EvalLua("join(v:Fullscreen(), v:Loop(), v:AlphaChannel(), v:is_playing())"),
+            "false true true true");
+  for (const char* call :
+       {"v:SetLoop(1)", "v:SetFullscreen('true')", "v:SetAlphaChannel()", "v:change_video({})"}) {
     EXPECT_THAT(EvalLua(std::string("select(2, pcall(function() ") + call + " end))"),
                 ::testing::EndsWith("Wrong argument for function"))
         << call;
@@ -41,7 +44,8 @@ TEST_F(VideoComponentTest, MethodsReadAndStoreTheFlags) {
 }
 
 TEST_F(VideoComponentTest, ALoadGivesTheFrameSizeFullscreenAndTheTextureSizeOtherwise) {
-  MakeNumberedVideo(temp / "data/video/alpha.ogv", {.width = 96, .height = 32, .frames = 2, .alpha_right_half = true});
+  MakeNumberedVideo(temp / "data/video/alpha.ogv",
+                    {.width = 96, .height = 32, .frames = 2, .alpha_right_half = true});
   struct Case {
     const char* setup;
     const char* video;
@@ -92,8 +96,9 @@ TEST_F(VideoComponentTest, AMissingVideoLeavesNoClipAndStillPlaying) {
 }
 
 TEST_F(VideoComponentTest, LayoutKeysRoundTripAndLoadTheVideoLast) {
-  RunLua("v:CppDeserialize({video = 'video/clip', fullscreen = false, loop = true, alphaChannel = false,"
-         " width = 10, height = 20, color = 'ff8000'})");
+  RunLua(
+      "v:CppDeserialize({video = 'video/clip', fullscreen = false, loop = true, alphaChannel = false,"
+      " width = 10, height = 20, color = 'ff8000'})");
   EXPECT_TRUE(reports.Contains("Deserialize is fullscreen 0\n"));
   EXPECT_EQ(EvalLua("join(v:Video(), v:Fullscreen(), v:Loop(), v:Color(), v:Size())"),
             "video/clip false true ff8000 48 48");
@@ -133,8 +138,9 @@ TEST_F(VideoComponentTest, FullscreenFillsTheDesignHeightCentred) {
 
 // A sized video lies to the left of its position; its picture is the right way round.
 TEST_F(VideoComponentTest, SizedVideosDrawAtTheComponentsSizeLeftOfItsPosition) {
-  RunLua("e:SetXY(200, 100); v:SetFullscreen(false); v:change_video('video/clip'); v:SetSize(60, 30);"
-         " scene:Update(0.01)");
+  RunLua(
+      "e:SetXY(200, 100); v:SetFullscreen(false); v:change_video('video/clip'); v:SetSize(60, 30);"
+      " scene:Update(0.01)");
   RenderScene();
   ASSERT_EQ(backend->draws.size(), 1u);
   std::vector<Vertex> quad = LogicalVertices();
