@@ -22,7 +22,19 @@ std::function<void()>& VideoLoadedHook() {
 
 void SetVideoLoadedHook(std::function<void()> hook) { VideoLoadedHook() = std::move(hook); }
 
-VideoPlayer::~VideoPlayer() { ReleaseTexture(); }
+VideoPlayer::~VideoPlayer() {
+  ReleaseTexture();
+  ReleaseClip();
+}
+
+// The clip's end, with how it played: frames dropped mean the game could not keep up with it.
+void VideoPlayer::ReleaseClip() {
+  if (!clip_) return;
+  LogMessage("Video %s: %lld frames shown, %lld dropped", clip_->name().c_str(),
+             static_cast<long long>(clip_->displayed_frames()),
+             static_cast<long long>(clip_->dropped_frames()));
+  clip_.reset();
+}
 
 void VideoPlayer::ReleaseTexture() {
   if (texture_ && HasTextureManager()) GetTextureManager().ReleaseReference(texture_);
@@ -31,7 +43,7 @@ void VideoPlayer::ReleaseTexture() {
 
 void VideoPlayer::Load(const std::string& path) {
   if (!HasVideoManager() || path.empty()) return;
-  clip_.reset();
+  ReleaseClip();
   std::FILE* file = HasStorage() ? GetStorage().TryOpenFileDirectly(path) : nullptr;
   if (!file) {
     ReportWarning(kSource, __LINE__, "Video %s is in no data directory", path.c_str());

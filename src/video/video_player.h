@@ -37,6 +37,7 @@ class VideoPlayer {
 
  private:
   void ReleaseTexture();
+  void ReleaseClip();
 
   std::unique_ptr<VideoClip> clip_;
   Texture* texture_ = nullptr;
