@@ -230,7 +230,7 @@ int main() {
   GetRenderer().CreateBatchBuffers();
   std::filesystem::path data = MakeBenchData();
   InitStorage();
-  GetStorage().AddDirectoryStorage(data.string(), false, false);
+  GetStorage().AddDirectoryStorage(data.string());
   CreateTextureManager();
   std::printf("%-16s %9s %12s %12s %12s %14s %14s\n", "component", "entities", "update ms", "render ms",
               "frame ms", "us per entity", "immediate ms");

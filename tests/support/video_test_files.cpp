@@ -51,7 +51,7 @@ int FrameNumberOfColour(const uint8_t* rgb) {
 }
 
 std::string TestAssetPath(const std::string& relative) {
-  return std::string(BRIO_TEST_ASSETS_DIR "/") + relative;
+  return std::string(BRIO_TEST_ASSETS "/") + relative;
 }
 
 }  // namespace brio::testing

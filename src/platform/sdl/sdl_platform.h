@@ -21,7 +21,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  uint32_t GetTicks() override;
+  uint64_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
 
   // Also queues one resize event, as Windows sends a size message while creating a window.
@@ -51,6 +51,7 @@ class SdlPlatform final : public Platform {
                                        std::string_view initial) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
+  bool AcquireSingleInstance(std::string_view product_name) override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 
