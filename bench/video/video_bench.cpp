@@ -72,8 +72,8 @@ StepTimes TimeSteps(const std::string& path) {
   times.height = picture.height;
   times.frames_per_second = stream.format().frames_per_second;
   std::vector<uint8_t> rgb(size_t(picture.width) * picture.height * 3);
-  Texture* texture = GetTextureManager().CreateBlankTexture(picture.width, picture.height, false, false, false,
-                                                            true, true);
+  Texture* texture =
+      GetTextureManager().CreateBlankTexture(picture.width, picture.height, false, false, false, true, true);
   std::vector<double> decode, convert, upload;
   for (;;) {
     Clock::time_point start = Clock::now();
@@ -148,7 +148,7 @@ Playback RunPacedWindows(VideoPlayer& player, const Texture* still, int windows,
 int Run(const std::string& path, int windows) {
   namespace fs = std::filesystem;
   InitStorage();
-  GetStorage().AddDirectoryStorage(fs::absolute(path).parent_path().string(), false, false);
+  GetStorage().AddDirectoryStorage(fs::absolute(path).parent_path().string());
   SdlPlatform platform;
   SetPlatform(&platform);
   int width = 1280, height = 720;
@@ -168,7 +168,8 @@ int Run(const std::string& path, int windows) {
   CreateVideoManager();
 
   StepTimes steps = TimeSteps(path);
-  Texture* still = GetTextureManager().CreateBlankTexture(steps.width, steps.height, false, false, false, true, true);
+  Texture* still =
+      GetTextureManager().CreateBlankTexture(steps.width, steps.height, false, false, false, true, true);
   Playback playback;
   {
     VideoPlayer player;
@@ -176,8 +177,8 @@ int Run(const std::string& path, int windows) {
     playback = RunPacedWindows(player, still, windows, width, height);
   }
   GetTextureManager().ReleaseReference(still);
-  double per_frame =
-      (playback.video_cpu_seconds - playback.still_cpu_seconds) * 1000 / (kWindowSeconds * steps.frames_per_second);
+  double per_frame = (playback.video_cpu_seconds - playback.still_cpu_seconds) * 1000 /
+                     (kWindowSeconds * steps.frames_per_second);
   std::printf(
       "video file=%s size=%dx%d decode_ms=%.3f convert_ms=%.3f upload_ms=%.3f step_sum_ms=%.3f "
       "cpu_per_frame_ms=%.3f shown=%lld dropped=%lld\n",

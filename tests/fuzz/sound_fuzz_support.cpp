@@ -16,7 +16,7 @@ const std::string& ScratchDirectory() {
     std::string pattern = "/tmp/brio-sound-fuzzer-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     InitStorage();
-    GetStorage().AddDirectoryStorage(pattern, false, false);
+    GetStorage().AddDirectoryStorage(pattern);
     std::atexit([] { std::filesystem::remove_all(ScratchDirectory()); });
     return new std::string(pattern);
   }();

@@ -23,7 +23,7 @@ class VideoPlayerTest : public ::testing::Test {
   VideoPlayerTest() {
     std::filesystem::create_directories(temp / "data");
     InitStorage();
-    GetStorage().AddDirectoryStorage(temp / "data", false, false);
+    GetStorage().AddDirectoryStorage(temp / "data");
     auto recording = std::make_unique<RecordingBackend>();
     backend = recording.get();
     CreateRenderer(std::move(recording));
