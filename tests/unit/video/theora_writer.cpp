@@ -117,4 +117,15 @@ void PaintPicture(th_ycbcr_buffer planes, const TheoraGeometry& geometry, const 
   }
 }
 
+void PaintRamp(th_ycbcr_buffer planes, const TheoraGeometry& geometry) {
+  const uint8_t magenta[3] = {105, 212, 234}, grey[3] = {126, 128, 128};
+  PaintPicture(planes, geometry, magenta, grey);
+  for (int y = 0; y < geometry.picture_height; ++y) {
+    for (int x = 0; x < geometry.picture_width; ++x) {
+      planes[0].data[(geometry.picture_y + y) * planes[0].stride + geometry.picture_x + x] =
+          uint8_t(RampLuma(x, y));
+    }
+  }
+}
+
 }  // namespace brio::testing

@@ -50,4 +50,11 @@ class TheoraWriter {
 void PaintPicture(th_ycbcr_buffer planes, const TheoraGeometry& geometry, const uint8_t outside[3],
                   const uint8_t inside[3]);
 
+// The luma of the ramp PaintRamp puts at (x, y) of the picture: it grows to the right and down.
+inline int RampLuma(int x, int y) { return 16 + 3 * x + 2 * y; }
+// Paints the picture region with the grey ramp and the rest of the frame magenta. (The encoder
+// keeps only the picture and fills the rest of its frame from the picture's edges, so only a
+// picture that changes up to its edges shows where it was cut.)
+void PaintRamp(th_ycbcr_buffer planes, const TheoraGeometry& geometry);
+
 }  // namespace brio::testing

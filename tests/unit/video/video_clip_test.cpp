@@ -151,9 +151,9 @@ TEST_F(VideoClipTest, ReadsFrameNumbersInEveryChromaSampling) {
   }
 }
 
-// The coded frame is magenta; only the picture region, at an offset, holds the frame's colour.
+// The picture holds a grey ramp, offset inside a larger coded frame: every pixel given out must
+// be the ramp's at the same place (a cut one pixel off shows at the edges).
 TEST_F(VideoClipTest, CutsAnOffsetPictureOutOfItsFrameExactly) {
-  const uint8_t magenta[3] = {105, 212, 234}, grey[3] = {126, 128, 128};
   for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
     SCOPED_TRACE(int(format));
     TheoraGeometry geometry{.frame_width = 80,
@@ -166,9 +166,8 @@ TEST_F(VideoClipTest, CutsAnOffsetPictureOutOfItsFrameExactly) {
     std::string path = temp / "offset.ogv";
     {
       TheoraWriter writer(path, geometry);
-      for (int i = 0; i < 3; ++i) {
-        writer.AddFrame([&](int, th_ycbcr_buffer planes) { PaintPicture(planes, geometry, magenta, grey); });
-      }
+      for (int i = 0; i < 3; ++i)
+        writer.AddFrame([&](int, th_ycbcr_buffer planes) { PaintRamp(planes, geometry); });
     }
     auto clip = Open(path);
     ASSERT_TRUE(clip);
@@ -179,8 +178,11 @@ TEST_F(VideoClipTest, CutsAnOffsetPictureOutOfItsFrameExactly) {
     const VideoFrame* frame = clip->NextFrame();
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->pixels.size(), 45u * 33 * 3);
-    for (size_t i = 0; i < frame->pixels.size(); ++i) {
-      ASSERT_NEAR(frame->pixels[i], 128, 3) << "pixel " << i / 3 << " of row " << i / 3 / 45;
+    for (int y = 0; y < 33; ++y) {
+      for (int x = 0; x < 45; ++x) {
+        int grey = (298 * (RampLuma(x, y) - 16) + 128) >> 8;
+        ASSERT_NEAR(frame->pixels[(size_t(y) * 45 + x) * 3], grey, 5) << "at " << x << "," << y;
+      }
     }
   }
 }
