@@ -1,5 +1,6 @@
 -- Plays a two-second video once and another in a loop through the engine's start-up, frame loop
--- and shutdown, and logs when each stops playing; a missing video leaves its component playing.
+-- (a window resize rebuilds the renderer on the way) and shutdown, and logs when each stops
+-- playing; a missing video leaves its component playing.
 local scene, once, looping, missing
 local time = 0
 local finished_logged = false
