@@ -13,11 +13,12 @@
 #     for varying times on a loaded machine, which would swamp the difference); Brio's frames
 #     dropped in that run;
 #   - the frame rate each engine sustains while its scene also draws: an unpaced loop moving and
-#     drawing SPRITES sprites with and without the video playing fullscreen over them (Brio: the
-#     real brio on bench/video/game; LÖVE: bench/video/love), and Brio's frames dropped there
-#     (a video frame whose time passed before the game drew it).
+#     drawing N sprites (for each N of SPRITES) with and without the video playing fullscreen over
+#     them (Brio: the real brio on bench/video/game; LÖVE: bench/video/love), and Brio's frames
+#     dropped there (a video frame whose time passed before the game drew it: any game running
+#     below 30 frames a second drops some).
 #
-# Knobs (environment): RUNS=3 SCENE_SECONDS=8 SPRITES=2000 OUT=/tmp/brio-video/<timestamp>
+# Knobs (environment): RUNS=3 SCENE_SECONDS=8 SPRITES="500 2000" OUT=/tmp/brio-video/<timestamp>
 # The machine's load shows in every figure: both engines alternate within each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ repo=$PWD
 RUNS=${RUNS:-3}
 SCENE_SECONDS=${SCENE_SECONDS:-8}
 WINDOWS=5
-SPRITES=${SPRITES:-2000}
+SPRITES=${SPRITES:-"500 2000"}
 OUT=${OUT:-/tmp/brio-video/$(date +%Y%m%d-%H%M%S)}
 XVFB=(xvfb-run -a -s "-screen 0 1280x720x24")
 
@@ -48,14 +49,14 @@ done
 /usr/bin/convert -size 32x32 radial-gradient:'#ffb040'-'#ff804000' -strip PNG32:"$OUT/sprite.png"
 cp bench/video/love/*.lua "$OUT"/sprite.png "$OUT"/video-*.ogv "$OUT/love/"
 
-# run_brio_scene VIDEO: one scene run of the engine's game (VIDEO without .ogv, or none).
+# run_brio_scene VIDEO N: one scene run of the engine's game (VIDEO without .ogv, or none).
 run_brio_scene() {
   local dir
   dir=$(mktemp -d "$OUT/brio-run.XXXX")
   mkdir -p "$dir/data" "$dir/user"
   cp bench/video/game/config.cfg "$dir/"
   cp bench/video/game/data/init.lua "$OUT"/sprite.png "$OUT"/video-*.ogv "$dir/data/"
-  echo "videobench_settings = {video = \"$1\", sprites = $SPRITES, seconds = $SCENE_SECONDS}" > "$dir/data/bench.lua"
+  echo "videobench_settings = {video = \"$1\", sprites = $2, seconds = $SCENE_SECONDS}" > "$dir/data/bench.lua"
   (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" "${XVFB[@]}" "$brio" > "$dir/out.txt" 2>&1) || true
   local fps dropped
   fps=$(grep -m1 '^videobench ' "$dir/out.txt" | sed -E 's/.* fps=([^ ]+).*/\1/')
@@ -83,23 +84,34 @@ for size in 640x480 1280x720; do
     paced=$(LP_NUM_THREADS=0 run_love paced "$video.ogv" $((WINDOWS * 4)))
     echo "size=$size run=$r love_cpu per_frame_ms=$(awk -v v="$(echo "$paced" | field video_cpu_s)" \
       -v s="$(echo "$paced" | field still_cpu_s)" 'BEGIN { printf "%.3f", (v - s) * 1000 / 60 }')" >> "$raw"
-    echo "size=$size run=$r love_scene_none $(run_love scene none "$SCENE_SECONDS" "$SPRITES")" >> "$raw"
-    echo "size=$size run=$r love_scene_video $(run_love scene "$video.ogv" "$SCENE_SECONDS" "$SPRITES")" >> "$raw"
-    echo "size=$size run=$r brio_scene_none $(run_brio_scene none)" >> "$raw"
-    echo "size=$size run=$r brio_scene_video $(run_brio_scene "$video")" >> "$raw"
+    for n in $SPRITES; do
+      echo "size=$size run=$r sprites=$n love_scene_none $(run_love scene none "$SCENE_SECONDS" "$n")" >> "$raw"
+      echo "size=$size run=$r sprites=$n love_scene_video $(run_love scene "$video.ogv" "$SCENE_SECONDS" "$n")" >> "$raw"
+      echo "size=$size run=$r sprites=$n brio_scene_none $(run_brio_scene none "$n")" >> "$raw"
+      echo "size=$size run=$r sprites=$n brio_scene_video $(run_brio_scene "$video" "$n")" >> "$raw"
+    done
     echo "  $size run $r/$RUNS done" >&2
   done
 done
 
 pick() { grep "size=$1 " "$raw" | grep " $2 " | field "$3" | median; }
-printf '| video | Brio decode ms | convert ms | upload ms | steps ms | Brio CPU/frame ms | LÖVE CPU/frame ms | Brio dropped (paced) | Brio fps scene → +video | LÖVE fps scene → +video | Brio dropped (scene) |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'
+printf '| video | Brio decode ms | convert ms | upload ms | steps ms | Brio CPU/frame ms | LÖVE CPU/frame ms | Brio dropped at 60 Hz |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
 for size in 640x480 1280x720; do
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s → %s | %s → %s | %s |\n' "$size" \
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" \
     "$(pick "$size" brio_steps decode_ms)" "$(pick "$size" brio_steps convert_ms)" "$(pick "$size" brio_steps upload_ms)" \
     "$(pick "$size" brio_steps step_sum_ms)" "$(pick "$size" brio_steps cpu_per_frame_ms)" \
-    "$(pick "$size" love_cpu per_frame_ms)" "$(pick "$size" brio_steps dropped)" \
-    "$(pick "$size" brio_scene_none fps)" "$(pick "$size" brio_scene_video fps)" \
-    "$(pick "$size" love_scene_none fps)" "$(pick "$size" love_scene_video fps)" "$(pick "$size" brio_scene_video dropped)"
+    "$(pick "$size" love_cpu per_frame_ms)" "$(pick "$size" brio_steps dropped)"
 done | tee "$OUT/table.md"
+echo
+printf '| video | sprites | Brio fps: scene → with video | LÖVE fps: scene → with video | Brio dropped with video |\n'
+printf '|---|---:|---:|---:|---:|\n'
+for size in 640x480 1280x720; do
+  for n in $SPRITES; do
+    scene() { grep "size=$size " "$raw" | grep " sprites=$n $1 " | field "$2" | median; }
+    printf '| %s | %s | %s → %s | %s → %s | %s |\n' "$size" "$n" "$(scene brio_scene_none fps)" \
+      "$(scene brio_scene_video fps)" "$(scene love_scene_none fps)" "$(scene love_scene_video fps)" \
+      "$(scene brio_scene_video dropped)"
+  done
+done | tee -a "$OUT/table.md"
 echo "raw logs: $OUT" >&2
