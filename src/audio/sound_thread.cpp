@@ -16,6 +16,8 @@
 #include "base/engine_config.h"
 #include "base/fatal.h"
 #include "base/report.h"
+#include "base/report_sources.h"
+#include "platform/crash_signals.h"
 #include "platform/platform.h"
 
 namespace brio {
@@ -112,6 +114,7 @@ void RunSoundThread() {
 }
 
 void SoundThreadMain() {
+  PrepareThreadForCrashes("brio-sound");
   try {
     RunSoundThread();
   } catch (const ErrorException&) {
@@ -133,7 +136,7 @@ void StartSoundThread() {
   try {
     state.thread = std::thread(SoundThreadMain);
   } catch (const std::system_error&) {
-    ReportError("sound", __LINE__, "Couldn't start sound thread");
+    ReportError(report_source::kSound, __LINE__, "Couldn't start sound thread");
   }
 }
 

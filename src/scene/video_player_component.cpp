@@ -1,23 +1,14 @@
-// VideoPlayerComponent: loading through the player, the layout keys, and the two ways of drawing
-// the frame texture.
+// VideoPlayerComponent: loading through the player, the playing test, and the two ways of
+// drawing the frame texture.
 #include "scene/video_player_component.h"
 
 #include "base/report.h"
 #include "render/renderer.h"
-#include "scene/layout_fields.h"
 #include "video/video_clip.h"
 
 namespace brio {
 
-const ScriptClassInfo VideoPlayerComponent::kScriptClass{"VideoPlayerComponent",
-                                                         &RenderableComponent::kScriptClass};
-
 VideoPlayerComponent::VideoPlayerComponent() { id = "video_player"; }
-
-void VideoPlayerComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<VideoPlayerComponent>(L);
-}
 
 void VideoPlayerComponent::Load(const std::string& name) {
   if (!player_) player_ = std::make_unique<VideoPlayer>();
@@ -39,36 +30,6 @@ void VideoPlayerComponent::Load(const std::string& name) {
 
 bool VideoPlayerComponent::IsPlaying() const {
   return !player_ || !player_->clip() || !player_->clip()->IsFinished();
-}
-
-void VideoPlayerComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutBool(L, "fullscreen", &fullscreen);
-  LogMessage("Deserialize is fullscreen %d", int(fullscreen));
-  ReadLayoutBool(L, "loop", &loop);
-  float w = width, h = height;
-  ReadLayoutNumber(L, "width", &w);
-  ReadLayoutNumber(L, "height", &h);
-  SetSize(w, h);
-  ReadLayoutBool(L, "alphaChannel", &alpha_channel);
-  lua_getfield(L, -1, "video");
-  if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
-    std::string name = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    Load(name);
-  } else {
-    lua_pop(L, 1);
-  }
-}
-
-void VideoPlayerComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutString(L, "video", video.c_str());
-  WriteLayoutBool(L, "fullscreen", fullscreen);
-  WriteLayoutBool(L, "loop", loop);
-  WriteLayoutBool(L, "alphaChannel", alpha_channel);
 }
 
 void VideoPlayerComponent::Update(float dt) {

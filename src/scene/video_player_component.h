@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 
 #include "scene/renderable_component.h"
@@ -14,12 +13,8 @@ namespace brio {
 class VideoPlayerComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<VideoPlayerComponent>> kScriptMethods;
 
   VideoPlayerComponent();
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Update(float dt) override;
   void Render() override;
 
@@ -36,17 +31,6 @@ class VideoPlayerComponent : public RenderableComponent {
   bool fullscreen = true;      // scale to the screen height
   bool loop = false;           // applied at the next load
   bool alpha_channel = false;  // applied at the next load
-
-  int LuaChangeVideo(lua_State* L);
-  int LuaIsPlaying(lua_State* L);
-  int LuaPlay(lua_State* L);
-  int LuaVideo(lua_State* L);
-  int LuaFullscreen(lua_State* L);
-  int LuaSetFullscreen(lua_State* L);
-  int LuaLoop(lua_State* L);
-  int LuaSetLoop(lua_State* L);
-  int LuaAlphaChannel(lua_State* L);
-  int LuaSetAlphaChannel(lua_State* L);
 
  private:
   void DrawFullscreen(const Texture& texture, ImageQuad quad) const;

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "video/video_manager.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "video";
 constexpr int64_t kFramesAhead = 4;
 // The frames ahead, and the one being shown.
 constexpr size_t kFrameBuffers = kFramesAhead + 1;
@@ -234,7 +234,7 @@ void VideoClip::DecodePendingFrames() {
   std::string message = std::move(decoder_message_);
   decoder_message_.clear();
   lock.unlock();
-  ReportWarning(kSource, __LINE__, "Video %s stops early: %s", name_.c_str(), message.c_str());
+  ReportWarning(report_source::kVideo, __LINE__, "Video %s stops early: %s", name_.c_str(), message.c_str());
 }
 
 void VideoClip::DropSupersededFrames() {

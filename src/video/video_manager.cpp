@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "video";
 std::unique_ptr<VideoManager> g_video_manager;
 
 }  // namespace
@@ -25,7 +25,8 @@ std::unique_ptr<VideoClip> VideoManager::CreateClip(std::unique_ptr<VideoDataSou
                                                     const VideoClipSettings& settings) {
   auto stream = std::make_unique<TheoraStream>();
   if (!stream->Open(source.get(), settings.limits)) {
-    ReportWarning(kSource, __LINE__, "Video %s cannot be played: %s", name.c_str(), stream->error().c_str());
+    ReportWarning(report_source::kVideo, __LINE__, "Video %s cannot be played: %s", name.c_str(),
+                  stream->error().c_str());
     return nullptr;
   }
   auto clip = std::make_unique<VideoClip>(name, std::move(source), std::move(stream), settings, this);
@@ -44,7 +45,8 @@ void DestroyVideoManager() { g_video_manager.reset(); }
 bool HasVideoManager() { return g_video_manager != nullptr; }
 
 VideoManager& GetVideoManager() {
-  if (!g_video_manager) ReportError(kSource, __LINE__, "The video manager is used before it exists");
+  if (!g_video_manager)
+    ReportError(report_source::kVideo, __LINE__, "The video manager is used before it exists");
   return *g_video_manager;
 }
 

@@ -2,6 +2,7 @@
 #include "video/video_player.h"
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/image_loader.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -10,8 +11,6 @@
 
 namespace brio {
 namespace {
-
-constexpr const char* kSource = "video";
 
 std::function<void()>& VideoLoadedHook() {
   static std::function<void()> hook;
@@ -46,7 +45,7 @@ void VideoPlayer::Load(const std::string& path) {
   ReleaseClip();
   std::FILE* file = HasStorage() ? GetStorage().TryOpenFileDirectly(path) : nullptr;
   if (!file) {
-    ReportWarning(kSource, __LINE__, "Video %s is in no data directory", path.c_str());
+    ReportWarning(report_source::kVideo, __LINE__, "Video %s is in no data directory", path.c_str());
     return;
   }
   // Larger pictures than the largest texture are refused before any frame is decoded.

@@ -8,6 +8,7 @@
 
 #include "component_fixture.h"
 #include "render/texture_manager.h"
+#include "script/script_class.h"
 #include "video/video_manager.h"
 #include "video_test_files.h"
 

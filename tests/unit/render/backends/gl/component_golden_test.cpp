@@ -13,6 +13,7 @@
 #include "scene/mask_area_component.h"
 #include "scene/video_player_component.h"
 #include "script/lua_headers.h"
+#include "script/script_class.h"
 #include "storage/storage.h"
 #include "video/video_manager.h"
 #include "video_test_files.h"
@@ -65,7 +66,7 @@ class ComponentGoldenTest : public GLRenderFixture {
     lua_setfield(L_, -2, "mirror_x");
     lua_pushboolean(L_, mirror_y);
     lua_setfield(L_, -2, "mirror_y");
-    box->Deserialize(L_);
+    ReadLayout(*box, FluidBoxComponent::kScriptClass, L_);
     lua_pop(L_, 1);
     return box;
   }
