@@ -18,11 +18,9 @@ void VideoPlayerComponent::Load(const std::string& name) {
   player_->Load(name + ".ogv");
   video = name;
   if (fullscreen && player_->clip()) {
-    width = float(player_->clip()->width());
-    height = float(player_->clip()->height());
+    SetSize(float(player_->clip()->width()), float(player_->clip()->height()));
   } else if (!fullscreen && player_->texture()) {
-    width = float(player_->texture()->width);
-    height = float(player_->texture()->height);
+    SetSize(float(player_->texture()->width), float(player_->texture()->height));
   }
   LogMessage("Video Width %i", int(width));
   LogMessage("Video Height %i", int(height));
