@@ -85,8 +85,10 @@ int SndStopMusic(lua_State* L) {
 // effect before it.
 template <SoundCommandKind kSetKind, float (*kVolumeInEffect)()>
 int SndVolume(lua_State* L) {
+  // Read before posting: the sound thread may take the post at once.
+  int before = VolumePercent(kVolumeInEffect());
   if (lua_isnumber(L, 1)) Post(kSetKind, "", 0, CheckNumberArgument(L, 1) / 100);
-  lua_pushinteger(L, VolumePercent(kVolumeInEffect()));
+  lua_pushinteger(L, before);
   return 1;
 }
 
