@@ -19,6 +19,7 @@
 #     below 30 frames a second drops some).
 #
 # Knobs (environment): RUNS=3 SCENE_SECONDS=8 SPRITES="500 2000" OUT=/tmp/brio-video/<timestamp>
+#   STEPS=1   0: only the scene runs (no per-frame steps and CPU)
 # The machine's load shows in every figure: both engines alternate within each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +27,7 @@ repo=$PWD
 
 RUNS=${RUNS:-3}
 SCENE_SECONDS=${SCENE_SECONDS:-8}
+STEPS=${STEPS:-1}
 WINDOWS=5
 SPRITES=${SPRITES:-"500 2000"}
 OUT=${OUT:-/tmp/brio-video/$(date +%Y%m%d-%H%M%S)}
@@ -58,11 +60,11 @@ run_brio_scene() {
   cp bench/video/game/data/init.lua "$OUT"/sprite.png "$OUT"/video-*.ogv "$dir/data/"
   echo "videobench_settings = {video = \"$1\", sprites = $2, seconds = $SCENE_SECONDS}" > "$dir/data/bench.lua"
   (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" "${XVFB[@]}" "$brio" > "$dir/out.txt" 2>&1) || true
-  local fps dropped
-  fps=$(grep -m1 '^videobench ' "$dir/out.txt" | sed -E 's/.* fps=([^ ]+).*/\1/')
-  dropped=$(grep -m1 'frames shown' "$dir/out.txt" | sed -E 's/.* ([0-9]+) dropped.*/\1/' || true)
+  local log="$dir/user/Fennel Games/Brio Video Bench/log.txt" fps dropped
+  fps=$(grep -m1 '^videobench ' "$log" | sed -E 's/.* fps=([^ ]+).*/\1/' || true)
+  dropped=$(grep -m1 'frames shown' "$log" | sed -E 's/.* ([0-9]+) dropped.*/\1/' || true)
   echo "fps=${fps:-0} dropped=${dropped:-0}"
-  cat "$dir/out.txt" >> "$OUT/brio.log"
+  cat "$log" "$dir/out.txt" >> "$OUT/brio.log" 2>/dev/null || true
   rm -rf "$dir"
 }
 run_love() {  # MODE VIDEO [SPRITES]
@@ -80,10 +82,12 @@ raw=$OUT/raw.txt
 for size in 640x480 1280x720; do
   video=video-$size
   for r in $(seq "$RUNS"); do  # the engines alternate, so both see the same load
-    echo "size=$size run=$r brio_steps $(cd "$OUT" && LP_NUM_THREADS=0 "${XVFB[@]}" "$video_bench" "$video.ogv" "$WINDOWS" 2>/dev/null | grep '^video ')" >> "$raw"
-    paced=$(LP_NUM_THREADS=0 run_love paced "$video.ogv" $((WINDOWS * 4)))
-    echo "size=$size run=$r love_cpu per_frame_ms=$(awk -v v="$(echo "$paced" | field video_cpu_s)" \
-      -v s="$(echo "$paced" | field still_cpu_s)" 'BEGIN { printf "%.3f", (v - s) * 1000 / 60 }')" >> "$raw"
+    if [ "$STEPS" = 1 ]; then
+      echo "size=$size run=$r brio_steps $(cd "$OUT" && LP_NUM_THREADS=0 "${XVFB[@]}" "$video_bench" "$video.ogv" "$WINDOWS" 2>/dev/null | grep '^video ')" >> "$raw"
+      paced=$(LP_NUM_THREADS=0 run_love paced "$video.ogv" $((WINDOWS * 4)))
+      echo "size=$size run=$r love_cpu per_frame_ms=$(awk -v v="$(echo "$paced" | field video_cpu_s)" \
+        -v s="$(echo "$paced" | field still_cpu_s)" 'BEGIN { printf "%.3f", (v - s) * 1000 / 60 }')" >> "$raw"
+    fi
     for n in $SPRITES; do
       echo "size=$size run=$r sprites=$n love_scene_none $(run_love scene none "$SCENE_SECONDS" "$n")" >> "$raw"
       echo "size=$size run=$r sprites=$n love_scene_video $(run_love scene "$video.ogv" "$SCENE_SECONDS" "$n")" >> "$raw"
@@ -95,14 +99,20 @@ for size in 640x480 1280x720; do
 done
 
 pick() { grep "size=$1 " "$raw" | grep " $2 " | field "$3" | median; }
-printf '| video | Brio decode ms | convert ms | upload ms | steps ms | Brio CPU/frame ms | LÖVE CPU/frame ms | Brio dropped at 60 Hz |\n'
-printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
-for size in 640x480 1280x720; do
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" \
-    "$(pick "$size" brio_steps decode_ms)" "$(pick "$size" brio_steps convert_ms)" "$(pick "$size" brio_steps upload_ms)" \
-    "$(pick "$size" brio_steps step_sum_ms)" "$(pick "$size" brio_steps cpu_per_frame_ms)" \
-    "$(pick "$size" love_cpu per_frame_ms)" "$(pick "$size" brio_steps dropped)"
-done | tee "$OUT/table.md"
+steps_table() {
+  printf '| video | Brio decode ms | convert ms | upload ms | steps ms | Brio CPU/frame ms | LÖVE CPU/frame ms | Brio dropped at 60 Hz |\n'
+  printf '|---|---:|---:|---:|---:|---:|---:|---:|\n'
+  for size in 640x480 1280x720; do
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s |\n' "$size" \
+      "$(pick "$size" brio_steps decode_ms)" "$(pick "$size" brio_steps convert_ms)" "$(pick "$size" brio_steps upload_ms)" \
+      "$(pick "$size" brio_steps step_sum_ms)" "$(pick "$size" brio_steps cpu_per_frame_ms)" \
+      "$(pick "$size" love_cpu per_frame_ms)" "$(pick "$size" brio_steps dropped)"
+  done
+}
+: > "$OUT/table.md"
+if [ "$STEPS" = 1 ]; then
+  steps_table | tee -a "$OUT/table.md"
+fi
 echo
 printf '| video | sprites | Brio fps: scene → with video | LÖVE fps: scene → with video | Brio dropped with video |\n'
 printf '|---|---:|---:|---:|---:|\n'
