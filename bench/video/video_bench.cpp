@@ -72,8 +72,8 @@ StepTimes TimeSteps(const std::string& path) {
   times.height = picture.height;
   times.frames_per_second = stream.format().frames_per_second;
   std::vector<uint8_t> rgb(size_t(picture.width) * picture.height * 3);
-  Texture* texture =
-      GetTextureManager().CreateBlankTexture(picture.width, picture.height, false, false, false, true, true);
+  Texture* texture = GetTextureManager().CreateBlankTexture(picture.width, picture.height,
+                                                            {.dynamic = true, .keep_32bit = true});
   std::vector<double> decode, convert, upload;
   for (;;) {
     Clock::time_point start = Clock::now();
@@ -168,8 +168,8 @@ int Run(const std::string& path, int windows) {
   CreateVideoManager();
 
   StepTimes steps = TimeSteps(path);
-  Texture* still =
-      GetTextureManager().CreateBlankTexture(steps.width, steps.height, false, false, false, true, true);
+  Texture* still = GetTextureManager().CreateBlankTexture(steps.width, steps.height,
+                                                          {.dynamic = true, .keep_32bit = true});
   Playback playback;
   {
     VideoPlayer player;

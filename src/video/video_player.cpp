@@ -59,8 +59,8 @@ void VideoPlayer::Load(const std::string& path) {
   ReleaseTexture();
   picture_width_ = alpha_channel ? clip_->width() / 2 : clip_->width();
   picture_height_ = clip_->height();
-  texture_ = GetTextureManager().CreateBlankTexture(picture_width_, picture_height_, alpha_channel, false,
-                                                    false, true, true);
+  texture_ = GetTextureManager().CreateBlankTexture(
+      picture_width_, picture_height_, {.alpha = alpha_channel, .dynamic = true, .keep_32bit = true});
   if (!texture_) clip_.reset();  // the texture manager has said why
 }
 
