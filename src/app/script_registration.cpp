@@ -31,6 +31,7 @@
 #include "scene/scene.h"
 #include "scene/text_component.h"
 #include "scene/textured_quad_component.h"
+#include "scene/video_player_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 #include "text/text_lua.h"
@@ -55,7 +56,7 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
     &RegisterClass<AnimatedGridComponent>,
-    // VideoPlayerComponent
+    &RegisterClass<VideoPlayerComponent>,
     &RegisterClass<FaderComponent>,
     &RegisterClass<TexturedQuadComponent>,
 };

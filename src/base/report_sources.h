@@ -37,6 +37,7 @@ inline constexpr const char* kTexturedQuadComponent = "src\\TexturedQuadComponen
 inline constexpr const char* kFluidBoxComponent = "src\\FluidBoxComponent";
 inline constexpr const char* kParticleComponent = "src\\ParticleComponent";
 inline constexpr const char* kParticles = "particles";
+inline constexpr const char* kVideo = "video";
 
 // The fixed lines, user-visible texts as well.
 inline constexpr int kScheduledCallLine = 178;        // a scheduled call that fails (src\GameClass)
