@@ -296,7 +296,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
-  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
+  GetHotReload().ReloadChangedFiles();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
