@@ -58,6 +58,19 @@ void CheckMethodLevels(const ScriptClassInfo& info) {
   }
 }
 
+// The collector only sees the small tables of engine objects. A scene the script drops holds its
+// layers and entities, whose tables the registry keeps until the scene's finaliser deletes them,
+// so they count as live for one more cycle; left to its own pace (the next cycle when the heap has
+// doubled) the collector then waits longer each cycle, and dropped scenes pile up. Steps in
+// proportion to the engine bytes made keep the cycles coming, whatever the tables weigh.
+void StepCollectorForEngineBytes(lua_State* L, size_t engine_bytes) {
+  static size_t owed = 0;  // bytes not yet paid for, less than a step's kilobyte
+  owed += engine_bytes;
+  if (owed < 1024) return;
+  lua_gc(L, LUA_GCSTEP, static_cast<int>(owed / 1024));
+  owed %= 1024;
+}
+
 int FinaliseScriptObject(lua_State* L) {
   ScriptObjectSlot* slot = SlotAt(L, 1);
   // A disowned userdata has no metatable: its object belongs to the engine.
