@@ -120,7 +120,7 @@ bool Engine::BrioInit() {
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
   if (config.dev_mode) GetHotReload().Start();
-  RunScriptFile("init.lua");
+  RunInitScript();
   CallScriptBoot();
 
   CreateMainWindow();
