@@ -39,13 +39,24 @@ bool ParseIntArguments(const ScriptedAction& action, size_t count, int* values, 
   return true;
 }
 
+bool IsKeyAction(const std::string& action) {
+  return action == "press" || action == "release" || action == "repeat" || action == "key";
+}
+
 bool ParseKey(const ScriptedAction& action, int* key, std::string* error) {
-  if (action.arguments.size() != 1 || KeyCodeFromName(action.arguments[0]) == kNoKey) {
+  if (action.arguments.size() != 1) {
     *error = action.action + " takes one key name (such as A, space, f12)";
     return false;
   }
-  *key = KeyCodeFromName(action.arguments[0]);
-  return true;
+  const std::string& name = action.arguments[0];
+  *key = KeyCodeFromName(name);
+  if (*key != kNoKey) return true;
+  std::string_view suggestion = SuggestKeyName(name);
+  *error = action.action + ": '" + name + "' is not a key name" +
+           (suggestion.empty() ? "" : "; did you mean " + std::string(suggestion) + "?") +
+           " (the names are A to Z, 0 to 9, and those of the README's key table, such as esc, space, "
+           "enter, left, f12)";
+  return false;
 }
 
 }  // namespace
@@ -98,6 +109,12 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedAction>* action
     } else {
       for (std::string word; words >> word;) action.arguments.push_back(word);
     }
+    // A key name is checked here, before the run, rather than at the frame it is due.
+    int key = 0;
+    if (IsKeyAction(action.action) && !ParseKey(action, &key, error)) {
+      *error = "line " + std::to_string(number) + ": " + *error;
+      return false;
+    }
     actions->push_back(std::move(action));
   }
   return true;
@@ -107,7 +124,7 @@ bool QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform, s
   const std::string& name = action.action;
   int key = 0;
   int n[3] = {};
-  if (name == "press" || name == "release" || name == "repeat" || name == "key") {
+  if (IsKeyAction(name)) {
     if (!ParseKey(action, &key, error)) return false;
     if (name == "release") {
       platform.ReleaseKey(key);
