@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/developer_overlays.h"
 #include "app/frame_timer.h"
 #include "platform/platform.h"
 
@@ -67,6 +68,7 @@ class Engine {
   void UpdateFrame(double dt);
   void RenderFrame();
   void Present();
+  void WaitForNextUpdate();
   void ToggleBorderless();
   void HandleCloseRequest();
 
@@ -90,7 +92,9 @@ class Engine {
   bool creation_size_event_due_ = false;  // the size event of a window just made is not a resize
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
-  bool screenshot_requested_ = false;  // F12 in this frame
+  FontTestView font_test_view_;
+  bool screenshot_requested_ = false;   // F12 in this frame
+  bool borderless_toggle_due_ = false;  // F12 in a window: restyled once the frame is shown
   RenderBackendFactory backend_factory_;
   FrameTimer timer_;
   FrameLimiter limiter_;

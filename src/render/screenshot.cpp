@@ -1,10 +1,13 @@
-// Screenshots: the design area of the back buffer read back into a surface and written as
-// "screenshots/screen%.3d.bmp", and the 32-bit BMP writer behind it.
+// Screenshots: the design area of the back buffer read back into a surface and written as the
+// next "screenshots/screen%.3d.bmp" of the writable directory, and the 32-bit BMP writer behind it.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "base/report.h"
 #include "base/report_sources.h"
@@ -57,6 +60,23 @@ std::string BmpHeader(int width, int height) {
 
 int RoundToPixel(float value) { return int(value + 0.5f); }
 
+// One more than the highest number of a "screen<digits>.bmp" in the writable directory's
+// screenshots/, so that a new run never overwrites the pictures of the last one; 0 when none.
+int NextScreenshotNumber(FileSystemContainer& writable) {
+  FileInfoMap taken;
+  writable.List("screenshots/screen*.bmp", &taken, {.dirs = false});
+  int next = 0;
+  for (const auto& [name, info] : taken) {
+    std::string_view digits = std::string_view(name).substr(6, name.size() - 10);  // "screen", ".bmp"
+    int number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && number >= 0 &&
+        number < INT_MAX)
+      next = std::max(next, number + 1);
+  }
+  return next;
+}
+
 }  // namespace
 
 BackBufferRect Renderer::ScreenshotRect() const {
@@ -69,8 +89,15 @@ BackBufferRect Renderer::ScreenshotRect() const {
 
 void Renderer::TakeScreenshot() {
   Flush(kFlushAllLayers);
+  // A player's key must never end the game: what keeps a screenshot from being written is a
+  // warning, and the game goes on.
+  FileSystemContainer* writable = GetStorage().GetWritableContainer();
+  if (!writable) {
+    ReportWarning(kSource, __LINE__, "TakeScreenshot: there is no writable directory to save screenshots in");
+    return;
+  }
   char path[64];
-  std::snprintf(path, sizeof path, "screenshots/screen%.3d.bmp", screenshot_counter_++);
+  std::snprintf(path, sizeof path, "screenshots/screen%.3d.bmp", NextScreenshotNumber(*writable));
   BackBufferRect rect = ScreenshotRect();
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
   LogMessage("TakeScreenshot: \"%s\", srcRect={%d, %d, %d, %d}, destSize={%d, %d}", path, rect.left, rect.top,
@@ -83,7 +110,7 @@ void Renderer::TakeScreenshot() {
   SaveSurfaceAsBMP(surface, path);
 }
 
-void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
+bool SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   std::string file_path = path, extension;
   if (FindFileExtension(path, &extension)) {
     if (!EqualsIgnoringCase(extension, "bmp"))
@@ -93,19 +120,23 @@ void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   }
   FileSystemContainer* writable = GetStorage().GetWritableContainer();
   std::FILE* file = writable ? writable->OpenFile(file_path, true) : nullptr;
-  if (!file)
-    ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing",
-                file_path.c_str());
+  if (!file) {
+    ReportWarning(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing",
+                  file_path.c_str());
+    return false;
+  }
   std::string header = BmpHeader(surface.width(), surface.height());
   size_t pixel_bytes = size_t(surface.width()) * surface.height() * 4;
   bool whole = std::fwrite(header.data(), 1, header.size(), file) == header.size();
   if (pixel_bytes > 0) whole = whole && std::fwrite(surface.bytes(), 1, pixel_bytes, file) == pixel_bytes;
+  whole = std::fflush(file) == 0 && whole;  // a full disk may only show when the data is flushed
+  if (whole) FlushOsFile(file);
+  whole = std::fclose(file) == 0 && whole;
   if (!whole) {
-    std::fclose(file);
-    ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - not whole data saved", file_path.c_str());
+    writable->RemoveFile(file_path);  // half a picture is no picture
+    ReportWarning(kSource, __LINE__, "SaveSurfaceAsBMP: %s - not whole data saved", file_path.c_str());
   }
-  FlushOsFile(file);
-  std::fclose(file);
+  return whole;
 }
 
 }  // namespace brio

@@ -34,6 +34,8 @@ class Layer : public GameClass {
   void UpdateLogic(float dt);
   void ComputeTransforms();
   void SortRenderList();
+  // Lets every text component of the render list (last to first) follow the layer's zoom.
+  void UpdateTextComponents();
   void PreRenderEntities();
   // Mouse dispatch; `go_on` is cleared by the first hit that is not pass-through.
   void HandleClick(const SceneMouseEvent& event, bool* go_on);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,38 +26,108 @@ bool ParseInt(std::string_view text, int* value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseIntArguments(const ScriptedAction& action, size_t count, int* values, std::string* error) {
-  if (action.arguments.size() != count) {
-    *error = action.action + " takes " + std::to_string(count) + " numbers";
-    return false;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (!ParseInt(action.arguments[i], &values[i])) {
-      *error = action.action + ": '" + action.arguments[i] + "' is not a number";
-      return false;
-    }
-  }
-  return true;
+// What each action of an input script is called and takes.
+enum class ArgumentShape { kNone, kKeyName, kNumbers, kText };
+
+struct ActionSyntax {
+  const char* name;
+  ActionKind kind;
+  ArgumentShape shape;
+  size_t numbers;  // how many, for kNumbers
+};
+
+// clang-format off
+constexpr ActionSyntax kActionSyntax[] = {
+    {"key", ActionKind::kKey, ArgumentShape::kKeyName, 0},
+    {"press", ActionKind::kPress, ArgumentShape::kKeyName, 0},
+    {"release", ActionKind::kRelease, ArgumentShape::kKeyName, 0},
+    {"repeat", ActionKind::kRepeat, ArgumentShape::kKeyName, 0},
+    {"type", ActionKind::kType, ArgumentShape::kText, 0},
+    {"move", ActionKind::kMove, ArgumentShape::kNumbers, 2},
+    {"click", ActionKind::kClick, ArgumentShape::kNumbers, 2},
+    {"button_down", ActionKind::kButtonDown, ArgumentShape::kNumbers, 3},
+    {"button_up", ActionKind::kButtonUp, ArgumentShape::kNumbers, 3},
+    {"wheel", ActionKind::kWheel, ArgumentShape::kNumbers, 1},
+    {"resize", ActionKind::kResize, ArgumentShape::kNumbers, 2},
+    {"minimize", ActionKind::kMinimize, ArgumentShape::kNone, 0},
+    {"restore", ActionKind::kRestore, ArgumentShape::kNone, 0},
+    {"focus_lost", ActionKind::kFocusLost, ArgumentShape::kNone, 0},
+    {"focus_gained", ActionKind::kFocusGained, ArgumentShape::kNone, 0},
+    {"close", ActionKind::kClose, ArgumentShape::kNone, 0},
+    {"log_off", ActionKind::kLogOff, ArgumentShape::kNone, 0},
+};
+// clang-format on
+
+const ActionSyntax* FindActionSyntax(std::string_view name) {
+  for (const ActionSyntax& syntax : kActionSyntax)
+    if (name == syntax.name) return &syntax;
+  return nullptr;
 }
 
-bool IsKeyAction(const std::string& action) {
-  return action == "press" || action == "release" || action == "repeat" || action == "key";
-}
-
-bool ParseKey(const ScriptedAction& action, int* key, std::string* error) {
-  if (action.arguments.size() != 1) {
-    *error = action.action + " takes one key name (such as A, space, f12)";
-    return false;
-  }
-  const std::string& name = action.arguments[0];
-  *key = KeyCodeFromName(name);
-  if (*key != kNoKey) return true;
+// A key name is case-sensitive and short ("esc", not "escape"): the message names the key that
+// was probably meant.
+std::string UnknownKeyNameText(const std::string& action, const std::string& name) {
   std::string_view suggestion = SuggestKeyName(name);
-  *error = action.action + ": '" + name + "' is not a key name" +
-           (suggestion.empty() ? "" : "; did you mean " + std::string(suggestion) + "?") +
-           " (the names are A to Z, 0 to 9, and those of the README's key table, such as esc, space, "
-           "enter, left, f12)";
-  return false;
+  return action + ": '" + name + "' is not a key name" +
+         (suggestion.empty() ? "" : "; did you mean " + std::string(suggestion) + "?") +
+         " (the names are A to Z, 0 to 9, and those of the README's key table, such as esc, space, enter, "
+         "left, f12)";
+}
+
+// Reads the arguments of `syntax` from the rest of the line into `action`; false with a message.
+bool ReadActionArguments(const ActionSyntax& syntax, std::istringstream& rest, ScriptedAction* action,
+                         std::string* error) {
+  const std::string name = syntax.name;
+  if (syntax.shape == ArgumentShape::kText) {
+    // The rest of the line after one separating space, spaces included.
+    std::getline(rest, action->text);
+    if (!action->text.empty()) action->text.erase(0, 1);
+    return true;
+  }
+  std::vector<std::string> words;
+  for (std::string word; rest >> word;) words.push_back(word);
+  switch (syntax.shape) {
+    case ArgumentShape::kNone:
+      if (words.empty()) return true;
+      *error = name + " takes no arguments";
+      return false;
+    case ArgumentShape::kKeyName:
+      if (words.size() != 1) {
+        *error = name + " takes one key name (such as A, space, f12)";
+        return false;
+      }
+      if (KeyCodeFromName(words[0]) == kNoKey) {
+        *error = UnknownKeyNameText(name, words[0]);
+        return false;
+      }
+      action->numbers.push_back(KeyCodeFromName(words[0]));
+      return true;
+    default:
+      if (words.size() != syntax.numbers) {
+        *error = name + " takes " + std::to_string(syntax.numbers) + " numbers";
+        return false;
+      }
+      for (const std::string& word : words) {
+        int value = 0;
+        if (!ParseInt(word, &value)) {
+          *error = name + ": '" + word + "' is not a number";
+          return false;
+        }
+        action->numbers.push_back(value);
+      }
+      return true;
+  }
+}
+
+// The whole of a regular file (a directory or a device is no input script); false when there is none.
+bool ReadInputFile(const std::string& path, std::string* text) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  *text = content.str();
+  return bool(file);
 }
 
 }  // namespace
@@ -79,9 +150,16 @@ bool ParseHeadlessOptions(const std::vector<std::string_view>& args, HeadlessOpt
         return false;
       }
     } else if (auto input = value_of("--input=")) {
+      if (input->empty()) {
+        *error = "--input needs the name of an input script";
+        return false;
+      }
       options->input_file = std::string(*input);
     } else if (arg == "--gl") {
       options->real_gl = true;
+    } else if (arg.substr(0, 2) == "--") {
+      *error = "unknown option " + std::string(arg);
+      return false;
     } else {
       options->engine_args.push_back(arg);
     }
@@ -94,25 +172,22 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedAction>* action
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::istringstream words(line);
-    std::string frame;
+    std::string frame, name;
     if (!(words >> frame) || frame[0] == '#') continue;
+    std::string at_line = "line " + std::to_string(number) + ": ";
     ScriptedAction action;
-    if (!ParseInt(frame, &action.frame) || action.frame < 1 || !(words >> action.action)) {
-      *error = "line " + std::to_string(number) + ": expected FRAME ACTION [ARGUMENTS]";
+    if (!ParseInt(frame, &action.frame) || action.frame < 1 || !(words >> name)) {
+      *error = at_line + "expected FRAME ACTION [ARGUMENTS]";
       return false;
     }
-    if (action.action == "type") {
-      // The rest of the line after one separating space, spaces included.
-      std::string rest;
-      std::getline(words, rest);
-      action.arguments.push_back(rest.empty() ? rest : rest.substr(1));
-    } else {
-      for (std::string word; words >> word;) action.arguments.push_back(word);
+    const ActionSyntax* syntax = FindActionSyntax(name);
+    if (!syntax) {
+      *error = at_line + "unknown action '" + name + "'";
+      return false;
     }
-    // A key name is checked here, before the run, rather than at the frame it is due.
-    int key = 0;
-    if (IsKeyAction(action.action) && !ParseKey(action, &key, error)) {
-      *error = "line " + std::to_string(number) + ": " + *error;
+    action.kind = syntax->kind;
+    if (!ReadActionArguments(*syntax, words, &action, error)) {
+      *error = at_line + *error;
       return false;
     }
     actions->push_back(std::move(action));
@@ -120,67 +195,69 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedAction>* action
   return true;
 }
 
-bool QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform, std::string* error) {
-  const std::string& name = action.action;
-  int key = 0;
-  int n[3] = {};
-  if (IsKeyAction(name)) {
-    if (!ParseKey(action, &key, error)) return false;
-    if (name == "release") {
-      platform.ReleaseKey(key);
-    } else if (name == "repeat") {
-      platform.RepeatKey(key);
-    } else {
-      platform.PressKey(key);
-      if (name == "key") platform.ReleaseKey(key);
-    }
-  } else if (name == "type") {
-    platform.Type(action.arguments.at(0));
-  } else if (name == "move") {
-    if (!ParseIntArguments(action, 2, n, error)) return false;
-    platform.MoveMouse(n[0], n[1]);
-  } else if (name == "click") {
-    if (!ParseIntArguments(action, 2, n, error)) return false;
-    platform.Click(1, n[0], n[1]);
-  } else if (name == "button_down" || name == "button_up") {
-    if (!ParseIntArguments(action, 3, n, error)) return false;
-    if (name == "button_down")
+void QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform) {
+  const std::vector<int>& n = action.numbers;
+  switch (action.kind) {
+    case ActionKind::kKey:
+      platform.PressKey(n[0]);
+      platform.ReleaseKey(n[0]);
+      break;
+    case ActionKind::kPress:
+      platform.PressKey(n[0]);
+      break;
+    case ActionKind::kRelease:
+      platform.ReleaseKey(n[0]);
+      break;
+    case ActionKind::kRepeat:
+      platform.RepeatKey(n[0]);
+      break;
+    case ActionKind::kType:
+      platform.TypeUtf8(action.text);
+      break;
+    case ActionKind::kMove:
+      platform.MoveMouse(n[0], n[1]);
+      break;
+    case ActionKind::kClick:
+      platform.Click(1, n[0], n[1]);
+      break;
+    case ActionKind::kButtonDown:
       platform.PressButton(n[0], n[1], n[2]);
-    else
+      break;
+    case ActionKind::kButtonUp:
       platform.ReleaseButton(n[0], n[1], n[2]);
-  } else if (name == "wheel") {
-    if (!ParseIntArguments(action, 1, n, error)) return false;
-    platform.TurnWheel(n[0]);
-  } else if (name == "resize") {
-    if (!ParseIntArguments(action, 2, n, error)) return false;
-    platform.ResizeWindow(n[0], n[1]);
-  } else if (name == "minimize") {
-    platform.Minimize();
-  } else if (name == "restore") {
-    platform.Restore();
-  } else if (name == "focus_lost" || name == "focus_gained") {
-    platform.Activate(name == "focus_gained");
-  } else if (name == "close") {
-    platform.RequestClose(CloseCause::kSystemClose);
-  } else if (name == "log_off") {
-    platform.RequestClose(CloseCause::kLogOff);
-  } else {
-    *error = "unknown action '" + name + "'";
-    return false;
+      break;
+    case ActionKind::kWheel:
+      platform.TurnWheel(n[0]);
+      break;
+    case ActionKind::kResize:
+      platform.ResizeWindow(n[0], n[1]);
+      break;
+    case ActionKind::kMinimize:
+      platform.Minimize();
+      break;
+    case ActionKind::kRestore:
+      platform.Restore();
+      break;
+    case ActionKind::kFocusLost:
+    case ActionKind::kFocusGained:
+      platform.Activate(action.kind == ActionKind::kFocusGained);
+      break;
+    case ActionKind::kClose:
+      platform.RequestClose(CloseCause::kSystemClose);
+      break;
+    case ActionKind::kLogOff:
+      platform.RequestClose(CloseCause::kLogOff);
+      break;
   }
-  return true;
 }
 
 int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
   std::vector<ScriptedAction> actions;
   if (!options.input_file.empty()) {
-    std::ifstream file(options.input_file, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!file || !ParseInputScript(text.str(), &actions, &error)) {
+    std::string text, error;
+    if (!ReadInputFile(options.input_file, &text) || !ParseInputScript(text, &actions, &error)) {
       std::fprintf(stderr, "brio-headless: %s: %s\n", options.input_file.c_str(),
-                   file ? error.c_str() : "cannot be read");
+                   error.empty() ? "cannot be read" : error.c_str());
       return 2;
     }
   }
@@ -196,7 +273,6 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
     return 0;
   }
   GetStartupFacts().config_file = command_line.config_file;
-  int exit_code = 0;
   InstallReportSinks();
   InstallCrashGuard();
   RunUnderCrashGuard([&] {
@@ -206,14 +282,7 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
       UpdateCrashReportPaths();
       for (int frame = 1; frame <= options.frames; ++frame) {
         auto [first, last] = actions_by_frame.equal_range(frame);
-        for (auto it = first; it != last; ++it) {
-          std::string error;
-          if (!QueueScriptedAction(*it->second, platform, &error)) {
-            std::fprintf(stderr, "brio-headless: frame %d: %s\n", frame, error.c_str());
-            exit_code = 2;
-            return;
-          }
-        }
+        for (auto it = first; it != last; ++it) QueueScriptedAction(*it->second, platform);
         if (!engine.TakeWaitingEvents()) break;
         engine.RunFrame();
         platform.AdvanceClock(options.step_ms);
@@ -222,7 +291,7 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
     engine.ShutdownEngine();
   });
   SetPlatform(nullptr);
-  return exit_code;
+  return 0;
 }
 
 }  // namespace brio

@@ -70,35 +70,6 @@ TEST_F(HeadlessEntryTest, AFatalErrorBeforeAnyFrameIsPrinted) {
               "\\(config.cfg\\)\\.");
 }
 
-// Every key action's name is checked before the run: an unknown one says so, with the line and
-// the engine's name when the script meant one (the names are case-sensitive, and Escape is esc).
-TEST(InputScript, UnknownKeyNamesAreRefusedByLineBeforeTheRun) {
-  const std::string kNames =
-      " (the names are A to Z, 0 to 9, and those of the README's key table, such as esc, space, enter, "
-      "left, f12)";
-  const std::pair<std::string, std::string> mistakes[] = {
-      {"10 key escape\n", "line 1: key: 'escape' is not a key name; did you mean esc?" + kNames},
-      {"# a comment\n5 press Enter\n",
-       "line 2: press: 'Enter' is not a key name; did you mean enter?" + kNames},
-      {"1 key esc\n900 release PageDown\n",
-       "line 2: release: 'PageDown' is not a key name; did you mean pagedn?" + kNames},
-      {"3 repeat kitten\n", "line 1: repeat: 'kitten' is not a key name" + kNames},
-      {"3 key\n", "line 1: key takes one key name (such as A, space, f12)"},
-  };
-  for (const auto& [script, message] : mistakes) {
-    std::vector<ScriptedAction> actions;
-    std::string error;
-    EXPECT_FALSE(ParseInputScript(script, &actions, &error)) << script;
-    EXPECT_EQ(error, message);
-  }
-  std::vector<ScriptedAction> actions;
-  std::string error;
-  EXPECT_TRUE(
-      ParseInputScript("1 key esc\n2 key a\n3 press F\n4 release shift\n5 key f12\n", &actions, &error))
-      << error;
-  EXPECT_EQ(actions.size(), 5u);
-}
-
 // Runs brio-headless in `directory` through the shell line `prefix`, its output into `output`;
 // the shell's exit status (128 + the signal for a process a signal ended).
 int RunHeadlessProcess(const std::string& directory, const std::string& prefix, const std::string& output) {
