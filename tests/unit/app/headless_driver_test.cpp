@@ -107,8 +107,10 @@ TEST_F(HeadlessProgramTest, InputScriptsAreCheckedLineByLineBeforeTheGameStarts)
        "README's key table, such as esc, space, enter, left, f12)"},
       // Names are short and case-sensitive: the key that was probably meant is named.
       {"10 key escape\n", "input.txt: line 1: key: 'escape' is not a key name; did you mean esc? (the names"},
-      {"1 key esc\n5 release Enter\n", "input.txt: line 2: release: 'Enter' is not a key name; did you mean enter?"},
-      {"9 repeat PageDown\n", "input.txt: line 1: repeat: 'PageDown' is not a key name; did you mean pagedn?"},
+      {"1 key esc\n5 release Enter\n",
+       "input.txt: line 2: release: 'Enter' is not a key name; did you mean enter?"},
+      {"9 repeat PageDown\n",
+       "input.txt: line 1: repeat: 'PageDown' is not a key name; did you mean pagedn?"},
       {"1 key\n", "input.txt: line 1: key takes one key name (such as A, space, f12)"},
       {"1 resize 640\n", "input.txt: line 1: resize takes 2 numbers"},
       {"1 move 10 x\n", "input.txt: line 1: move: 'x' is not a number"},
