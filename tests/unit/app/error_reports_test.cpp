@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <span>
 #include <string>
 
 #include "app/crash_guard.h"
@@ -31,8 +32,21 @@ std::string ReportsOf(const std::string& log) {
   return first == std::string::npos ? "" : Normalised(log.substr(first));
 }
 
+struct ReportCase {
+  const char* mistake;
+  std::string init_lua;
+  std::string report;
+};
+
 class ErrorReportsDeathTest : public ScriptGameTest {
  protected:
+  void ExpectFatalReports(std::span<const ReportCase> cases) {
+    for (const ReportCase& c : cases) {
+      SCOPED_TRACE(c.mistake);
+      EXPECT_EQ(FatalReportsOf(c.init_lua), c.report);
+    }
+  }
+
   // Runs the game until its fatal error, in a child process as brio runs it (its log in log.txt,
   // the crash guard around it), and returns what the log says from the first report on.
   std::string FatalReportsOf(const std::string& init_lua) {
@@ -51,12 +65,6 @@ class ErrorReportsDeathTest : public ScriptGameTest {
 };
 
 constexpr const char* kLoopCallbacks = "function update(dt) end\nfunction render() end\n";
-
-struct ReportCase {
-  const char* mistake;
-  std::string init_lua;
-  std::string report;
-};
 
 TEST_F(ErrorReportsDeathTest, MissingCallbacksNameTheCallbackAndWhyItIsMissing) {
   const ReportCase cases[] = {
@@ -112,10 +120,7 @@ TEST_F(ErrorReportsDeathTest, MissingCallbacksNameTheCallbackAndWhyItIsMissing) 
        "The callback boot is not defined: init.lua stopped at an error before its end:\n"
        "[string \"init.lua\"]:2: attempt to index local 'settings' (a nil value)\n"},
   };
-  for (const ReportCase& c : cases) {
-    SCOPED_TRACE(c.mistake);
-    EXPECT_EQ(FatalReportsOf(c.init_lua), c.report);
-  }
+  ExpectFatalReports(cases);
 }
 
 // Each script runs in init(); its error is the fatal report of LuaInit, or the binding's own.
@@ -164,10 +169,7 @@ TEST_F(ErrorReportsDeathTest, MethodsCalledWithoutTheirObjectSaySoAndDeletedObje
        "SetRadius was called at [string \"init.lua\"]:4 on a BitmapComponent, which is no "
        "CircleAreaComponent: the method was taken from another object.\n"},
   };
-  for (const ReportCase& c : cases) {
-    SCOPED_TRACE(c.mistake);
-    EXPECT_EQ(FatalReportsOf(c.init_lua), c.report);
-  }
+  ExpectFatalReports(cases);
 }
 
 TEST_F(ErrorReportsDeathTest, WrongArgumentsNameTheFunctionAndThePosition) {
@@ -188,10 +190,7 @@ TEST_F(ErrorReportsDeathTest, WrongArgumentsNameTheFunctionAndThePosition) {
        InitErrorReport("Wrong argument for function\n"
                        "argument 1 of gfx_collision_mask_load: a string expected, got a table")},
   };
-  for (const ReportCase& c : cases) {
-    SCOPED_TRACE(c.mistake);
-    EXPECT_EQ(FatalReportsOf(c.init_lua), c.report);
-  }
+  ExpectFatalReports(cases);
 }
 
 // An animatable setter ignores what is neither a number nor a string; developer mode says so, once
