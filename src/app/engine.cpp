@@ -19,6 +19,7 @@
 #include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -35,6 +36,8 @@
 #include "text/debug_font.h"
 #include "text/glyph_cache_benchmark.h"
 #include "text/true_text.h"
+#include "video/video_manager.h"
+#include "video/video_player.h"
 
 namespace brio {
 namespace {
@@ -112,8 +115,9 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
-  // Loading a mask area's mask is not frame time.
+  // Loading a mask area's mask or opening a video is not frame time.
   SetMaskLoadedHook([this] { CatchUpTimer(); });
+  SetVideoLoadedHook([this] { CatchUpTimer(); });
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
@@ -134,6 +138,7 @@ bool Engine::BrioInit() {
   TrueTextInit();
   ResetInput();
   StartSoundThread();
+  CreateVideoManager();
   if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
@@ -224,6 +229,10 @@ void Engine::RunFrame() {
   if (!device_lost_) {
     RenderFrame();
     if (screenshot_requested_) GetRenderer().TakeScreenshot();
+    if (!frame_screenshot_.empty()) {
+      GetRenderer().SaveFrameAsPNG(frame_screenshot_);
+      frame_screenshot_.clear();
+    }
     Present();
   }
   // The frame is drawn, read and shown in the window it was drawn for; the drawable of a restyled
@@ -406,6 +415,8 @@ void Engine::ShutdownEngine() {
   TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  ReleaseAllScriptParticleEffects();
+  DestroyVideoManager();
   GetBitmapFontManager().ReleaseAll();
   ReleaseDebugFontTexture();
   if (HasRenderer()) {
@@ -416,6 +427,7 @@ void Engine::ShutdownEngine() {
   }
   SetFullScreenToggleRequest(nullptr);
   SetMaskLoadedHook(nullptr);
+  SetVideoLoadedHook(nullptr);
   ShutdownStorage();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/developer_overlays.h"
 #include "app/frame_timer.h"
@@ -36,7 +37,14 @@ class Engine {
   void HandleWindowEvent(const PlatformEvent& event);
 
   // Requests from scripts and subsystems, served at their points of the loop.
-  void RequestQuit() { quit_requested_ = true; }
+  // Ends the loop after the current frame; the process then ends with `exit_code`.
+  void RequestQuit(int exit_code = 0) {
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+  }
+  // The next frame that is drawn is also written as a PNG at `path` (relative to the writable
+  // directory), without touching the window.
+  void RequestFrameScreenshot(std::string path) { frame_screenshot_ = std::move(path); }
   void RequestFullScreenToggle() { full_screen_toggle_requested_ = true; }
   void ReportDeviceLost() { device_lost_ = true; }
   // The window's close message as a script's msg box posts it on Abort: served after the events
@@ -45,6 +53,7 @@ class Engine {
   void CatchUpTimer();
 
   bool quit_requested() const { return quit_requested_; }
+  int exit_code() const { return exit_code_; }
   bool app_active() const { return app_active_; }
   bool focused() const { return focused_; }
   CloseReason close_reason() const { return close_reason_; }
@@ -79,6 +88,8 @@ class Engine {
   bool rendered_once_ = false;
   bool already_running_ = false;
   bool quit_requested_ = false;
+  int exit_code_ = 0;
+  std::string frame_screenshot_;
   bool quit_posted_ = false;
   bool close_message_posted_ = false;
   bool full_screen_toggle_requested_ = false;

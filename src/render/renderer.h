@@ -127,6 +127,9 @@ class Renderer {
   // Writes the design area as the screenshot after the highest one already in the writable
   // directory's screenshots/ ("screenshots/screen%.3d.bmp"); failures are warnings.
   void TakeScreenshot();
+  // The design area of the frame drawn so far, as a PNG file at `path` of the writable directory
+  // (folders made as needed); false, after a warning, when it cannot be written.
+  bool SaveFrameAsPNG(const std::string& path);
   BackBufferRect ScreenshotRect() const;
 
   // Statistics; the texture manager moves the allocated-texture counters.
@@ -136,6 +139,8 @@ class Renderer {
   void CountTextureReleased(int64_t bytes);
 
  private:
+  // The frame's design area, read back (rows from the bottom, B, G, R, A, opaque).
+  bool ReadFrame(Surface* surface);
   struct BatchLayer {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;

@@ -2,12 +2,19 @@
 // a virtual clock advanced by a fixed step and input events read from a script.
 #include "app/headless/headless_driver.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/crash_guard.h"
 #include "app/engine.h"
@@ -16,6 +23,7 @@
 #include "app/startup_files.h"
 #include "base/engine_config.h"
 #include "input/input.h"
+#include "platform/process.h"
 #include "platform/test/test_platform.h"
 
 namespace brio {
@@ -26,8 +34,30 @@ bool ParseInt(std::string_view text, int* value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name[0] == '.' || name.size() > 100) return false;
+  for (char c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == '-' || c == '.';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// "3,10,20": frame numbers from 1; false for anything else.
+bool ParseFrameList(std::string_view text, std::vector<int>* frames) {
+  while (true) {
+    size_t comma = text.find(',');
+    int frame = 0;
+    if (!ParseInt(text.substr(0, comma), &frame) || frame < 1) return false;
+    frames->push_back(frame);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 // What each action of an input script is called and takes.
-enum class ArgumentShape { kNone, kKeyName, kNumbers, kText };
+enum class ArgumentShape { kNone, kKeyName, kNumbers, kText, kFileName };
 
 struct ActionSyntax {
   const char* name;
@@ -55,6 +85,7 @@ constexpr ActionSyntax kActionSyntax[] = {
     {"focus_gained", ActionKind::kFocusGained, ArgumentShape::kNone, 0},
     {"close", ActionKind::kClose, ArgumentShape::kNone, 0},
     {"log_off", ActionKind::kLogOff, ArgumentShape::kNone, 0},
+    {"screenshot", ActionKind::kScreenshot, ArgumentShape::kFileName, 0},
 };
 // clang-format on
 
@@ -90,6 +121,15 @@ bool ReadActionArguments(const ActionSyntax& syntax, std::istringstream& rest, S
     case ArgumentShape::kNone:
       if (words.empty()) return true;
       *error = name + " takes no arguments";
+      return false;
+    case ArgumentShape::kFileName:
+      // A plain name: letters, digits, '_', '-' and '.', not starting with '.', so that it stays
+      // in the screenshots folder.
+      if (words.size() == 1 && IsPlainFileName(words[0])) {
+        action->text = words[0];
+        return true;
+      }
+      *error = name + " takes one name of letters, digits, '_', '-' and '.'";
       return false;
     case ArgumentShape::kKeyName:
       if (words.size() != 1) {
@@ -130,6 +170,39 @@ bool ReadInputFile(const std::string& path, std::string* text) {
   return bool(file);
 }
 
+// While alive, OpenAL Soft writes the sound output into a WAVE file instead of a sound card: its
+// configuration file (a temporary one) names the wave writer as the only driver.
+class SoundOutputCapture {
+ public:
+  explicit SoundOutputCapture(const std::string& wave_file) {
+    if (wave_file.empty()) return;
+    config_ = (std::filesystem::temp_directory_path() /
+               ("brio-headless-alsoft-" + std::to_string(std::random_device{}()) + ".conf"))
+                  .string();
+    std::ofstream(config_) << "[general]\ndrivers = wave\n[wave]\nfile = "
+                           << std::filesystem::absolute(wave_file).string() << "\n";
+    SetEnvironmentVariable("ALSOFT_CONF", config_.c_str());
+  }
+  ~SoundOutputCapture() {
+    if (config_.empty()) return;
+    SetEnvironmentVariable("ALSOFT_CONF", nullptr);
+    std::error_code ignored;
+    std::filesystem::remove(config_, ignored);
+  }
+  SoundOutputCapture(const SoundOutputCapture&) = delete;
+  SoundOutputCapture& operator=(const SoundOutputCapture&) = delete;
+
+ private:
+  std::string config_;
+};
+
+bool NeedsPictures(const std::vector<ScriptedAction>& actions) {
+  return std::any_of(actions.begin(), actions.end(),
+                     [](const ScriptedAction& action) { return action.kind == ActionKind::kScreenshot; });
+}
+
+std::string FrameScreenshotPath(int frame) { return "screenshots/frame" + std::to_string(frame) + ".png"; }
+
 }  // namespace
 
 bool ParseHeadlessOptions(const std::vector<std::string_view>& args, HeadlessOptions* options,
@@ -155,6 +228,17 @@ bool ParseHeadlessOptions(const std::vector<std::string_view>& args, HeadlessOpt
         return false;
       }
       options->input_file = std::string(*input);
+    } else if (auto shots = value_of("--screenshot=")) {
+      if (!ParseFrameList(*shots, &options->screenshot_frames)) {
+        *error = "--screenshot needs frame numbers from 1, separated by commas (--screenshot=10,60)";
+        return false;
+      }
+    } else if (auto audio = value_of("--audio-out=")) {
+      if (audio->empty()) {
+        *error = "--audio-out needs the name of a WAVE file to write";
+        return false;
+      }
+      options->audio_out = std::string(*audio);
     } else if (arg == "--gl") {
       options->real_gl = true;
     } else if (arg.substr(0, 2) == "--") {
@@ -163,6 +247,10 @@ bool ParseHeadlessOptions(const std::vector<std::string_view>& args, HeadlessOpt
     } else {
       options->engine_args.push_back(arg);
     }
+  }
+  if (!options->screenshot_frames.empty() && !options->real_gl) {
+    *error = "--screenshot needs --gl: without it nothing is drawn";
+    return false;
   }
   return true;
 }
@@ -248,6 +336,8 @@ void QueueScriptedAction(const ScriptedAction& action, TestPlatform& platform) {
     case ActionKind::kLogOff:
       platform.RequestClose(CloseCause::kLogOff);
       break;
+    case ActionKind::kScreenshot:
+      break;
   }
 }
 
@@ -260,6 +350,11 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
                    error.empty() ? "cannot be read" : error.c_str());
       return 2;
     }
+  }
+  if (NeedsPictures(actions) && !options.real_gl) {
+    std::fprintf(stderr, "brio-headless: %s: screenshots need --gl: without it nothing is drawn\n",
+                 options.input_file.c_str());
+    return 2;
   }
   std::multimap<int, const ScriptedAction*> actions_by_frame;
   for (const ScriptedAction& action : actions) actions_by_frame.emplace(action.frame, &action);
@@ -275,23 +370,42 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
   GetStartupFacts().config_file = command_line.config_file;
   InstallReportSinks();
   InstallCrashGuard();
+  SoundOutputCapture capture(options.audio_out);
+  int exit_code = 0;
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
     engine.SetRenderBackendFactory(std::move(backend));
     if (engine.BrioInit()) {
       UpdateCrashReportPaths();
+      // Sound is mixed in real time: while it is captured, frames keep to the virtual clock's pace
+      // so that the capture holds what the frames played.
+      auto paced_start = std::chrono::steady_clock::now();
       for (int frame = 1; frame <= options.frames; ++frame) {
         auto [first, last] = actions_by_frame.equal_range(frame);
-        for (auto it = first; it != last; ++it) QueueScriptedAction(*it->second, platform);
+        for (auto it = first; it != last; ++it) {
+          if (it->second->kind == ActionKind::kScreenshot) {
+            engine.RequestFrameScreenshot("screenshots/" + it->second->text + ".png");
+          } else {
+            QueueScriptedAction(*it->second, platform);
+          }
+        }
+        for (int shot : options.screenshot_frames) {
+          if (shot == frame) engine.RequestFrameScreenshot(FrameScreenshotPath(frame));
+        }
         if (!engine.TakeWaitingEvents()) break;
         engine.RunFrame();
         platform.AdvanceClock(options.step_ms);
+        if (!options.audio_out.empty()) {
+          std::this_thread::sleep_until(paced_start +
+                                        std::chrono::milliseconds(int64_t(frame) * options.step_ms));
+        }
       }
+      exit_code = engine.exit_code();
     }
     engine.ShutdownEngine();
   });
   SetPlatform(nullptr);
-  return 0;
+  return exit_code;
 }
 
 }  // namespace brio

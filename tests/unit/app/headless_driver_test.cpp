@@ -85,6 +85,11 @@ TEST_F(HeadlessProgramTest, BadOptionsEndWithExitCodeTwoAndSayWhy) {
       {{"--frames=3", "--fast"}, "brio-headless: unknown option --fast"},
       {{"--frames"}, "brio-headless: unknown option --frames"},
       {{"--frames=-1"}, "brio-headless: --frames needs a count of frames"},
+      {{"--gl", "--screenshot="}, "brio-headless: --screenshot needs frame numbers from 1"},
+      {{"--gl", "--screenshot=5,x"}, "brio-headless: --screenshot needs frame numbers from 1"},
+      {{"--gl", "--screenshot=0"}, "brio-headless: --screenshot needs frame numbers from 1"},
+      {{"--screenshot=5"}, "brio-headless: --screenshot needs --gl: without it nothing is drawn"},
+      {{"--audio-out="}, "brio-headless: --audio-out needs the name of a WAVE file to write"},
   };
   for (const Case& c : cases) {
     ProgramRun run = RunProgram(c.args);
@@ -116,6 +121,8 @@ TEST_F(HeadlessProgramTest, InputScriptsAreCheckedLineByLineBeforeTheGameStarts)
       {"1 move 10 x\n", "input.txt: line 1: move: 'x' is not a number"},
       {"1 close now\n", "input.txt: line 1: close takes no arguments"},
       {"0 close\n", "input.txt: line 1: expected FRAME ACTION [ARGUMENTS]"},
+      {"2 screenshot ../outside\n", "input.txt: line 1: screenshot takes one name of letters, digits"},
+      {"2 screenshot\n", "input.txt: line 1: screenshot takes one name of letters, digits"},
   };
   for (const Case& c : cases) {
     game.WriteFile("input.txt", c.script);
@@ -166,6 +173,49 @@ TEST_F(HeadlessProgramTest, AGameCompiledByLuacRunsOnPucRioAndSaysWhatToDoOnLuaJ
   }
 }
 
+// A game's own test decides the exit status of its CI job.
+TEST_F(HeadlessProgramTest, SysExitWithANumberIsTheExitStatus) {
+  const std::pair<const char*, int> cases[] = {{"sys_exit(7)", 7}, {"sys_exit()", 0}, {"sys_exit('x')", 0}};
+  for (const auto& [call, status] : cases) {
+    WriteScript(std::string("function boot() end function init() end function render() end "
+                            "function update(dt) ") +
+                call + " end");
+    ProgramRun run = RunProgram({"--frames=10"});
+    EXPECT_EQ(run.exit_code, status) << call << run.output;
+  }
+}
+
+TEST_F(HeadlessProgramTest, AScreenshotWithoutGlIsRefusedBeforeTheGameStarts) {
+  WriteScript(kIdleGame);
+  game.WriteFile("input.txt", "2 screenshot title\n");
+  ProgramRun run = RunProgram({"--frames=5", "--input=input.txt"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.output.find("input.txt: screenshots need --gl"), std::string::npos) << run.output;
+  EXPECT_EQ(Log(), "");
+}
+
+// The sound output goes into the WAVE file named: a sound the game plays is in it.
+TEST_F(HeadlessProgramTest, AudioOutCapturesTheSoundOutput) {
+  std::filesystem::create_directories(game / "data/sounds");
+  std::string make =
+      "sox -n -r 44100 -c 1 -b 16 '" + (game / "data/sounds/tone.wav") + "' synth 0.5 sine 441";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  WriteScript(
+      "function boot() end function init() snd_load() snd_play_sound('tone') end "
+      "function update(dt) end function render() end");
+  ProgramRun run = RunProgram({"--frames=30", "--audio-out=captured.wav"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string wave = testing::ReadFile(game / "captured.wav");
+  ASSERT_GT(wave.size(), 44u) << run.output;
+  EXPECT_EQ(wave.substr(0, 4), "RIFF");
+  size_t loud = 0;
+  for (size_t i = 44; i + 1 < wave.size(); i += 2) {
+    int16_t sample = int16_t(uint8_t(wave[i]) | (uint8_t(wave[i + 1]) << 8));
+    if (sample > 1000 || sample < -1000) ++loud;
+  }
+  EXPECT_GT(loud, 100u) << "the tone is not in the capture";
+}
+
 // The picture of a screenshot: orange, with the blue top-left corner the game draws.
 void ExpectScreenshotHoldsTheFrame(const std::string& path) {
   int width = 0, height = 0, channels = 0;
@@ -208,6 +258,28 @@ TEST_F(HeadlessProgramTest, GlDrawingFollowsResizesAndBorderlessToggles) {
     for (const char* name : {"screen000.bmp", "screen001.bmp", "screen002.bmp"})
       ExpectScreenshotHoldsTheFrame(shots + name);
   }
+}
+
+// --screenshot frames and screenshot actions write PNG pictures of their frames, and the window
+// keeps its style (no borderless toggle, no F12 pictures).
+TEST_F(HeadlessProgramTest, ScreenshotsOfChosenFramesArePngPicturesOfTheFrame) {
+  WriteScript(R"(
+    function boot() end function init() end function update(dt) end
+    function render()
+      gfx_render_box(0, 0, 320, 240, 1, 0, "ff8000")
+      gfx_render_box(0, 0, 40, 30, 1, 0, "0000ff")
+    end
+  )");
+  game.WriteFile("input.txt", "3 screenshot title\n");
+  ProgramRun run = RunProgram({"--frames=6", "--gl", "--screenshot=2,5", "--input=input.txt"});
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  std::string shots =
+      user / ("Fennel Games/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+              "/screenshots/");
+  for (const char* name : {"frame2.png", "title.png", "frame5.png"})
+    ExpectScreenshotHoldsTheFrame(shots + name);
+  EXPECT_FALSE(std::filesystem::exists(shots + "screen000.bmp"));
+  EXPECT_EQ(Log().find("Window resized"), std::string::npos);
 }
 
 }  // namespace
