@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/collidable_component.h"
@@ -34,7 +35,8 @@ class Entity : public GameClass {
   static const std::span<const ScriptMethod<Entity>> kScriptMethods;
 
   Entity() = default;
-  // Leaves the layer's render list and deletes the children, then the components.
+  // Leaves the layer's render list and deletes the children (each with its whole subtree), then
+  // the components. However deep the tree, the call stack does not grow with it.
   ~Entity() override;
   void RegisterMethods(lua_State* L) override;
   void Deserialize(lua_State* L) override;
@@ -56,6 +58,8 @@ class Entity : public GameClass {
   void ForgetLayer();
   CollidableComponent* hit_area() const { return hit_area_.get(); }
   void SetHitArea(CollidableComponent* area) { hit_area_ = area; }
+  // Enabled, and every ancestor too. The answer is kept until an enabled state or the tree
+  // changes, so asking it of every entity costs each one step.
   bool IsTreeEnabled() const;
 
   // Paths.
@@ -63,7 +67,7 @@ class Entity : public GameClass {
   Entity* FindEntityByPath(const std::string& path);
   std::string FindRelativePathFrom(const Entity* ancestor) const;
 
-  // Per frame.
+  // Per frame; the walks over the subtree keep their own stack, so depth costs no call stack.
   void UpdateTree(float dt);
   void PruneDeadEntities();
   void ComputeSubtreeTransforms();
@@ -99,12 +103,18 @@ class Entity : public GameClass {
   bool clipping() const { return clipping_; }
 
  private:
-  void UpdateSelf(float dt);
-  void UpdateComponents(float dt);
+  // This entity's own part of the tree update; false when its children are not to be visited
+  // (it is dead or disabled, or a script freed it, then `life` reads dead).
+  bool UpdateNode(float dt, const std::shared_ptr<LifeToken>& life);
+  void UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life);
+  void UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life);
+  void DeleteDeadComponents(const std::shared_ptr<LifeToken>& life);
+  // Unlinks the dead children and deletes them; false when a script freed this entity meanwhile.
+  bool DeleteDeadChildren();
   void ApplyClipping();
-  void DeleteDeadComponents();
   bool InEditor() const;
-  Entity* FindChild(const std::string& name, bool include_dead) const;
+  Entity* FindChild(std::string_view name, bool include_dead) const;
+  bool IsSelfOrAncestorOf(const Entity* entity) const;
 
   ClipRect clip_rect_;
   float clip_center_x_ = 0, clip_center_y_ = 0;
@@ -116,6 +126,12 @@ class Entity : public GameClass {
   std::vector<BaseComponent*> components_;
   WeakRef<CollidableComponent> hit_area_;
   WeakRef<Layer> layer_;
+  // IsTreeEnabled's kept answer and the TreeStateVersion it was found at.
+  mutable uint64_t tree_enabled_version_ = 0;
+  mutable bool tree_enabled_ = false;
+  bool awaiting_prune_ = false;  // unlinked by its parent's prune, deleted next unless moved
+  size_t render_slot_ = 0;       // its place in the layer's render list
+  friend class Layer;
 };
 
 }  // namespace brio

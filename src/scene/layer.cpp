@@ -44,7 +44,7 @@ std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore
 const ScriptClassInfo Layer::kScriptClass{"Layer", &GameClass::kScriptClass};
 
 bool IsEntityActive(const Entity* entity) {
-  if (entity->dead || !entity->enabled) return false;
+  if (!entity || entity->dead || !entity->enabled) return false;
   return !entity->parent() || entity->parent()->IsTreeEnabled();
 }
 
@@ -59,7 +59,9 @@ Layer::~Layer() {
   LogMessage("Layer destructor (%s)\n", id.c_str());
   std::vector<WeakRef<Entity>> listed(render_list_.begin(), render_list_.end());
   render_list_.clear();
-  for (const WeakRef<Entity>& entity : listed) entity->ForgetLayer();
+  for (const WeakRef<Entity>& entity : listed) {
+    if (entity) entity->ForgetLayer();
+  }
   RemoveAllEntities();
   for (const WeakRef<Entity>& entity : listed) {
     if (entity && !entity->parent()) DestroyObject(entity.get());
@@ -102,6 +104,7 @@ void Layer::Kill() {
 
 void Layer::AttachEntity(Entity* entity) {
   if (entity->layer() != this) {
+    entity->render_slot_ = render_list_.size();
     render_list_.push_back(entity);
     entity->SetLayer(this);
     entity->transform_parent = this;
@@ -109,9 +112,36 @@ void Layer::AttachEntity(Entity* entity) {
   if (root_) entity->SetParent(root_);
 }
 
+void Layer::SetRoot(Entity* entity) {
+  entity->id = "<root>";
+  entity->is_layer_root = true;
+  root_ = entity;
+}
+
 void Layer::RemoveFromRenderList(Entity* entity) {
-  auto position = std::find(render_list_.begin(), render_list_.end(), entity);
-  if (position != render_list_.end()) render_list_.erase(position);
+  size_t slot = entity->render_slot_;
+  if (slot >= render_list_.size() || render_list_[slot] != entity) return;
+  render_list_[slot] = nullptr;
+  ++render_holes_;
+}
+
+const std::vector<Entity*>& Layer::render_list() {
+  CompactRenderList();
+  return render_list_;
+}
+
+void Layer::CompactRenderList() {
+  if (render_holes_ == 0) return;
+  auto first_hole = std::find(render_list_.begin(), render_list_.end(), nullptr);
+  size_t kept = size_t(first_hole - render_list_.begin());
+  for (size_t i = kept; i < render_list_.size(); ++i) {
+    if (Entity* entity = render_list_[i]) {
+      entity->render_slot_ = kept;
+      render_list_[kept++] = entity;
+    }
+  }
+  render_list_.resize(kept);
+  render_holes_ = 0;
 }
 
 void Layer::RemoveAllEntities() {
@@ -141,16 +171,20 @@ void Layer::ComputeTransforms() {
   if (root_) root_->ComputeSubtreeTransforms();
 }
 
+// Most frames change no drawing order: a list already in order is only checked.
 void Layer::SortRenderList() {
-  std::stable_sort(render_list_.begin(), render_list_.end(),
-                   [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; });
+  CompactRenderList();
+  auto by_depth = [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; };
+  if (std::is_sorted(render_list_.begin(), render_list_.end(), by_depth)) return;
+  std::stable_sort(render_list_.begin(), render_list_.end(), by_depth);
+  for (size_t i = 0; i < render_list_.size(); ++i) render_list_[i]->render_slot_ = i;
 }
 
 void Layer::PreRenderEntities() {
   std::shared_ptr<LifeToken> life = life_token();
   for (size_t i = 0; IsAlive(life) && i < render_list_.size(); ++i) {
     Entity* entity = render_list_[i];
-    if (entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
+    if (entity && entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
   }
 }
 
@@ -226,7 +260,7 @@ bool Layer::SwitchToPrerendered() {
 void Layer::ReleasePrerenderTarget() { ReleaseScreenTarget(&prerender_target_); }
 
 CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
-  if (!entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;
+  if (!entity || !entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;
   CollidableComponent* area = entity->hit_area();
   return area && area->enabled ? area : nullptr;
 }

@@ -30,7 +30,8 @@ class Layer : public GameClass {
   void RemoveFromRenderList(Entity* entity);
   void RemoveAllEntities();
   Entity* root() const { return root_; }
-  const std::vector<Entity*>& render_list() const { return render_list_; }
+  // Every attached entity, in drawing order.
+  const std::vector<Entity*>& render_list();
   Scene* scene() const;
   void SetScene(Scene* scene);
 
@@ -85,15 +86,21 @@ class Layer : public GameClass {
   int LuaComputeAbsoluteTransformsForEntities(lua_State* L);
   int LuaUpdateTextComponents(lua_State* L);
 
-  void SetRoot(Entity* entity) { root_ = entity; }
+  // Names the entity "<root>" and makes it the root (of a layer that has none).
+  void SetRoot(Entity* entity);
 
  private:
+  // Closes the holes that entities leaving the render list left, numbering the entities anew.
+  void CompactRenderList();
   void RenderEntities();
   // The hit area of a render-list entry that may take mouse input, or null.
   CollidableComponent* ActiveHitArea(const Entity* entity) const;
 
   Entity* root_ = nullptr;  // owned
+  // An entity leaving the list leaves a null hole at its slot (Entity::render_slot_), so that
+  // deleting many entities costs each one step; walks skip holes, CompactRenderList closes them.
   std::vector<Entity*> render_list_;
+  size_t render_holes_ = 0;
   WeakRef<Scene> scene_;
   Texture* prerender_target_ = nullptr;
 };

@@ -60,9 +60,7 @@ int Layer::LuaSetRootEntity(lua_State* L) {
   if (entity->parent() || entity->is_layer_root || (listed_in && listed_in != this)) {
     RaiseScriptError(L, "%s", kAlreadyAttachedText);
   }
-  entity->id = "<root>";
-  entity->is_layer_root = true;
-  root_ = entity;
+  SetRoot(entity);
   Disown(L);
   Bind(entity, L, 2);
   return 0;
@@ -72,10 +70,10 @@ int Layer::LuaRootEntity(lua_State* L) { return PushObjectOrNothing(L, root_); }
 
 int Layer::LuaEntity(lua_State* L) {
   const char* name = CheckStringArgument(L, 2);
-  return PushObjectOrNothing(L, FindLivingById(render_list_, name));
+  return PushObjectOrNothing(L, FindLivingById(render_list(), name));
 }
 
-int Layer::LuaEntities(lua_State* L) { return PushLivingObjects(L, render_list_, OptionalPattern(L)); }
+int Layer::LuaEntities(lua_State* L) { return PushLivingObjects(L, render_list(), OptionalPattern(L)); }
 
 int Layer::LuaPrune(lua_State* L) { return 0; }  // pruning runs in every scene update
 
