@@ -108,6 +108,7 @@ void Layer::AttachEntity(Entity* entity) {
     render_list_.push_back(entity);
     entity->SetLayer(this);
     entity->transform_parent = this;
+    if (!root_) ++loose_entities_;
   }
   if (root_) entity->SetParent(root_);
 }
@@ -116,6 +117,7 @@ void Layer::SetRoot(Entity* entity) {
   entity->id = "<root>";
   entity->is_layer_root = true;
   root_ = entity;
+  if (entity->layer() == this && loose_entities_ > 0) --loose_entities_;
 }
 
 void Layer::RemoveFromRenderList(Entity* entity) {
@@ -166,9 +168,15 @@ void Layer::UpdateLogic(float dt) {
   }
 }
 
+// The root's subtree, then every entity of the render list outside it (attached while the layer had
+// no root: the layer is its transform parent), with its own subtree, in render-list order.
 void Layer::ComputeTransforms() {
   ComputeAbsoluteTransform();
   if (root_) root_->ComputeSubtreeTransforms();
+  if (loose_entities_ == 0) return;
+  for (Entity* entity : render_list()) {
+    if (entity != root_ && !entity->parent()) entity->ComputeSubtreeTransforms();
+  }
 }
 
 // Most frames change no drawing order: a list already in order is only checked.

@@ -101,6 +101,9 @@ class Layer : public GameClass {
   // deleting many entities costs each one step; walks skip holes, CompactRenderList closes them.
   std::vector<Entity*> render_list_;
   size_t render_holes_ = 0;
+  // Entities attached while the layer had no root (the root itself aside): until there are none,
+  // the transform pass also looks for render-list entities outside the root's tree.
+  size_t loose_entities_ = 0;
   WeakRef<Scene> scene_;
   Texture* prerender_target_ = nullptr;
 };

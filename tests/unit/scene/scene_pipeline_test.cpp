@@ -146,6 +146,39 @@ TEST_F(PipelineTest, DrawsLayersBottomUpAndEntitiesInZOrder) {
   EXPECT_EQ(DrawOrder(), "2 1 3 5");
 }
 
+// An entity attached while its layer has no root hangs from the layer itself: it is placed from
+// the layer, its children from it, and all of them are drawn in z order with the others.
+TEST_F(PipelineTest, EntitiesOutsideTheRootsTreeArePlacedAndSortedToo) {
+  RunLua(R"(
+    function quad(layer, n, x, y, z)
+      local e = NewCppEntity()
+      local q = NewCppTestQuad(); q:SetNumber(n); e:AttachComponent(q)
+      e:SetXY(x, y); e:SetZIndex(z)
+      layer:AttachEntity(e)
+      return e
+    end
+    loose = NewCppLayer(); scene:AttachLayer(loose); loose:SetXY(100, 50)
+    quad(loose, 1, 10, 20, 2)
+    near = quad(loose, 2, 30, 40, 1)
+    quad(loose, 3, 5, 5, 0):CppSetParent(near)
+    late = NewCppLayer(); scene:AttachLayer(late); late:SetXY(0, 300)
+    quad(late, 4, 7, 8, 1)
+    root = NewCppEntity(); late:AttachEntity(root); late:SetRootEntity(root); root:SetXY(50, 0)
+    quad(late, 5, 1, 2, 0)
+    scene:Update(0)
+    scene:Render()
+  )");
+  EXPECT_EQ(DrawOrder(), "2 3 1 5 4");
+  std::vector<std::pair<float, float>> corners;
+  for (const RecordedDraw& draw : backend->draws) {
+    Vertex top_left = LogicalVertices(draw, 800, 600)[0];
+    corners.emplace_back(top_left.x, top_left.y);
+  }
+  EXPECT_THAT(corners,
+              ElementsAre(std::pair{130.0f, 90.0f}, std::pair{135.0f, 95.0f}, std::pair{110.0f, 70.0f},
+                          std::pair{51.0f, 302.0f}, std::pair{7.0f, 308.0f}));
+}
+
 TEST_F(PipelineTest, LayerClippingSetsItsRectangle) {
   RunLua(R"(
     bottom:SetClipping(true); bottom:SetWidth(50); bottom:SetHeight(40)
