@@ -20,19 +20,22 @@ function(brio_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# brio_test(NAME SOURCES ... DEPENDS ... [LABELS ...]): one GoogleTest executable registered with CTest.
+# brio_test(NAME SOURCES ... DEPENDS ... [LABELS L]): one GoogleTest executable registered with
+# CTest; its tests carry the one label L ("script": run again over PUC-Rio Lua), else "unit".
 function(brio_test name)
   if(NOT BRIO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} brio_testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE BRIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
-  # A list does not survive the discovery script's PROPERTIES; the folder's label reaches its tests.
-  if(ARG_LABELS)
-    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABELS})
+  if(ARG_LABELS STREQUAL "script")
+    set_property(GLOBAL APPEND PROPERTY BRIO_SCRIPT_TESTS ${name})
   endif()
 endfunction()

@@ -13,10 +13,10 @@ bash tools/check-layers.sh
 
 cmake -S . -B build/asan -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_BENCH=ON -DBRIO_WERROR=ON
 cmake --build build/asan -j "$jobs"
-# The script tests (and the engine tests beside them) once more over PUC-Rio Lua 5.1; only their own
-# targets are built there.
+# The script tests (label "script") once more over PUC-Rio Lua 5.1; only their own targets are
+# built there.
 cmake -S . -B build/asan-puc -G Ninja -DBRIO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRIO_LUA=puc -DBRIO_WERROR=ON
-cmake --build build/asan-puc -j "$jobs" --target script_tests app_script_tests app_tests scene_tests
+cmake --build build/asan-puc -j "$jobs" --target script_tests_all
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DBRIO_FUZZ=ON -DBRIO_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/fuzz -j "$jobs"
@@ -27,6 +27,11 @@ xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 read -r -t 30 display <&3
 export DISPLAY=":$display"
+# The games' single-instance locks live in the runtime directory: a run of its own keeps them
+# apart from any other run of the suite on this machine.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,11 +27,15 @@ int Log(lua_State* L) {
   return 0;
 }
 
-// Only the first argument is printed; nothing is logged.
+// Only the first argument is printed: on standard output, as a line, and into the console's lines;
+// nothing is logged.
 int Print(lua_State* L) {
   size_t length = 0;
   if (lua_isstring(L, 1)) {
     const char* text = lua_tolstring(L, 1, &length);
+    std::fwrite(text, 1, length, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
     GetConsoleLines().Add(ConsoleLineKind::kPrint, std::string_view(text, length));
   }
   return 0;

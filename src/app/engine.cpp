@@ -75,7 +75,10 @@ bool Engine::BrioInit() {
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
 
-  if (!AcquireSingleInstanceLock(config.product_name)) return false;
+  if (!GetPlatform().AcquireSingleInstance(config.product_name)) {
+    already_running_ = true;
+    return false;
+  }
 
   Storage& storage = GetStorage();
   MountSettings mounts = MountSettingsFrom(config, facts);

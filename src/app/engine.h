@@ -54,6 +54,8 @@ class Engine {
   bool borderless() const { return borderless_; }
   bool frame_rate_overlay_shown() const { return frame_rate_overlay_shown_; }
   bool rendered_once() const { return rendered_once_; }
+  // Start-up stopped because another instance of the game runs.
+  bool already_running() const { return already_running_; }
 
  private:
   void CreateMainWindow();
@@ -73,6 +75,7 @@ class Engine {
   bool minimized_ = false;
   bool focused_ = false;
   bool rendered_once_ = false;
+  bool already_running_ = false;
   bool quit_requested_ = false;
   bool quit_posted_ = false;
   bool close_message_posted_ = false;

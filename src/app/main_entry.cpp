@@ -17,6 +17,7 @@ bool ShowRequestedVersionInfo(const CommandLine& command_line) {
   char text[256];
   std::snprintf(text, sizeof text, "Brio Engine Version: %s\nBuild date: %s\nRevision id: %s", kBuildVersion,
                 kBuildDate, kRevisionId);
+  if (command_line.version_requests > 0) std::printf("%s\n", text);
   for (int shown = 0; shown < command_line.version_requests; ++shown) {
     GetPlatform().ShowMessageBox("Version info", text, MessageBoxIcon::kInformation);
   }
@@ -29,13 +30,23 @@ int RunBrio(const std::vector<std::string_view>& args, RenderBackendFactory back
   if (ShowRequestedVersionInfo(command_line)) return 0;
   GetStartupFacts().config_file = command_line.config_file;
   InstallReportSinks();
-  RunUnderCrashGuard([&backend] {
+  InstallCrashGuard();
+  int exit_code = 0;
+  RunUnderCrashGuard([&backend, &exit_code] {
     Engine& engine = GetEngine();
     engine.SetRenderBackendFactory(std::move(backend));
-    if (engine.BrioInit()) engine.RunMainLoop();
+    if (engine.BrioInit()) {
+      UpdateCrashReportPaths();
+      engine.RunMainLoop();
+    }
+    if (engine.already_running()) {
+      std::fprintf(stderr, "brio: %s is already running; only one instance of a game runs at a time.\n",
+                   GetEngineConfig().product_name.c_str());
+      exit_code = kExitAlreadyRunning;
+    }
     engine.ShutdownEngine();
   });
-  return 0;
+  return exit_code;
 }
 
 }  // namespace brio

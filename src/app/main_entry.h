@@ -11,9 +11,12 @@ namespace brio {
 
 struct CommandLine;
 
-// Shows the version box once for every "version" argument; true when there was one, and the
-// run is then not started.
+// Prints the build facts to standard output and shows the version box once for every "version"
+// argument; true when there was one, and the run is then not started.
 bool ShowRequestedVersionInfo(const CommandLine& command_line);
+
+// The exit code of a run that did not start because the game is already running.
+inline constexpr int kExitAlreadyRunning = 4;
 
 // Runs the engine on the current platform, drawing through the back end that `backend` makes;
 // returns the process's exit code.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/console_lines.h"
+#include "app/crash_report.h"
 #include "base/report.h"
 #include "platform/platform.h"
 #include "storage/storage.h"
@@ -14,6 +15,7 @@ namespace brio {
 namespace {
 
 void AppendToLogFile(std::string_view line) {
+  RememberLogLine(line);
   if (!HasStorage()) return;
   Storage& storage = GetStorage();
   if (!storage.GetWritableContainer()) return;

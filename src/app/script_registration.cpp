@@ -8,6 +8,7 @@
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
+#include "net/net_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
 #include "scene/animated_bitmap_component.h"
@@ -69,7 +70,7 @@ const ScriptApi& GetEngineScriptApi() {
       FileScriptFunctions(),
       SystemScriptFunctions(),
       // sound: snd_load ... snd_music_volume
-      // network: net_open_web ... net_release
+      NetScriptFunctions(),
       DiagnosticsScriptFunctions(),
   };
   static const ScriptRegistration tables[] = {

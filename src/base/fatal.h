@@ -1,6 +1,8 @@
-// The end of a run after a fatal error: the crash guard's handler. Reached from the process
-// entry, which catches ErrorException, and from every native function called by a script.
+// The end of a run after a fatal error: the crash guard's handler, and the record of the fatal
+// report (its text and the stack where it was raised) that the crash report shows.
 #pragma once
+
+#include <string_view>
 
 namespace brio {
 
@@ -9,5 +11,16 @@ namespace brio {
 using FatalErrorHandler = void (*)();
 void SetFatalErrorHandler(FatalErrorHandler handler);
 [[noreturn]] void HandleFatalError();
+
+// The fatal report as ReportError wrote it, and the return addresses of the stack that raised it.
+struct FatalReportRecord {
+  static constexpr int kMaxFrames = 64;
+  char text[1024] = "";
+  void* frames[kMaxFrames] = {};
+  int frame_count = 0;
+};
+// Called by ReportError before it throws; the latest report wins.
+void RecordFatalReport(std::string_view text);
+const FatalReportRecord& LastFatalReport();
 
 }  // namespace brio

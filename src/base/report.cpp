@@ -3,9 +3,11 @@
 #include "base/report.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
+#include "base/fatal.h"
 #include "platform/platform.h"
 
 namespace brio {
@@ -22,16 +24,28 @@ std::string CutText(std::string text) {
   return text;
 }
 
-void WriteLogLine(std::string text) {
-  if (!g_create_log) return;
+// BRIO_DEBUG_OUTPUT=1 asks for every log line on the debugger output outside developer mode too.
+bool DebugOutputRequested() {
+  static const bool requested = [] {
+    const char* value = std::getenv("BRIO_DEBUG_OUTPUT");
+    return value && std::string_view(value) == "1";
+  }();
+  return requested;
+}
+
+// A log line goes to the log's sinks when the log is on, and to the debugger output (standard
+// error) in developer mode or on request; the lines of a warning or an error always reach it.
+void WriteLogLine(std::string text, bool is_report = false) {
+  bool to_debug_output = is_report || (g_create_log && (g_dev_mode || DebugOutputRequested()));
+  if (!g_create_log && !to_debug_output) return;
   text = CutText(std::move(text));
   if (!text.empty() && text.back() != '\n') text.push_back('\n');
   if (g_log_depth > 0) return;  // checked before locking: the lock is not re-entrant
   std::lock_guard<std::mutex> lock(g_log_mutex);
   ++g_log_depth;
-  if (g_sinks.log_file) g_sinks.log_file(text);
-  WriteDebugOutput(text);
-  if (g_sinks.console) g_sinks.console(text);
+  if (g_create_log && g_sinks.log_file) g_sinks.log_file(text);
+  if (to_debug_output) WriteDebugOutput(text);
+  if (g_create_log && g_sinks.console) g_sinks.console(text);
   --g_log_depth;
 }
 
@@ -82,7 +96,7 @@ void ReportWarning(const char* source, int line, const char* format, ...) {
   va_end(args);
   std::string report =
       CutText("WARNING AT " + std::string(source) + " LINE " + std::to_string(line) + ":\n" + message);
-  WriteLogLine(report);
+  WriteLogLine(report, true);
   ShowReportBox("WARNING", report, false);
 }
 
@@ -97,7 +111,8 @@ void ReportError(const char* source, int line, const char* format, ...) {
   std::string report =
       CutText("ERROR AT " + std::string(tag) + ", LINE " + std::to_string(line) + ":\n" + message);
   WriteLogLine("\n----------");
-  WriteLogLine(report);
+  WriteLogLine(report, true);
+  RecordFatalReport(report);
   ShowReportBox("ERROR", report, true);
   throw ErrorException{};
 }

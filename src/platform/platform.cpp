@@ -29,6 +29,7 @@ class FallbackPlatform final : public Platform {
   ScreenRect GetScreenRect() override { return {}; }
   ScreenRect GetWorkArea() override { return {}; }
   void SetBorderless(bool, int, int) override {}
+  void MinimizeMainWindow() override {}
   void SetHardwareCursor(bool) override {}
   void MovePointer(int, int) override {}
   bool IsPointerInClientArea() override { return false; }
@@ -49,6 +50,7 @@ class FallbackPlatform final : public Platform {
     return std::nullopt;
   }
   std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
+  bool AcquireSingleInstance(std::string_view) override { return true; }
   bool OpenUrl(std::string_view) override { return false; }
   bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
 };

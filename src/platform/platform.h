@@ -88,6 +88,7 @@ class Platform {
   virtual ScreenRect GetWorkArea() = 0;    // the desktop's work area (screen less panels)
   // Borderless: a popup window over the work area; back: a centred window of this client size.
   virtual void SetBorderless(bool borderless, int client_width, int client_height) = 0;
+  virtual void MinimizeMainWindow() = 0;           // nothing without a window
   virtual void SetHardwareCursor(bool arrow) = 0;  // false: an invisible pointer over the window
   virtual void MovePointer(int x, int y) = 0;      // window client coordinates
   virtual bool IsPointerInClientArea() = 0;        // edges included
@@ -108,6 +109,10 @@ class Platform {
   virtual std::optional<std::string> InputText(std::string_view title, std::string_view prompt,
                                                std::string_view initial) = 0;
   virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
+
+  // Whether this is the only running instance of the game named `product_name`; the real
+  // platform keeps a lock for the rest of the process, the test platform has no other instances.
+  virtual bool AcquireSingleInstance(std::string_view product_name) = 0;
 
   // Processes and the desktop: opening a URL, starting a program (never through a shell).
   virtual bool OpenUrl(std::string_view url) = 0;

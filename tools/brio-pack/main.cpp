@@ -51,9 +51,16 @@ int Build(const std::vector<std::string>& args) {
 std::unique_ptr<PackContainer> OpenPack(const std::string& path) {
   auto pack = std::make_unique<PackContainer>();
   if (pack->Init(path, "")) return pack;
+  ReportSinks quiet = GetReportSinks();
+  ReportSinks to_standard_error;
+  to_standard_error.log_file = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  };
+  SetReportSinks(to_standard_error);
   SetReportFlags(true, false);
   pack->Init(path, "");
   SetReportFlags(false, false);
+  SetReportSinks(quiet);
   return nullptr;
 }
 

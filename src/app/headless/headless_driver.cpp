@@ -181,10 +181,12 @@ int RunHeadless(const HeadlessOptions& options, RenderBackendFactory backend) {
   GetStartupFacts().config_file = command_line.config_file;
   int exit_code = 0;
   InstallReportSinks();
+  InstallCrashGuard();
   RunUnderCrashGuard([&] {
     Engine& engine = GetEngine();
     engine.SetRenderBackendFactory(std::move(backend));
     if (engine.BrioInit()) {
+      UpdateCrashReportPaths();
       for (int frame = 1; frame <= options.frames; ++frame) {
         auto [first, last] = actions_by_frame.equal_range(frame);
         for (auto it = first; it != last; ++it) {

@@ -64,6 +64,10 @@ void SdlPlatform::SetBorderless(bool borderless, int client_width, int client_he
   if (window_) window_->SetBorderless(borderless, client_width, client_height);
 }
 
+void SdlPlatform::MinimizeMainWindow() {
+  if (window_) SDL_MinimizeWindow(window_->handle());
+}
+
 void SdlPlatform::SetHardwareCursor(bool arrow) {
   // SDL shows its pointer only over its own windows, so hiding it is the invisible pointer.
   hardware_cursor_ = arrow;
@@ -153,6 +157,10 @@ std::optional<std::string> SdlPlatform::InputText(std::string_view title, std::s
 
 std::optional<std::string> SdlPlatform::ChooseFile(const FileDialogRequest& request) {
   return ShowDesktopFileDialog(request);
+}
+
+bool SdlPlatform::AcquireSingleInstance(std::string_view product_name) {
+  return AcquireSingleInstanceLock(product_name);
 }
 
 bool SdlPlatform::OpenUrl(std::string_view url) {

@@ -32,6 +32,7 @@ class SdlPlatform final : public Platform {
   ScreenRect GetScreenRect() override;
   ScreenRect GetWorkArea() override;
   void SetBorderless(bool borderless, int client_width, int client_height) override;
+  void MinimizeMainWindow() override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;
   bool IsPointerInClientArea() override;
@@ -50,6 +51,7 @@ class SdlPlatform final : public Platform {
                                        std::string_view initial) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
 
+  bool AcquireSingleInstance(std::string_view product_name) override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 

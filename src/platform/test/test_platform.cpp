@@ -209,6 +209,10 @@ void TestPlatform::SetBorderless(bool borderless, int client_width, int client_h
   }
 }
 
+void TestPlatform::MinimizeMainWindow() {
+  if (has_window_) ++minimize_count_;
+}
+
 void TestPlatform::SetHardwareCursor(bool arrow) { hardware_cursor_ = arrow; }
 
 void TestPlatform::MovePointer(int x, int y) {
@@ -285,6 +289,8 @@ std::optional<std::string> TestPlatform::ChooseFile(const FileDialogRequest& req
   file_requests_.push_back(request);
   return TakeAnswer(file_answers_, std::optional<std::string>());
 }
+
+bool TestPlatform::AcquireSingleInstance(std::string_view) { return !other_instance_running_; }
 
 bool TestPlatform::OpenUrl(std::string_view url) {
   opened_urls_.emplace_back(url);

@@ -92,6 +92,7 @@ class TestPlatform final : public Platform {
   bool hardware_cursor() const { return hardware_cursor_; }
   const std::vector<PointerPosition>& pointer_moves() const { return pointer_moves_; }
   int swap_count() const { return swap_count_; }
+  void SetOtherInstanceRunning(bool running) { other_instance_running_ = running; }
 
   // Answers, taken in order; once they run out: Ignore, and no result for the dialogs.
   void QueueAbortRetryIgnoreAnswer(AbortRetryIgnore answer);
@@ -102,6 +103,7 @@ class TestPlatform final : public Platform {
   const std::vector<FileDialogRequest>& file_requests() const { return file_requests_; }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
   const std::vector<RecordedProgram>& started_programs() const { return started_programs_; }
+  int minimize_count() const { return minimize_count_; }
 
   uint32_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
@@ -114,6 +116,7 @@ class TestPlatform final : public Platform {
   ScreenRect GetWorkArea() override;
   // Also queues the resize event of the new size, as a restyled real window sends one.
   void SetBorderless(bool borderless, int client_width, int client_height) override;
+  void MinimizeMainWindow() override;
   void SetHardwareCursor(bool arrow) override;
   void MovePointer(int x, int y) override;
   bool IsPointerInClientArea() override;
@@ -128,6 +131,8 @@ class TestPlatform final : public Platform {
   std::optional<std::string> InputText(std::string_view title, std::string_view prompt,
                                        std::string_view initial) override;
   std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+  // True unless the test has said another instance runs (SetOtherInstanceRunning).
+  bool AcquireSingleInstance(std::string_view product_name) override;
   bool OpenUrl(std::string_view url) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 
@@ -155,6 +160,8 @@ class TestPlatform final : public Platform {
   PointerPosition pointer_;
   std::vector<PointerPosition> pointer_moves_;
   int swap_count_ = 0;
+  bool other_instance_running_ = false;
+  int minimize_count_ = 0;
 
   std::deque<AbortRetryIgnore> abort_retry_ignore_answers_;
   std::deque<std::optional<std::string>> input_text_answers_;

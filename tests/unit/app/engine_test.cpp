@@ -137,8 +137,9 @@ TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
 
 TEST_F(EngineTest, SecondInstanceDoesNotStart) {
   WriteConfig("");
-  ASSERT_TRUE(AcquireSingleInstanceLock("SecondInstanceDoesNotStart"));
+  platform.SetOtherInstanceRunning(true);
   EXPECT_FALSE(engine.BrioInit());
+  EXPECT_TRUE(engine.already_running());
   EXPECT_TRUE(platform.message_boxes().empty());
 }
 

@@ -6,12 +6,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/test/test_platform.h"
+#include "scoped_env.h"
 #include "test_support.h"
 #include "x11_close_message.h"
 
@@ -74,6 +79,28 @@ std::vector<PlatformEvent> DrainEvents(Platform& platform) {
   PlatformEvent event;
   while (platform.PollEvent(&event)) events.push_back(event);
   return events;
+}
+
+// The desktop's opener gets the address as its one argument, whatever characters it holds.
+TEST(SdlPlatformDesktop, OpenUrlStartsTheDesktopsOpenerWithTheAddressAsItsOnlyArgument) {
+  testing::TempDir bin;
+  bin.WriteFile(
+      "xdg-open",
+      "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  testing::ScopedEnv path("PATH", bin.path() + ":/usr/bin:/bin");
+  SdlPlatform platform;
+  const std::string url = "https://example.org/?a=1&b=$(touch x);c";
+  EXPECT_TRUE(platform.OpenUrl(url));
+  for (int i = 0; i < 200 && !std::filesystem::exists(bin / "xdg-open.args"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream args(bin / "xdg-open.args");
+  std::string count, first;
+  std::getline(args, count);
+  std::getline(args, first);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(first, url);
 }
 
 TEST_F(OffscreenTest, WindowWithARealGLContext) {

@@ -1,0 +1,1 @@
+brio_fuzzer(parcon_fuzzer parcon_fuzzer.cpp brio_formats)
