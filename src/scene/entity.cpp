@@ -128,6 +128,19 @@ void Entity::Kill() {
     if (!IsAlive(life)) return;
   }
   dead = true;
+  if (Layer* tree_layer = TreeLayer()) tree_layer->RequestPrune();
+}
+
+Layer* Entity::TreeLayer() const {
+  for (const Entity* e = this; e; e = e->parent()) {
+    if (Layer* found = e->layer()) return found;
+  }
+  return nullptr;
+}
+
+void Entity::SetHitArea(CollidableComponent* area) {
+  hit_area_ = area;
+  if (Layer* owner_layer = layer()) owner_layer->NoteHitArea();
 }
 
 bool Entity::SetParent(Entity* new_parent) {
@@ -143,6 +156,7 @@ bool Entity::SetParent(Entity* new_parent) {
   new_parent->children_.push_back(this);
   awaiting_prune_ = false;
   NoteTreeStateChange();
+  if (Layer* tree_layer = new_parent->TreeLayer()) tree_layer->RequestPrune();  // it may bring the dead
   return true;
 }
 
@@ -373,14 +387,23 @@ bool Entity::DeleteDeadChildren() {
 
 // Pre-order like the update; no script runs here. Each parent's turn is worked out once for all
 // its children and components.
-void Entity::ComputeSubtreeTransforms() {
-  ComputeAbsoluteTransform();
+bool Entity::ComputeSubtreeTransforms() {
+  bool depth_changed = false;
+  auto place_entity = [&depth_changed](Entity* entity, const Entity* parent, ParentTurn turn) {
+    float depth = entity->abs_z_index;
+    if (entity->transform_parent.get() == parent && parent) {
+      entity->ComputeAbsoluteTransformUnder(*parent, turn);
+    } else {
+      entity->ComputeAbsoluteTransform();
+    }
+    if (entity->abs_z_index != depth) depth_changed = true;
+  };
   struct Visit {
     Entity* entity;
     ParentTurn turn;
     size_t next_child;
   };
-  auto place = [](Entity* entity) {
+  auto place_components = [](Entity* entity) {
     ParentTurn turn = entity->TurnOfChildren();
     for (BaseComponent* component : entity->components_) {
       if (component->transform_parent.get() == entity) {
@@ -391,7 +414,8 @@ void Entity::ComputeSubtreeTransforms() {
     }
     return Visit{entity, turn, 0};
   };
-  std::vector<Visit> walk{place(this)};
+  place_entity(this, nullptr, {});
+  std::vector<Visit> walk{place_components(this)};
   while (!walk.empty()) {
     Visit& visit = walk.back();
     if (visit.next_child >= visit.entity->children_.size()) {
@@ -399,13 +423,10 @@ void Entity::ComputeSubtreeTransforms() {
       continue;
     }
     Entity* child = visit.entity->children_[visit.next_child++];
-    if (child->transform_parent.get() == visit.entity) {
-      child->ComputeAbsoluteTransformUnder(*visit.entity, visit.turn);
-    } else {
-      child->ComputeAbsoluteTransform();
-    }
-    walk.push_back(place(child));
+    place_entity(child, visit.entity, visit.turn);
+    walk.push_back(place_components(child));
   }
+  return depth_changed;
 }
 
 void Entity::PreRenderComponents() {

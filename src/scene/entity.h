@@ -57,7 +57,7 @@ class Entity : public GameClass {
   // Leaves the layer it belongs to without touching the layer's list (the layer is going).
   void ForgetLayer();
   CollidableComponent* hit_area() const { return hit_area_.get(); }
-  void SetHitArea(CollidableComponent* area) { hit_area_ = area; }
+  void SetHitArea(CollidableComponent* area);
   // Enabled, and every ancestor too. The answer is kept until an enabled state or the tree
   // changes, so asking it of every entity costs each one step.
   bool IsTreeEnabled() const;
@@ -70,7 +70,8 @@ class Entity : public GameClass {
   // Per frame; the walks over the subtree keep their own stack, so depth costs no call stack.
   void UpdateTree(float dt);
   void PruneDeadEntities();
-  void ComputeSubtreeTransforms();
+  // True when the absolute depth of an entity of the subtree changed.
+  bool ComputeSubtreeTransforms();
   void Render();
   void PreRenderComponents();
 
@@ -115,6 +116,8 @@ class Entity : public GameClass {
   bool InEditor() const;
   Entity* FindChild(std::string_view name, bool include_dead) const;
   bool IsSelfOrAncestorOf(const Entity* entity) const;
+  // The layer whose tree holds this entity: its own, or the first one found above it.
+  Layer* TreeLayer() const;
 
   ClipRect clip_rect_;
   float clip_center_x_ = 0, clip_center_y_ = 0;

@@ -109,6 +109,8 @@ void Layer::AttachEntity(Entity* entity) {
     entity->SetLayer(this);
     entity->transform_parent = this;
     if (!root_) ++loose_entities_;
+    if (entity->hit_area()) has_hit_areas_ = true;
+    order_may_change_ = true;
   }
   if (root_) entity->SetParent(root_);
 }
@@ -163,7 +165,8 @@ void Layer::UpdateLogic(float dt) {
   if (Entity* root = root_) {
     WeakRef<Entity> tree(root);
     root->UpdateTree(dt);
-    if (!IsAlive(life) || !tree) return;
+    if (!IsAlive(life) || !tree || !prune_requested_) return;
+    prune_requested_ = false;
     root->PruneDeadEntities();
   }
 }
@@ -172,16 +175,19 @@ void Layer::UpdateLogic(float dt) {
 // no root: the layer is its transform parent), with its own subtree, in render-list order.
 void Layer::ComputeTransforms() {
   ComputeAbsoluteTransform();
-  if (root_) root_->ComputeSubtreeTransforms();
+  if (root_ && root_->ComputeSubtreeTransforms()) order_may_change_ = true;
   if (loose_entities_ == 0) return;
   for (Entity* entity : render_list()) {
-    if (entity != root_ && !entity->parent()) entity->ComputeSubtreeTransforms();
+    if (entity != root_ && !entity->parent() && entity->ComputeSubtreeTransforms()) order_may_change_ = true;
   }
 }
 
-// Most frames change no drawing order: a list already in order is only checked.
+// Most frames change no drawing order: unless an entity joined or a depth changed since the last
+// sort, the list is in order; a list still in order is only checked.
 void Layer::SortRenderList() {
   CompactRenderList();
+  if (!order_may_change_) return;
+  order_may_change_ = false;
   auto by_depth = [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; };
   if (std::is_sorted(render_list_.begin(), render_list_.end(), by_depth)) return;
   std::stable_sort(render_list_.begin(), render_list_.end(), by_depth);
@@ -276,7 +282,7 @@ CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
 // The walk re-reads the list after every handler: scripts may kill, move, attach or remove
 // entities from inside them, or free this layer (then the walk ends).
 void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
-  if (input_locked || !*go_on) return;
+  if (input_locked || !*go_on || !has_hit_areas_) return;
   SceneMouse mouse = CurrentMouse();
   float px = event.x + mouse.offset_x, py = event.y + mouse.offset_y;
   bool ignore_buttons = scene() && scene()->ignore_next_click;
@@ -299,7 +305,7 @@ void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
 }
 
 void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* under_cursor) {
-  if (in_editor || input_locked) return;
+  if (in_editor || input_locked || !has_hit_areas_) return;
   std::shared_ptr<LifeToken> life = life_token();
   for (size_t i = render_list_.size(); i-- > 0;) {
     if (i >= render_list_.size()) continue;
@@ -322,6 +328,7 @@ void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* un
 }
 
 Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
+  if (!has_hit_areas_) return nullptr;
   for (size_t i = render_list_.size(); i-- > 0;) {
     CollidableComponent* area = ActiveHitArea(render_list_[i]);
     if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];

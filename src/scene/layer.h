@@ -40,6 +40,10 @@ class Layer : public GameClass {
   void UpdateLogic(float dt);
   void ComputeTransforms();
   void SortRenderList();
+  // An entity of the tree died or the tree took in entities that may have: the next update prunes.
+  void RequestPrune() { prune_requested_ = true; }
+  // An entity of the render list has a hit area: mouse dispatch walks the list from now on.
+  void NoteHitArea() { has_hit_areas_ = true; }
   void PreRenderEntities();
   // Mouse dispatch; `go_on` is cleared by the first hit that is not pass-through.
   void HandleClick(const SceneMouseEvent& event, bool* go_on);
@@ -104,6 +108,11 @@ class Layer : public GameClass {
   // Entities attached while the layer had no root (the root itself aside): until there are none,
   // the transform pass also looks for render-list entities outside the root's tree.
   size_t loose_entities_ = 0;
+  // Passes that most frames need not run: pruning when nothing died, the sort when no entity
+  // joined and no depth changed, mouse dispatch over entities none of which ever had a hit area.
+  bool prune_requested_ = true;
+  bool order_may_change_ = true;
+  bool has_hit_areas_ = false;
   WeakRef<Scene> scene_;
   Texture* prerender_target_ = nullptr;
 };

@@ -81,6 +81,45 @@ TEST_F(PipelineTest, TransformsAndSortingAreCurrentAfterTheUpdate) {
   EXPECT_EQ(EvalLua("join(a:XYAbs())"), "55 10");
 }
 
+// The drawing order follows depths changed in later frames, by an entity's own z or its parent's.
+TEST_F(PipelineTest, LaterDepthChangesReorderTheDrawing) {
+  RunLua(R"(
+    function quad(id, n, z)
+      local e = new_entity(top, id)
+      local q = NewCppTestQuad(); q:SetNumber(n); e:AttachComponent(q)
+      e:SetZIndex(z)
+      return e
+    end
+    one, two, three = quad("one", 1, 1), quad("two", 2, 2), quad("three", 3, 3)
+    function drawn() scene:Update(0); scene:Render() end
+    drawn()
+  )");
+  EXPECT_EQ(DrawOrder(), "1 2 3");
+  backend->ClearRecord();
+  RunLua("one:SetZIndex(5); drawn()");
+  EXPECT_EQ(DrawOrder(), "2 3 1");
+  backend->ClearRecord();
+  RunLua("two:CppSetParent(three); two:SetZIndex(4); drawn()");
+  EXPECT_EQ(DrawOrder(), "3 1 2");
+  backend->ClearRecord();
+  RunLua("three:SetZIndex(-5); drawn()");
+  EXPECT_EQ(DrawOrder(), "3 2 1");
+}
+
+// However an entity comes to be dead in a layer's tree, the next update deletes it.
+TEST_F(PipelineTest, EntitiesThatArriveDeadArePrunedToo) {
+  RunLua(R"(
+    scene:Update(0)
+    early = NewCppEntity(); early:Kill()
+    top:AttachEntity(early)
+    scene:Update(0)
+    holder = NewCppEntity(); held = NewCppEntity(); held:CppSetParent(holder); held:Kill()
+    holder:CppSetParent(top:RootEntity())
+    scene:Update(0)
+  )");
+  EXPECT_EQ(EvalLua("join(rawget(early, 0), rawget(held, 0), #holder:Children())"), "0 0 0");
+}
+
 TEST_F(PipelineTest, AnUpdateLockedSceneAnimatesItselfDispatchesAndRunsNoLayerLogic) {
   RunLua(R"(
     scene:SetX("0=0 1=10")
