@@ -1,7 +1,9 @@
 // Costs of the scene graph on the recording back end (no GPU): per entity and per pass of a frame
 // at 1,000 / 10,000 / 100,000 bitmap entities, beside the same sprites drawn immediately; what an
-// entity costs in memory and to create and destroy; animated bitmaps and water grids.
+// entity costs in memory and to create and destroy; animated bitmaps and water grids; an image
+// drawn by name every frame and collected after it.
 #include <malloc.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -299,6 +301,72 @@ void MeasureAnimations(RecordingBackend& backend) {
   }
 }
 
+// An image drawn by name every frame without a handle, as a first game does: the collection after
+// each frame frees its texture, the next frame asks for it again.
+void MeasureImageByName() {
+  const Image* image = nullptr;
+  auto frame = [&image] {
+    image = GetTextureManager().FindImageInUse("photo.png");
+    GetTextureManager().GarbageCollect();
+  };
+  Clock::time_point start = Clock::now();
+  frame();
+  double first = MillisecondsSince(start);
+  double later = TimeMedian(50, frame);
+  std::printf(
+      "A 512 x 512 PNG drawn by name, collected after every frame: first frame %.3f ms (read and\n"
+      "decoded), later frames %.3f ms (from the kept pixels)%s\n\n",
+      first, later, image ? "" : " NOT FOUND");
+}
+
+// A chain of `depth` entities, each the child of the one before, with a bitmap at the bottom:
+// built in C++ (without script tables), then updated, drawn and deleted by the scene.
+void MeasureDeepChain(int depth, RecordingBackend& backend) {
+  Clock::time_point start = Clock::now();
+  auto scene = std::make_unique<Scene>();
+  auto* layer = new Layer();
+  scene->AttachLayer(layer);
+  auto* root = new Entity();
+  layer->AttachEntity(root);
+  layer->SetRoot(root);
+  Entity* last = root;
+  for (int i = 0; i < depth; ++i) {
+    auto* entity = new Entity();
+    layer->AttachEntity(entity);
+    entity->SetParent(last);
+    entity->x.Set(0.001f);
+    last = entity;
+  }
+  auto* bitmap = new BitmapComponent();
+  bitmap->SetBitmap("bunny");
+  last->AttachComponent(bitmap);
+  double build = MillisecondsSince(start);
+  double update = TimeMedian(3, [&] { scene->Update(1.0f / 60); });
+  double render = TimeMedian(3, [&] { RenderScene(*scene, backend); });
+  start = Clock::now();
+  root->children()[0]->Kill();
+  scene->Update(0);
+  double prune = MillisecondsSince(start);
+  start = Clock::now();
+  scene.reset();
+  std::printf(
+      "A chain %d entities deep: built in %.0f ms; Scene:Update %.1f ms, Scene:Render %.1f ms, "
+      "killed and pruned in %.0f ms, scene deleted in %.1f ms\n\n",
+      depth, build, update, render, prune, MillisecondsSince(start));
+}
+
+// A w × h PNG of a colour gradient (compresses like a picture, not like a flat colour).
+void WritePng(const std::filesystem::path& path, int w, int h) {
+  std::vector<uint8_t> pixels(size_t(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
+      p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y), p[3] = 255;
+    }
+  }
+  stbi_write_png(path.string().c_str(), w, h, 4, pixels.data(), w * 4);
+}
+
 // A w × h uncompressed true-colour TGA of one colour.
 void WriteTga(const std::filesystem::path& path, int w, int h, uint8_t red, uint8_t green, uint8_t blue) {
   uint8_t header[18] = {0, 0, 2};
@@ -323,6 +391,7 @@ std::filesystem::path MakeBenchData() {
     WriteTga(dir / ("walk/f" + std::to_string(i) + ".tga"), 32, 32, uint8_t(60 * i), 128, 200);
   WriteTga(dir / "flag.tga", 32, 32, 200, 40, 40);
   WriteTga(dir / "bunny.tga", 26, 37, 240, 240, 240);
+  WritePng(dir / "photo.png", 512, 512);
   std::ofstream(dir / "walk.txt") << "_animations = [ { name = \"walk\" set = \"walk\" fps = 12 ping = false "
                                      "frames = \"f0, f1, f2, f3\" } ]\n";
   return dir;
@@ -359,6 +428,8 @@ int main() {
     CloseScriptState();
   }
   PrintPassTable(sizes, runs, immediate);
+  MeasureImageByName();
+  MeasureDeepChain(1000000, backend);
   std::printf(
       "Entity with one bitmap component: %.0f bytes each (C++ and script heap); create, attach,\n"
       "kill and prune: %.2f us each (10000 in one frame, median of 5 frames)\n\n",

@@ -3,7 +3,8 @@
 
 namespace brio {
 
-void DecodedImageCache::Keep(const std::string& path, const ImageFileIdentity& identity, const Surface& surface) {
+void DecodedImageCache::Keep(const std::string& path, const ImageFileIdentity& identity,
+                             const Surface& surface) {
   if (auto found = by_path_.find(path); found != by_path_.end()) Forget(found->second);
   size_t size = BytesOf(surface);
   if (surface.empty() || size > budget_) return;

@@ -47,7 +47,9 @@ class DecodedImageCache {
   };
 
   void Forget(std::list<Entry>::iterator entry);
-  static size_t BytesOf(const Surface& surface) { return size_t(surface.width()) * size_t(surface.height()) * 4; }
+  static size_t BytesOf(const Surface& surface) {
+    return size_t(surface.width()) * size_t(surface.height()) * 4;
+  }
 
   size_t budget_;
   size_t bytes_ = 0;
