@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils
   zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
+  # the shared test inputs (tools/make-test-assets.sh runs ../shared/assets-src/make-assets.sh)
+  pngquant libjpeg-turbo-progs sndfile-programs p7zip-full fonttools python3-fonttools python3
   # the reference engine of the sprite benchmark (bench/run-bunnymark.sh)
   love
   # platform dialogs offered to scripts

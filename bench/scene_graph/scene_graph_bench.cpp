@@ -410,7 +410,7 @@ int main() {
   GetRenderer().CreateBatchBuffers();
   std::filesystem::path data = MakeBenchData();
   InitStorage();
-  GetStorage().AddDirectoryStorage(data.string(), false, false);
+  GetStorage().AddDirectoryStorage(data.string());
   CreateTextureManager();
   GetTextureManager().CacheImage("bunny");
 

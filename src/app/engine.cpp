@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "app/brio_table_lua.h"
+#include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
+#include "audio/sound_thread.h"
 #include "base/engine_config.h"
 #include "base/report.h"
 #include "input/input.h"
@@ -71,6 +74,7 @@ bool Engine::BrioInit() {
   EngineConfig& config = GetEngineConfig();
   StartupFacts& facts = GetStartupFacts();
 
+  IgnoreFileSizeLimitSignal();
   InitStorage();
   ReadStartupFiles(&facts, &config);
   SetReportFlags(config.create_log, config.dev_mode);
@@ -114,12 +118,15 @@ bool Engine::BrioInit() {
     CreateScriptState();
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
+  if (config.dev_mode) GetHotReload().Start();
   RunScriptFile("init.lua");
   CallScriptBoot();
 
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
+  // The glyph cache is initialised here, before input and sound.
   ResetInput();
+  StartSoundThread();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -213,11 +220,13 @@ void Engine::RunFrame() {
 
 void Engine::HandleFocusChange(bool focused) {
   if (focused) {
+    PauseAllSounds(false);
     ResetInput();
     CallScriptOnRegainedFocus();
     CatchUpTimer();
   } else {
     CallScriptOnLostFocus();
+    PauseAllSounds(true);
     ResetInput();
   }
 }
@@ -255,6 +264,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
+  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
@@ -268,6 +278,8 @@ void Engine::UpdateFrame(double dt) {
 
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
+  std::string stopped_music;
+  if (TakeMusicStopped(&stopped_music)) CallScriptMusicStopped(stopped_music);
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
@@ -343,7 +355,10 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  GetHotReload().Stop();
   CloseScriptState();
+  // The glyph cache is released here, before the sound thread stops.
+  StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
   if (HasRenderer()) {
     DestroyTextureManager();

@@ -32,9 +32,16 @@ bool InWorkingDirectory(lua_State* L, int index) {
          std::strcmp(lua_tostring(L, index), "in_working_directory") == 0;
 }
 
-// An absolute path or a ".." component would reach past the container's root.
-void CheckInsideContainer(lua_State* L, const char* path) {
-  if (!IsPathInsideContainer(path)) RaiseScriptError(L, "Invalid path: %s", path);
+using Reach = FileSystemContainer::Reach;
+
+// An absolute path or a ".." component would reach past the container's root, and so would a
+// link inside the container that leads elsewhere (one a script has no means to make, but a
+// downloaded save folder may bring). Loads and writes go through every link on the way; deletes
+// and renames act on the last component itself.
+void CheckInsideContainer(lua_State* L, const FileSystemContainer* container, const char* path, Reach reach) {
+  if (!IsPathInsideContainer(path) || (container && !container->Contains(path, reach))) {
+    RaiseScriptError(L, "Invalid path: %s", path);
+  }
 }
 
 FileSystemContainer* WritableContainer() { return GetStorage().GetWritableContainer(); }
@@ -53,9 +60,13 @@ char* LoadChosenFile(const char* path, bool in_working_directory, int* size) {
 int FileLoad(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't open - file name is empty!");
-  CheckInsideContainer(L, path);
+  bool in_working_directory = InWorkingDirectory(L, 2);
+  // Through the chain the writable container answers first: its links are the ones to check. The
+  // game's own folder may lead elsewhere through links (data installed apart), and is read as it is.
+  CheckInsideContainer(L, in_working_directory ? nullptr : WritableContainer(), path,
+                       Reach::kThroughLastComponent);
   int size = 0;
-  char* bytes = LoadChosenFile(path, InWorkingDirectory(L, 2), &size);
+  char* bytes = LoadChosenFile(path, in_working_directory, &size);
   if (!bytes) RaiseScriptError(L, "Can't find file %s!", path);
   lua_pushlstring(L, bytes, size);
   delete[] bytes;
@@ -65,12 +76,12 @@ int FileLoad(lua_State* L) {
 int FileSave(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't save - file name is empty!");
-  CheckInsideContainer(L, path);
+  FileSystemContainer* container = ChosenContainer(InWorkingDirectory(L, 4));
+  CheckInsideContainer(L, container, path, Reach::kThroughLastComponent);
   // Data that is neither text nor a number reads as empty text, like every text argument.
   size_t length = 0;
   const char* data = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : "";
   bool scramble = FlagArgument(L, 3, false);
-  FileSystemContainer* container = ChosenContainer(InWorkingDirectory(L, 4));
   if (!container) RaiseScriptError(L, "Can't save %s - there is no writable directory", path);
   container->SaveAtomically(path, data, static_cast<int>(length), scramble);
   return 0;
@@ -91,14 +102,13 @@ int FileExists(lua_State* L) {
 // bare names, not "/name": the full paths must be names file_load and file_exists accept.
 int FileSearch(lua_State* L) {
   const char* pattern = OptTextArgument(L, 1);
-  bool files = FlagArgument(L, 2, true);
-  bool dirs = FlagArgument(L, 3, true);
+  EntryKinds kinds{.files = FlagArgument(L, 2, true), .dirs = FlagArgument(L, 3, true)};
   bool full_paths = FlagArgument(L, 4, false);
   std::string normalized = NormalizePath(pattern ? pattern : "");
   std::string directory = GetDirectoryFromPath(normalized);
   std::string prefix = full_paths && !directory.empty() ? directory + "/" : "";
   FileInfoMap found;
-  GetStorage().Search(normalized, &found, files, dirs);
+  GetStorage().Search(normalized, &found, kinds);
   lua_createtable(L, 0, static_cast<int>(found.size()));
   for (const auto& [name, info] : found) {
     lua_pushstring(L, (prefix + name).c_str());
@@ -110,8 +120,8 @@ int FileSearch(lua_State* L) {
 
 int FileRemove(lua_State* L) {
   const char* pattern = OptTextArgument(L, 1);
-  if (pattern) CheckInsideContainer(L, pattern);
   FileSystemContainer* container = WritableContainer();
+  if (pattern) CheckInsideContainer(L, container, pattern, Reach::kUpToLastComponent);
   lua_pushnumber(L, pattern && container ? container->RemoveFiles(pattern) : 0);
   return 1;
 }
@@ -119,26 +129,26 @@ int FileRemove(lua_State* L) {
 int FileRename(lua_State* L) {
   const char* old_path = OptTextArgument(L, 1);
   const char* new_path = OptTextArgument(L, 2);
-  if (old_path) CheckInsideContainer(L, old_path);
-  if (new_path) CheckInsideContainer(L, new_path);
   FileSystemContainer* container = WritableContainer();
+  if (old_path) CheckInsideContainer(L, container, old_path, Reach::kUpToLastComponent);
+  if (new_path) CheckInsideContainer(L, container, new_path, Reach::kUpToLastComponent);
   lua_pushboolean(L, old_path && new_path && container && container->Rename(old_path, new_path));
   return 1;
 }
 
 int FileCreateDirectory(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
-  if (path) CheckInsideContainer(L, path);
   FileSystemContainer* container = WritableContainer();
+  if (path) CheckInsideContainer(L, container, path, Reach::kUpToLastComponent);
   lua_pushboolean(L, path && container && container->CreateDirectory(path));
   return 1;
 }
 
 int FileRemoveDirectory(lua_State* L) {
   const char* path = OptTextArgument(L, 1);
-  if (path) CheckInsideContainer(L, path);
-  bool recursive = FlagArgument(L, 2, false);
   FileSystemContainer* container = WritableContainer();
+  if (path) CheckInsideContainer(L, container, path, Reach::kUpToLastComponent);
+  bool recursive = FlagArgument(L, 2, false);
   lua_pushboolean(L, path && container && container->RemoveDirectory(path, recursive));
   return 1;
 }
@@ -157,7 +167,7 @@ const char* CheckStorageName(lua_State* L) {
 
 int FileAddDirectoryStorage(lua_State* L) {
   const char* path = CheckStorageName(L);
-  GetStorage().AddDirectoryStorage(path, /*writable=*/false, /*at_front=*/true);
+  GetStorage().AddDirectoryStorage(path, {.at_front = true});
   return 0;
 }
 

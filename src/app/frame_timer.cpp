@@ -3,17 +3,17 @@
 
 namespace brio {
 
-void FrameTimer::Start(uint32_t clock_ms) {
+void FrameTimer::Start(uint64_t clock_ms) {
   ticks_per_second_ = 1000.0;
   delta_cap_ = 0.5;
   start_ = static_cast<double>(clock_ms);
 }
 
-double FrameTimer::Elapsed(uint32_t clock_ms) const {
+double FrameTimer::Elapsed(uint64_t clock_ms) const {
   return (static_cast<double>(clock_ms) - start_) / ticks_per_second_;
 }
 
-void FrameTimer::BeginFrame(uint32_t clock_ms) {
+void FrameTimer::BeginFrame(uint64_t clock_ms) {
   double now = Elapsed(clock_ms);
   delta_ = now - now_;
   now_ = now;
@@ -25,7 +25,7 @@ void FrameTimer::BeginFrame(uint32_t clock_ms) {
   }
 }
 
-void FrameTimer::CatchUp(uint32_t clock_ms) {
+void FrameTimer::CatchUp(uint64_t clock_ms) {
   now_ = Elapsed(clock_ms);
   delta_ = 0.001;
 }

@@ -12,13 +12,13 @@ class FrameTimer {
   static constexpr int kRingSize = 400;
 
   // Start-up: ticks per second 1000, delta cap 0.5, start = the clock reading.
-  void Start(uint32_t clock_ms);
+  void Start(uint64_t clock_ms);
   // One frame: now = seconds since start, delta = its growth capped at the delta cap; the
   // capped delta enters the ring and the shown rate is refreshed at most once a second.
-  void BeginFrame(uint32_t clock_ms);
+  void BeginFrame(uint64_t clock_ms);
   // After anything that blocked for long: now = elapsed time, delta = 0.001.
-  void CatchUp(uint32_t clock_ms);
-  double Elapsed(uint32_t clock_ms) const;
+  void CatchUp(uint64_t clock_ms);
+  double Elapsed(uint64_t clock_ms) const;
 
   double now() const { return now_; }
   double delta() const { return delta_; }

@@ -8,6 +8,7 @@
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
+#include "audio/sound_lua.h"
 #include "net/net_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
@@ -69,7 +70,7 @@ const ScriptApi& GetEngineScriptApi() {
       TimerScriptFunctions(),
       FileScriptFunctions(),
       SystemScriptFunctions(),
-      // sound: snd_load ... snd_music_volume
+      SoundScriptFunctions(),
       NetScriptFunctions(),
       DiagnosticsScriptFunctions(),
   };

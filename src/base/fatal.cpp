@@ -22,7 +22,7 @@ void SetFatalErrorHandler(FatalErrorHandler handler) { g_handler = handler; }
 void HandleFatalError() {
   if (g_handler) g_handler();
   std::fflush(nullptr);
-  std::_Exit(3);
+  std::quick_exit(3);  // no destructors, but what must go with the process (the instance lock) goes
 }
 
 void RecordFatalReport(std::string_view text) {

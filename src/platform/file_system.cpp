@@ -3,11 +3,14 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace brio {
@@ -15,8 +18,9 @@ namespace {
 
 OsFileInfo InfoFromStat(const struct stat& status) {
   OsFileInfo info;
-  info.size = S_ISDIR(status.st_mode) ? -1 : static_cast<int32_t>(status.st_size);
+  info.size = S_ISDIR(status.st_mode) ? -1 : static_cast<int64_t>(status.st_size);
   info.time = static_cast<int64_t>(status.st_mtime);
+  info.regular = S_ISREG(status.st_mode);
   return info;
 }
 
@@ -90,7 +94,17 @@ bool GetPlatformFileInfo(const std::string& path, OsFileInfo* out) {
   return true;
 }
 
-std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, bool files, bool dirs) {
+bool GetOsFileIdentity(const std::string& path, OsFileIdentity* out) {
+  struct stat status {};
+  if (path.empty() || !FitsPathLimit(path) || stat(path.c_str(), &status) != 0) return false;
+  out->device = status.st_dev;
+  out->inode = status.st_ino;
+  out->size = status.st_size;
+  out->modified_ns = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return true;
+}
+
+std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, EntryKinds kinds) {
   size_t separator = pattern_path.find_last_of("/\\");
   std::string directory = separator == std::string::npos ? "." : pattern_path.substr(0, separator);
   if (directory.empty()) directory = "/";
@@ -110,10 +124,26 @@ std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, boo
     bool is_link = S_ISLNK(link_status.st_mode);
     if (stat(full.c_str(), &status) != 0) status = link_status;  // a dangling link is a plain entry
     OsFileInfo info = InfoFromStat(status);
-    if (info.size == -1 ? !dirs : !files) continue;
+    if (info.size == -1 ? !kinds.dirs : !kinds.files) continue;
     entries.push_back({name, info, is_link});
   }
   return entries;
+}
+
+// Opening a named pipe for reading waits for a writer, so the file is opened without waiting and
+// looked at before anything is read from it.
+std::FILE* OpenRegularFileForReading(const std::string& path) {
+  int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "rb");
+  if (!file) close(descriptor);
+  return file;
 }
 
 std::FILE* OpenOsFile(const std::string& path, const char* mode) {
@@ -122,6 +152,7 @@ std::FILE* OpenOsFile(const std::string& path, const char* mode) {
   for (const char* c = mode; *c; ++c) {
     if (*c != 't') posix_mode.push_back(*c);
   }
+  if (posix_mode == "rb") return OpenRegularFileForReading(path);
   std::FILE* file = std::fopen(path.c_str(), posix_mode.c_str());
   // This system lets a directory be opened for reading; a directory is no file to read, so the
   // open fails as it does on Windows, and the caller looks elsewhere.
@@ -131,6 +162,24 @@ std::FILE* OpenOsFile(const std::string& path, const char* mode) {
     return nullptr;
   }
   return file;
+}
+
+std::FILE* CreateNewOsFile(const std::string& path, bool* name_taken) {
+  *name_taken = false;
+  if (!FitsPathLimit(path)) return nullptr;
+  int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    *name_taken = errno == EEXIST;
+    return nullptr;
+  }
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (!file) close(descriptor);
+  return file;
+}
+
+int64_t GetOpenOsFileSize(std::FILE* file) {
+  struct stat status {};
+  return fstat(fileno(file), &status) == 0 ? static_cast<int64_t>(status.st_size) : 0;
 }
 
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
@@ -158,6 +207,11 @@ bool DeleteOsFile(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
+bool IsOsLink(const std::string& path) {
+  struct stat status {};
+  return FitsPathLimit(path) && lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // Every '/' or '\' after the first character, and not right after a ':', ends a prefix that is
 // created on the way; failures there are ignored, the last creation gives the answer.
 bool CreateDirectoryTree(const std::string& path) {
@@ -175,6 +229,24 @@ std::string GetFullPath(const std::string& path) {
   std::string unified = UnifySeparators(path);
   if (unified.empty() || unified[0] != '/') unified = CurrentDirectory() + "/" + unified;
   return FoldComponents(unified);
+}
+
+std::string ResolveOsPath(const std::string& path) {
+  std::string rest;
+  std::string existing = GetFullPath(path);
+  // Walks up until a part exists; "/" always does.
+  for (;;) {
+    char resolved[PATH_MAX];
+    if (realpath(existing.c_str(), resolved)) {
+      std::string result = resolved;
+      if (rest.empty()) return result;
+      return result == "/" ? rest : result + rest;
+    }
+    if (existing == "/") return {};
+    size_t cut = existing.find_last_of('/');
+    rest = existing.substr(cut) + rest;
+    existing = cut == 0 ? "/" : existing.substr(0, cut);
+  }
 }
 
 bool FlushOsFile(std::FILE* file) {

@@ -75,8 +75,9 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // Clock: a 32-bit millisecond counter that only counts upwards, and sleeping.
-  virtual uint32_t GetTicks() = 0;
+  // Clock: milliseconds since the system started, from a monotonic clock (never set back, and
+  // 64 bits wide: a 32-bit count would wrap after 49.7 days), and sleeping.
+  virtual uint64_t GetTicks() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
 
   // The one main window. Create returns false (and leaves no window) on failure.
@@ -126,14 +127,23 @@ void SetPlatform(Platform* platform);
 
 // Free operations that are the same for every platform implementation on this operating system.
 
+// The system's monotonic clock in milliseconds since it started (CLOCK_MONOTONIC): what every
+// real platform's GetTicks reads.
+uint64_t GetSystemMilliseconds();
 // The debugger output: standard error on Linux.
 void WriteDebugOutput(std::string_view text);
 // The per-user writable place: $XDG_DATA_HOME, or ~/.local/share; empty when neither is known.
 std::string GetUserDataDirectory();
-// Takes an exclusive lock named after `name` for the rest of the process; false when another
-// process holds it.
+// Takes an exclusive lock named after `name` (any text) for the rest of the process; false when
+// another process holds it. The lock's file goes when the process ends, normally or through
+// std::quick_exit (as after a fatal error).
 bool AcquireSingleInstanceLock(std::string_view name);
+// A write past the process's file-size limit then fails as on a full disk (and the engine says
+// so) instead of ending the process on the spot without a word.
+void IgnoreFileSizeLimitSignal();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
+// Names the calling thread for tools that list a process's threads (top -H, /proc/PID/task).
+void SetCurrentThreadName(std::string_view name);
 
 }  // namespace brio

@@ -126,7 +126,7 @@ void TextureManager::LoadImageDatabase() {
   images_.clear();
   Storage& storage = GetStorage();
   FileInfoMap listed;
-  storage.Search("db/*", &listed, true, false);
+  storage.Search("db/*", &listed, {.dirs = false});
   for (const auto& [name, info] : listed) {
     std::string path = "db/" + name;
     int size = 0;

@@ -108,6 +108,7 @@ int CallScript(int nargs, int nresults, const char* origin, const char* source, 
 bool RunScriptFile(const std::string& path) {
   int size = 0;
   std::unique_ptr<char[]> bytes(LoadScriptFile(path, &size));
+  NotifyScriptFileRun(path);
   lua_State* L = GetScriptState();
   PushTracebackHandler(L);
   int handler = lua_gettop(L);

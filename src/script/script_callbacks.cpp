@@ -25,6 +25,7 @@ constexpr Callback kOnLostFocus{"on_lost_focus", "LuaOnLostFocus", WhenAbsent::k
 constexpr Callback kOnRegainedFocus{"on_regained_focus", "LuaOnRegainedFocus", WhenAbsent::kSkip};
 constexpr Callback kExit{"exit", "LuaOnExit", WhenAbsent::kSkip};
 constexpr Callback kDestroy{"destroy", "LuaDestroy", WhenAbsent::kSkip};
+constexpr Callback kOnReload{"on_reload", "LuaOnReload", WhenAbsent::kSkip};
 
 // Pushes the callback's global unless it is to be skipped; returns whether it was pushed.
 bool PushCallback(const Callback& callback) {
@@ -68,6 +69,13 @@ void CallScriptRender() { RunCallback(kRender); }
 void CallScriptMusicStopped(std::string_view music_name) {
   RunCallback(kMusicStopped, [music_name](lua_State* L) {
     lua_pushlstring(L, music_name.data(), music_name.size());
+    return 1;
+  });
+}
+
+void CallScriptOnReload(std::string_view path) {
+  RunCallback(kOnReload, [path](lua_State* L) {
+    lua_pushlstring(L, path.data(), path.size());
     return 1;
   });
 }

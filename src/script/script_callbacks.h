@@ -14,6 +14,8 @@ void CallScriptRender();
 
 // Called only when the global is not nil.
 void CallScriptMusicStopped(std::string_view music_name);
+// After a script file changed on disk ran again (developer mode's hot reload).
+void CallScriptOnReload(std::string_view path);
 void CallScriptRecreate();
 void CallScriptOnLostFocus();
 void CallScriptOnRegainedFocus();

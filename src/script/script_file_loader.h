@@ -14,6 +14,12 @@ using ScriptFileLoader = char* (*)(const std::string& path, int* size);
 void SetScriptFileLoader(ScriptFileLoader loader);
 char* LoadScriptFile(const std::string& path, int* size);
 
+// Told of every script file RunScriptFile runs (the developer's hot reload watches them); null
+// for none.
+using ScriptFileObserver = void (*)(const std::string& path);
+void SetScriptFileObserver(ScriptFileObserver observer);
+void NotifyScriptFileRun(const std::string& path);
+
 // The default loader: GetStorage().LoadFile, fatal "Storage: LoadFile - file not found: %s"
 // when no container holds the file.
 char* LoadScriptFileFromStorage(const std::string& path, int* size);

@@ -6,18 +6,20 @@
 #include <map>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace brio {
 
 struct FileInfo {
-  int32_t size = 0;  // bytes as LoadFile returns them; -1 for a directory
+  int64_t size = 0;  // bytes as LoadFile returns them; -1 for a directory
   int64_t time = 0;  // last write, seconds since 1970 UTC; 0 from packs and zips
 };
 
 struct FileDescription {
   std::string name;    // the relative path as requested
   std::string file;    // the operating-system file holding the bytes
-  int32_t offset = 0;  // first byte within `file`
-  int32_t length = 0;
+  int64_t offset = 0;  // first byte within `file`
+  int64_t length = 0;
 };
 
 // Names ordered byte-wise, as List and Search fill them.
@@ -28,7 +30,7 @@ class StorageContainer {
   virtual ~StorageContainer() = default;
   virtual bool GetFileInfo(const std::string& path, FileInfo* out) { return false; }
   // Inserts the names matching `pattern` that the map does not hold yet; returns how many.
-  virtual int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) { return 0; }
+  virtual int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) { return 0; }
   bool Exists(const std::string& path) {
     FileInfo scratch;
     return GetFileInfo(path, &scratch);

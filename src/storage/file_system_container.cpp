@@ -44,7 +44,7 @@ void WriteContent(std::FILE* file, const std::string& full_path, const char* dat
 bool RemoveDirectoryTree(const std::string& directory) {
   bool complete = true;
   std::string pattern = directory + "/*";
-  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, false, true)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, {.files = false})) {
     std::string subdirectory = directory + "/" + entry.name;
     if (entry.is_link) {
       // A link to a directory goes as a link; the tree it leads to is not ours to empty.
@@ -55,7 +55,7 @@ bool RemoveDirectoryTree(const std::string& directory) {
       complete = false;
     }
   }
-  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, true, false)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(pattern, {.dirs = false})) {
     complete = DeleteOsFile(directory + "/" + entry.name) && complete;
   }
   return complete;
@@ -68,12 +68,29 @@ bool RemoveDirectoryTree(const std::string& directory) {
 bool FindFileInfo(const std::string& full_path, OsFileInfo* out) {
   if (GetPlatformFileInfo(full_path, out)) return true;
   if (GetFilenameFromPath(full_path).find_first_of("*?") == std::string::npos) return false;
-  std::vector<OsDirectoryEntry> matches = ScanDirectory(full_path, true, true);
+  std::vector<OsDirectoryEntry> matches = ScanDirectory(full_path, {});
   if (matches.empty()) return false;
   auto by_name = [](const OsDirectoryEntry& a, const OsDirectoryEntry& b) { return a.name < b.name; };
   auto first = std::min_element(matches.begin(), matches.end(), by_name);
   *out = first->info;
   return true;
+}
+
+// A new file beside `full_path` for its next content, under the name followed by kSavingSuffix or,
+// when anything already has that name (a file left by a crash, a directory, a planted link), under
+// a fresh one. On failure the path names the first name tried.
+FileHandle CreateTemporaryFile(const std::string& full_path, std::string* temporary_path) {
+  const std::string first_name = full_path + FileSystemContainer::kSavingSuffix;
+  constexpr int kNamesTried = 100;
+  for (int attempt = 1; attempt <= kNamesTried; ++attempt) {
+    *temporary_path = attempt == 1 ? first_name : first_name + std::to_string(attempt);
+    bool name_taken = false;
+    FileHandle file(CreateNewOsFile(*temporary_path, &name_taken));
+    if (file) return file;
+    if (!name_taken) break;
+  }
+  *temporary_path = first_name;
+  return nullptr;
 }
 
 }  // namespace
@@ -101,12 +118,23 @@ bool FileSystemContainer::GetFileInfo(const std::string& path, FileInfo* out) {
   return true;
 }
 
-int FileSystemContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int FileSystemContainer::List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
   int inserted = 0;
-  for (const OsDirectoryEntry& entry : ScanDirectory(root_ + pattern, files, dirs)) {
+  for (const OsDirectoryEntry& entry : ScanDirectory(root_ + pattern, kinds)) {
     if (out->emplace(entry.name, ToFileInfo(entry.info)).second) ++inserted;
   }
   return inserted;
+}
+
+bool FileSystemContainer::Contains(const std::string& path, Reach reach) const {
+  std::string root = ResolveOsPath(root_);
+  std::string full_path = NormalizePath(root_ + path);
+  std::string resolved =
+      reach == Reach::kThroughLastComponent
+          ? ResolveOsPath(full_path)
+          : ResolveOsPath(GetDirectoryFromPath(full_path)) + "/" + GetFilenameFromPath(full_path);
+  if (root.empty()) return false;
+  return resolved == root || resolved.starts_with(root == "/" ? root : root + "/");
 }
 
 char* FileSystemContainer::LoadFile(const std::string& path, int* size) {
@@ -115,19 +143,28 @@ char* FileSystemContainer::LoadFile(const std::string& path, int* size) {
   // A directory has no content to load: it is "not here", and the chain goes on.
   if (!GetPlatformFileInfo(full_path, &info) || info.size < 0) return nullptr;
   FileHandle file(OpenOsFile(full_path, "rb"));
-  if (!file) ReportError("storage", __LINE__, "Storage:File: LoadFile - can't open %s", full_path.c_str());
-  std::unique_ptr<char[]> content(new (std::nothrow) char[info.size]);
+  if (!file) {
+    if (!info.regular) return nullptr;  // a pipe, a device, a socket: no file to load either
+    ReportError("storage", __LINE__, "Storage:File: LoadFile - can't open %s", full_path.c_str());
+  }
+  // The size of what was opened, not of what the name showed a moment before.
+  int64_t file_size = GetOpenOsFileSize(file.get());
+  if (file_size >= kMaxLoadSize) {
+    ReportError("storage", __LINE__, "Storage:File: LoadFile - %s is too large to load (%lld bytes)",
+                full_path.c_str(), static_cast<long long>(file_size));
+  }
+  std::unique_ptr<char[]> content(new (std::nothrow) char[file_size]);
   if (!content) {
     ReportError("storage", __LINE__, "Storage:File: LoadFile - can't allocate memory for %s",
                 full_path.c_str());
   }
-  size_t received = std::fread(content.get(), 1, info.size, file.get());
-  if (received != static_cast<size_t>(info.size)) {
+  size_t received = std::fread(content.get(), 1, file_size, file.get());
+  if (received != static_cast<size_t>(file_size)) {
     ReportError("storage", __LINE__, "Storage:File: Loading %s - received %d bytes, expected %d",
-                full_path.c_str(), static_cast<int>(received), info.size);
+                full_path.c_str(), static_cast<int>(received), static_cast<int>(file_size));
   }
   file.reset();
-  int content_size = info.size;
+  int content_size = static_cast<int>(file_size);
   if (IsScrambled(content.get(), content_size)) {
     size_t plain_size = 0;
     content.reset(UnscrambleBuffer(content.get(), content_size, &plain_size));
@@ -151,23 +188,22 @@ bool FileSystemContainer::Query(const std::string& path, FileDescription* out) {
   return true;
 }
 
-void FileSystemContainer::Save(const std::string& path, const char* data, int length, bool overwrite,
-                               bool binary, bool scramble, bool flush) {
+void FileSystemContainer::Save(const std::string& path, const char* data, int length, SaveOptions options) {
   CreateDirectory(GetDirectoryFromPath(path));
-  char mode[3] = {overwrite ? 'w' : 'a', binary ? 'b' : 't', '\0'};
+  char mode[3] = {options.overwrite ? 'w' : 'a', options.binary ? 'b' : 't', '\0'};
   std::string full_path = root_ + path;
   FileHandle file(OpenOsFile(full_path, mode));
   if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
-  WriteContent(file.get(), full_path, data, length, scramble);
-  if (flush) FlushOsFile(file.get());
+  WriteContent(file.get(), full_path, data, length, options.scramble);
+  if (options.flush) FlushOsFile(file.get());
 }
 
 void FileSystemContainer::SaveAtomically(const std::string& path, const char* data, int length,
                                          bool scramble) {
   CreateDirectory(GetDirectoryFromPath(path));
   std::string full_path = root_ + path;
-  std::string temporary_path = full_path + kSavingSuffix;
-  FileHandle file(OpenOsFile(temporary_path, "wb"));
+  std::string temporary_path;
+  FileHandle file = CreateTemporaryFile(full_path, &temporary_path);
   if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", temporary_path.c_str());
   // Until the rename, the old file is untouched: any failure only has the temporary file to undo.
   struct TemporaryFile {
@@ -208,6 +244,7 @@ bool FileSystemContainer::CreateDirectory(const std::string& path) {
 bool FileSystemContainer::RemoveDirectory(const std::string& path, bool recursive) {
   if (path.empty()) return false;
   std::string full_path = root_ + NormalizePath(path);
+  if (recursive && IsOsLink(full_path)) return DeleteOsFile(full_path);
   if (recursive && !RemoveDirectoryTree(full_path)) return false;
   return RemoveOsDirectory(full_path);
 }
@@ -218,7 +255,7 @@ int FileSystemContainer::RemoveFiles(const std::string& pattern) {
   std::string normalized = NormalizePath(pattern);
   std::string directory = GetDirectoryFromPath(normalized);
   FileInfoMap names;
-  List(normalized, &names, true, false);
+  List(normalized, &names, {.dirs = false});
   int removed = 0;
   for (const auto& [name, info] : names) {
     if (RemoveFile(directory + "/" + name)) ++removed;

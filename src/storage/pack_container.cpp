@@ -95,17 +95,17 @@ char* PackContainer::ReadStoredBytes(const PackEntry& entry) {
 }
 
 // A file is listed by its bare name; a directory only through the entries lying directly in it.
-int PackContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int PackContainer::List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
   const std::string full_pattern = prefix_ + pattern;
   int count = 0;
   auto insert = [&](const std::string& name, int32_t size) {
     if (!name.empty() && out->emplace(name, FileInfo{size, 0}).second) ++count;
   };
   for (const PackEntry& entry : entries_) {
-    if (files && MatchWildcard(full_pattern, entry.name)) {
+    if (kinds.files && MatchWildcard(full_pattern, entry.name)) {
       insert(GetFilenameFromPath(entry.name), static_cast<int32_t>(entry.size));
     }
-    if (!dirs) continue;
+    if (!kinds.dirs) continue;
     const std::string directory = DirectoryPart(entry.name);
     if (MatchWildcard(full_pattern, directory)) insert(GetFilenameFromPath(directory), -1);
   }

@@ -19,7 +19,7 @@ class PackContainer : public StorageContainer {
   bool Init(const std::string& file_name, const std::string& prefix);
 
   bool GetFileInfo(const std::string& path, FileInfo* out) override;
-  int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) override;
+  int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) override;
   char* LoadFile(const std::string& path, int* size) override;
   bool Query(const std::string& path, FileDescription* out) override;
 

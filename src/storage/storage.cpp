@@ -2,6 +2,8 @@
 // containers, mount-path resolution, the start-up mount order, and the process-wide instance.
 #include "storage/storage.h"
 
+#include <mutex>
+
 #include "base/report.h"
 #include "platform/platform.h"
 #include "storage/file_system_container.h"
@@ -35,20 +37,21 @@ Storage::Storage() : working_directory_(MakeAbsolutePath("")), writable_place_(F
 Storage::~Storage() = default;
 
 void Storage::Insert(std::unique_ptr<StorageContainer> container, bool at_front) {
+  std::unique_lock<std::shared_mutex> lock(chain_mutex_);
   chain_.insert(at_front ? chain_.begin() : chain_.end(), std::move(container));
 }
 
-bool Storage::AddDirectoryStorage(const std::string& path, bool writable, bool at_front) {
+bool Storage::AddDirectoryStorage(const std::string& path, DirectoryMount mount) {
   LogMessage("Adding directory storage with path:%s", path.c_str());
   auto container = std::make_unique<FileSystemContainer>();
-  if (!container->Init(ResolveMountPath(path), writable)) return false;
-  if (writable) writable_container_ = container.get();
-  Insert(std::move(container), at_front);
+  if (!container->Init(ResolveMountPath(path), mount.writable)) return false;
+  if (mount.writable) writable_container_ = container.get();
+  Insert(std::move(container), mount.at_front);
   return true;
 }
 
 bool Storage::AddWritableStorage(const std::string& subdirectory) {
-  return AddDirectoryStorage(writable_place_ + "/" + subdirectory, true, false);
+  return AddDirectoryStorage(writable_place_ + "/" + subdirectory, {.writable = true});
 }
 
 bool Storage::AddArchive(std::unique_ptr<StorageContainer> container, bool at_front) {
@@ -81,6 +84,7 @@ char* Storage::TryLoadFile(const std::string& path, int* size) {
 }
 
 bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (container->GetFileInfo(path, out)) return true;
   }
@@ -88,13 +92,15 @@ bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
 }
 
 // Containers are asked front to back and List never replaces a name, so the frontmost wins.
-int Storage::Search(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int Storage::Search(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   int found = 0;
-  for (const auto& container : chain_) found += container->List(pattern, out, files, dirs);
+  for (const auto& container : chain_) found += container->List(pattern, out, kinds);
   return found;
 }
 
 std::FILE* Storage::OpenFileDirectly(const std::string& path) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (!container->IsFileSystem()) continue;
     if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))
@@ -126,7 +132,7 @@ void Storage::MountDefaultData(const MountSettings& settings) {
 }
 
 bool Storage::MountWritable(const MountSettings& settings) {
-  bool mounted = settings.portable ? AddDirectoryStorage(settings.portable_directory, true, false)
+  bool mounted = settings.portable ? AddDirectoryStorage(settings.portable_directory, {.writable = true})
                                    : AddWritableStorage(settings.writable_directory);
   if (!mounted) {
     LogMessage("Storage: No writable container could be mounted; nothing will be saved in this run");
@@ -145,16 +151,16 @@ void Storage::MountData(const MountSettings& settings) {
     MountDefaultSources(settings.language);
     return;
   }
-  for (const std::string& source : settings.custom_data_sources) AddDirectoryStorage(source, false, false);
+  for (const std::string& source : settings.custom_data_sources) AddDirectoryStorage(source);
 }
 
 void Storage::MountLanguageDirectory(const MountSettings& settings) {
-  if (AddDirectoryStorage(settings.language_directory + "/" + settings.language, false, false)) return;
-  if (settings.language != "en") AddDirectoryStorage(settings.language_directory + "/en", false, false);
+  if (AddDirectoryStorage(settings.language_directory + "/" + settings.language)) return;
+  if (settings.language != "en") AddDirectoryStorage(settings.language_directory + "/en");
 }
 
 void Storage::MountDefaultSources(const std::string& language) {
-  AddDirectoryStorage("data", false, false);
+  AddDirectoryStorage("data");
   AddPackStorage(ChooseLanguagePack(language), "", false);
   AddPackStorage("data.pck", "", false);
   for (const char* name : {"data_3.pak", "data_2.pak", "data_1.pak"}) {

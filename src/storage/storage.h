@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 namespace brio {
 
 class FileSystemContainer;
+
+// How a directory joins the chain.
+struct DirectoryMount {
+  bool writable = false;  // made when missing, and becomes the writable container
+  bool at_front = false;  // searched before everything mounted so far, else after
+};
 
 // What the start-up mount order needs from the configuration.
 struct MountSettings {
@@ -28,7 +35,7 @@ class Storage {
   Storage();
   ~Storage();
 
-  bool AddDirectoryStorage(const std::string& path, bool writable, bool at_front);
+  bool AddDirectoryStorage(const std::string& path, DirectoryMount mount = {});
   bool AddWritableStorage(const std::string& subdirectory);
   bool AddPackStorage(const std::string& path, const std::string& prefix, bool at_front);
   bool AddZipStorage(const std::string& path, const std::string& prefix);
@@ -37,7 +44,7 @@ class Storage {
   char* LoadFile(const std::string& path, int* size);
   char* TryLoadFile(const std::string& path, int* size);  // null when none holds it
   bool GetFileInfo(const std::string& path, FileInfo* out);
-  int Search(const std::string& pattern, FileInfoMap* out, bool files, bool dirs);
+  int Search(const std::string& pattern, FileInfoMap* out, EntryKinds kinds);
   std::FILE* OpenFileDirectly(const std::string& path);  // directory containers only; fatal when absent
 
   // Writers must cope with no writable container (the per-user place could be neither found nor
@@ -69,6 +76,9 @@ class Storage {
 
   std::string working_directory_;
   std::string writable_place_;
+  // The sound thread walks the chain (GetFileInfo, Search, OpenFileDirectly) while scripts on the
+  // main thread may mount more: those walks read under this lock, and mounting writes under it.
+  mutable std::shared_mutex chain_mutex_;
   std::vector<std::unique_ptr<StorageContainer>> chain_;
   FileSystemContainer* writable_container_ = nullptr;  // one of chain_, or none
   std::unique_ptr<FileSystemContainer> working_directory_container_;

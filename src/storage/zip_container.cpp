@@ -1,5 +1,6 @@
 // ZipContainer over libzip: the central directory is read once at Init (exact names by hash,
-// wildcard keys by an ordered scan), entries are opened by index under one lock.
+// wildcard keys by an ordered scan), read again when the archive changes on disk; entries are
+// opened by index under one lock.
 #include "storage/zip_container.h"
 
 #include <zip.h>
@@ -37,35 +38,66 @@ bool IsOpenable(const zip_stat_t& stat) {
 
 }  // namespace
 
-ZipContainer::~ZipContainer() {
-  if (archive_) zip_discard(archive_);
-}
+ZipContainer::~ZipContainer() { CloseArchive(); }
 
 bool ZipContainer::Init(const std::string& path, const std::string& password, const std::string& prefix) {
-  int error_code = 0;
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error_code);
-  if (!archive_) {
+  path_ = path;
+  std::string reason;
+  if (!OpenArchive(&reason)) {
     // Whatever kept the archive from opening, the skip is logged in the one way; the reason
     // goes before it when the file is there.
-    if (error_code != ZIP_ER_NOENT && error_code != ZIP_ER_OPEN) {
-      LogMessage("Storage: %s is not a valid ZIP archive (%s)", path.c_str(),
-                 DescribeZipError(error_code).c_str());
-    }
+    if (!reason.empty())
+      LogMessage("Storage: %s is not a valid ZIP archive (%s)", path.c_str(), reason.c_str());
     LogMessage("Storage: %s not found, skipping ZIP container.", path.c_str());
-    return false;
-  }
-  std::string reason;
-  if (!ReadDirectory(&reason)) {
-    LogMessage("Storage: %s is not a valid ZIP archive (%s), skipping ZIP container.", path.c_str(),
-               reason.c_str());
-    zip_discard(archive_);
-    archive_ = nullptr;
     return false;
   }
   password_ = password;
   prefix_ = prefix;
   LogMessage("Storage: Adding ZIP container %s [prefix = %s]", path.c_str(), prefix.c_str());
   return true;
+}
+
+// The reason is empty when there is no archive to read at all.
+bool ZipContainer::OpenArchive(std::string* reason) {
+  CloseArchive();
+  reason->clear();
+  if (!GetOsFileIdentity(path_, &identity_)) return false;
+  int error_code = 0;
+  archive_ = zip_open(path_.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error_code);
+  if (!archive_) {
+    if (error_code != ZIP_ER_NOENT && error_code != ZIP_ER_OPEN) *reason = DescribeZipError(error_code);
+    return false;
+  }
+  if (!ReadDirectory(reason)) {
+    CloseArchive();
+    return false;
+  }
+  return true;
+}
+
+void ZipContainer::CloseArchive() {
+  if (archive_) zip_discard(archive_);
+  archive_ = nullptr;
+  entries_.clear();
+  first_entry_named_.clear();
+}
+
+bool ZipContainer::IsCurrent() {
+  OsFileIdentity now;
+  if (!GetOsFileIdentity(path_, &now)) {
+    CloseArchive();  // gone: nothing to find until it is back
+    identity_ = {};
+    return false;
+  }
+  if (now == identity_) return archive_ != nullptr;  // unchanged, readable or not
+  std::string reason;
+  if (OpenArchive(&reason)) {
+    LogMessage("Storage: %s has changed, its ZIP directory was read again.", path_.c_str());
+    return true;
+  }
+  LogMessage("Storage: %s has changed and is not a valid ZIP archive any more (%s); it finds nothing.",
+             path_.c_str(), reason.empty() ? "it can't be opened" : reason.c_str());
+  return false;
 }
 
 // Names are taken as stored (no code-page guessing), so they compare byte by byte.
@@ -104,6 +136,8 @@ const ZipContainer::Entry* ZipContainer::Find(const std::string& path) const {
 }
 
 bool ZipContainer::GetFileInfo(const std::string& path, FileInfo* out) {
+  std::lock_guard<std::mutex> lock(archive_mutex_);
+  if (!IsCurrent()) return false;
   const Entry* entry = Find(path);
   if (!entry) return false;
   out->size = entry->size;
@@ -112,6 +146,8 @@ bool ZipContainer::GetFileInfo(const std::string& path, FileInfo* out) {
 }
 
 char* ZipContainer::LoadFile(const std::string& path, int* size) {
+  std::lock_guard<std::mutex> lock(archive_mutex_);
+  if (!IsCurrent()) return nullptr;
   const Entry* entry = Find(path);
   if (!entry) return nullptr;
   char* data = ReadEntry(*entry, prefix_ + path);
@@ -121,7 +157,6 @@ char* ZipContainer::LoadFile(const std::string& path, int* size) {
 
 // Reads past the end as well: libzip checks the entry's CRC only once the data is exhausted.
 char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
-  std::lock_guard<std::mutex> lock(archive_mutex_);
   const char* password = password_.empty() ? nullptr : password_.c_str();
   zip_file_t* file = entry.openable ? zip_fopen_index_encrypted(archive_, entry.index, 0, password) : nullptr;
   if (!file) ReportError("storage", __LINE__, "Storage:Zip: Can't open file %s", key.c_str());
@@ -140,13 +175,15 @@ char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
   return data;
 }
 
-int ZipContainer::List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) {
+int ZipContainer::List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
+  std::lock_guard<std::mutex> lock(archive_mutex_);
+  if (!IsCurrent()) return 0;
   const std::string full_pattern = prefix_ + pattern;
   int count = 0;
   for (const Entry& entry : entries_) {
     if (!MatchWildcard(full_pattern, entry.name)) continue;
     bool is_directory = !entry.name.empty() && entry.name.back() == '/';
-    if (is_directory ? !dirs : !files) continue;
+    if (is_directory ? !kinds.dirs : !kinds.files) continue;
     std::string name = is_directory ? entry.name.substr(0, entry.name.size() - 1) : entry.name;
     std::string key = GetFilenameFromPath(name);
     if (!key.empty() && out->emplace(key, FileInfo{is_directory ? -1 : entry.size, 0}).second) ++count;

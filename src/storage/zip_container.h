@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "storage/container.h"
 
 struct zip;
@@ -21,12 +22,15 @@ class ZipContainer : public StorageContainer {
   ZipContainer(const ZipContainer&) = delete;
   ZipContainer& operator=(const ZipContainer&) = delete;
 
-  // Opens the archive and reads its central directory once; false (logged) when the archive is
+  // Opens the archive and reads its central directory; false (logged) when the archive is
   // missing, corrupt or truncated. An empty password opens entries without one.
   bool Init(const std::string& path, const std::string& password, const std::string& prefix);
 
+  // Every operation first looks at the archive's identity (device, inode, size, modification
+  // time: one stat): an archive replaced or rewritten since it was read is read again, and one
+  // that has gone (or no longer reads as an archive) finds nothing until it is back.
   bool GetFileInfo(const std::string& path, FileInfo* out) override;
-  int List(const std::string& pattern, FileInfoMap* out, bool files, bool dirs) override;
+  int List(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) override;
   // Fatal when the entry cannot be opened (wrong password), allocated or read (corrupt data).
   char* LoadFile(const std::string& path, int* size) override;
 
@@ -38,16 +42,21 @@ class ZipContainer : public StorageContainer {
     bool openable;     // compression and encryption methods that libzip can read
   };
 
+  bool OpenArchive(std::string* reason);  // archive_ and its index, for the archive at path_ now
+  void CloseArchive();
+  bool IsCurrent();  // the index is that of the archive at path_ now, read again if need be
   bool ReadDirectory(std::string* reason);
   const Entry* Find(const std::string& path) const;
   char* ReadEntry(const Entry& entry, const std::string& key);
 
+  std::string path_;
   std::string password_;
   std::string prefix_;
-  std::vector<Entry> entries_;                                 // central-directory order
+  OsFileIdentity identity_;     // of the archive the index was read from (or last failed to read)
+  std::vector<Entry> entries_;  // central-directory order
   std::unordered_map<std::string, size_t> first_entry_named_;  // exact name -> entries_ position
-  std::mutex archive_mutex_;                                   // guards archive_ between threads
-  zip* archive_ = nullptr;
+  std::mutex archive_mutex_;  // guards the archive and its index between threads
+  zip* archive_ = nullptr;    // null while the archive is gone or unreadable
 };
 
 }  // namespace brio

@@ -5,7 +5,7 @@
 # MODE "window" runs ENGINE as the real brio on SDL's offscreen driver and closes it with SIGTERM
 # once start-up is done; MODE "twice" also starts a second instance meanwhile, which must refuse.
 # The folder is copied to a temporary place first; the log must contain the lines of expect.txt in
-# that order, and none of forbid.txt.
+# that order, and none of forbid.txt. An alsoft.conf in the folder configures OpenAL Soft for the run.
 set -euo pipefail
 engine=$1 game=$2 mode=${3:-headless}
 work=$(mktemp -d)
@@ -18,6 +18,8 @@ product="$product ($mode)"
 printf '\nproduct_name = "%s"\n' "$product" >> "$work/game/config.cfg"
 log="$XDG_DATA_HOME/Fennel Games/$product/log.txt"
 cd "$work/game"
+# A game folder may configure OpenAL Soft for its run (a device of its own, or none).
+[ -f alsoft.conf ] && export ALSOFT_CONF="$work/game/alsoft.conf"
 
 if [ "$mode" = window ] || [ "$mode" = twice ]; then
   SDL_VIDEODRIVER=offscreen "$engine" > "$work/stderr" 2>&1 &

@@ -154,12 +154,16 @@ do
       area:SetSize(200, 60)
       area:SetPivot(100, 30)
       button:AttachComponent(area)
-      function area:OnMouseIn() button:SetScale("0=1 0.15=1.1") end
+      function area:OnMouseIn()
+        button:SetScale("0=1 0.15=1.1")
+        if snd_play_sound then snd_play_sound("hover", 60) end
+      end
       function area:OnMouseOut() button:SetScale("0=1.1 0.15=1") end
       function area:OnLeftClick()
         button:SetAngle("0=0 0.5=360")
         button.colour = colours[math.random(#colours)]
         if log then log("showcase: " .. button:Id() .. " clicked") end
+        if showcase_switch_music then showcase_switch_music() end
       end
     end
   end
@@ -350,4 +354,27 @@ do
     base_render()
     visuals_scene:Render()
   end
+end
+
+-- Sound ----------------------------------------------------------------------------------------
+-- A looping music track from the start; a click on a button plays an effect and cross-fades to
+-- the other track over a second; hovering a button plays a short blip (see the buttons above).
+do
+  local base_init = init
+  local tracks = {"music/theme_a", "music/theme_b"}
+  local playing = 1
+
+  function showcase_switch_music()
+    snd_play_sound("click")
+    playing = 3 - playing
+    snd_play_music(tracks[playing])
+  end
+
+  function init()
+    base_init()
+    snd_load()
+    snd_play_music(tracks[playing])
+  end
+
+  function music_stopped(name) log("showcase: music stopped: " .. name) end
 end

@@ -24,7 +24,8 @@ SdlPlatform::~SdlPlatform() {
   SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
 }
 
-uint32_t SdlPlatform::GetTicks() { return SDL_GetTicks(); }
+// Not SDL_GetTicks: that counts from SDL's start, in 32 bits.
+uint64_t SdlPlatform::GetTicks() { return GetSystemMilliseconds(); }
 
 void SdlPlatform::Sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
 

@@ -21,7 +21,7 @@ class SdlPlatform final : public Platform {
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  uint32_t GetTicks() override;
+  uint64_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
 
   // Also queues one resize event, as Windows sends a size message while creating a window.

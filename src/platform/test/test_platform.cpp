@@ -46,7 +46,7 @@ TestPlatform::TestPlatform(TestPlatformOptions options) : options_(options), tic
 
 TestPlatform::~TestPlatform() = default;
 
-void TestPlatform::AdvanceClock(uint32_t milliseconds) { ticks_ += milliseconds; }
+void TestPlatform::AdvanceClock(uint64_t milliseconds) { ticks_ += milliseconds; }
 
 void TestPlatform::QueueEvent(const PlatformEvent& event, EventGate gate) {
   pending_.push_back({event, empty_polls_ + gate.after_empty_polls, gate.at_ticks});
@@ -149,7 +149,7 @@ void TestPlatform::QueueFileAnswer(std::optional<std::string> answer) {
   file_answers_.push_back(std::move(answer));
 }
 
-uint32_t TestPlatform::GetTicks() { return ticks_; }
+uint64_t TestPlatform::GetTicks() { return ticks_; }
 
 void TestPlatform::Sleep(uint32_t milliseconds) {
   ticks_ += milliseconds;

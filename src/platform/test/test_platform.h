@@ -20,7 +20,7 @@ struct TestPlatformOptions {
   bool real_gl_window = false;
   ScreenRect screen{0, 0, 1920, 1080};
   ScreenRect work_area{0, 0, 1920, 1080};
-  uint32_t start_ticks = 0;
+  uint64_t start_ticks = 0;
   bool fail_window_creation = false;  // CreateMainWindow answers false
   // Every box is also printed to standard error as it is shown, so that a run that ends in a
   // fatal error still tells why.
@@ -33,7 +33,7 @@ struct EventGate {
   // Released after this many more polls that found nothing waiting. The main loop runs one frame
   // per such poll, so this is "so many frames later".
   int after_empty_polls = 0;
-  std::optional<uint32_t> at_ticks;  // released once the virtual clock has reached this time
+  std::optional<uint64_t> at_ticks;  // released once the virtual clock has reached this time
 };
 
 struct RecordedMessageBox {
@@ -63,7 +63,7 @@ class TestPlatform final : public Platform {
   TestPlatform& operator=(const TestPlatform&) = delete;
 
   // Clock: only the test and Sleep move it.
-  void AdvanceClock(uint32_t milliseconds);
+  void AdvanceClock(uint64_t milliseconds);
   uint32_t total_slept() const { return total_slept_; }
 
   // Scripted input. The helpers queue the events a real window would send.
@@ -105,7 +105,7 @@ class TestPlatform final : public Platform {
   const std::vector<RecordedProgram>& started_programs() const { return started_programs_; }
   int minimize_count() const { return minimize_count_; }
 
-  uint32_t GetTicks() override;
+  uint64_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
   // Also queues one resize event, as the real window layer does.
   bool CreateMainWindow(const WindowSettings& settings) override;
@@ -140,13 +140,13 @@ class TestPlatform final : public Platform {
   struct GatedEvent {
     PlatformEvent event;
     int64_t release_after_empty_polls;  // the empty-poll count it waits for
-    std::optional<uint32_t> at_ticks;
+    std::optional<uint64_t> at_ticks;
   };
   bool IsReleased(const GatedEvent& gated) const;
   void RecordMessageBox(RecordedMessageBox box);
 
   TestPlatformOptions options_;
-  uint32_t ticks_;
+  uint64_t ticks_;
   uint32_t total_slept_ = 0;
   std::deque<GatedEvent> pending_;
   int64_t empty_polls_ = 0;

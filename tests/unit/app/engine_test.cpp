@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/report_sinks.h"
@@ -129,6 +132,26 @@ TEST_F(EngineTest, MissingConfigurationIsFatalAndShownEvenInARelease) {
   EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (config.cfg).")) << reports.boxes[0];
 }
 
+// A named pipe as the configuration would block start-up for ever: it is no file to read.
+TEST_F(EngineTest, ConfigurationThatIsAPipeIsTheMissingConfiguration) {
+  alarm(20);  // a blocked open ends the test process loudly instead of hanging the suite
+  ASSERT_EQ(mkfifo((game / "config.cfg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((game / "other.cfg").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"config.cfg", "config.cfg"},
+      {game / "other.cfg", game / "other.cfg"},
+  };
+  for (const auto& [file, named] : cases) {
+    GetStartupFacts().config_file = file;
+    reports.boxes.clear();
+    EXPECT_THROW(engine.BrioInit(), ErrorException);
+    ASSERT_EQ(reports.boxes.size(), 1u);
+    EXPECT_TRUE(reports.boxes[0].ends_with(":\nCan't load config file (" + named + ").")) << reports.boxes[0];
+  }
+  GetStartupFacts().config_file = "config.cfg";
+  alarm(0);
+}
+
 TEST_F(EngineTest, MalformedConfigurationGivesTheStoreMessage) {
   game.WriteFile("config.cfg", "width = 800\nx = { a = 1 ]\n");
   EXPECT_THROW(engine.BrioInit(), ErrorException);
@@ -192,6 +215,25 @@ TEST_F(EngineTest, UnfocusedWindowIsOnlyRedrawnAboutTwentyTimesASecond) {
   RunFrames(1);
   EXPECT_TRUE(engine.focused());
   EXPECT_TRUE(reports.Contains("Window resized\n"));  // the restore is a resize after the first
+}
+
+// The system's millisecond count passes 2^32 after 49.7 days: the game goes on updating.
+TEST_F(EngineTest, TheFrameRateLimiterKeepsUpdatingAcrossTwoToTheThirtyTwoMilliseconds) {
+  platform.AdvanceClock((uint64_t{1} << 32) - 500);  // the system started 49.7 days ago
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 30"));
+  RunFrames(1);
+  TakeCalls();
+  RunFrames(120);  // about 2 s, the first half before 2^32
+  std::string calls = TakeCalls();
+  int updates = 0;
+  // Three 16 ms frames make the 1/30 s the limiter waits for.
+  for (size_t at = calls.find("update 0.048"); at != std::string::npos;
+       at = calls.find("update 0.048", at + 1)) {
+    ++updates;
+  }
+  EXPECT_EQ(updates, 40) << calls;
+  EXPECT_NEAR(engine.timer().delta(), 0.016, 1e-9);
 }
 
 TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -32,6 +34,16 @@ std::string CallsRecordingErrors(const std::vector<std::string>& calls) {
   return script;
 }
 
+// Calls that must each fail with "Invalid path: " and the path given beside it.
+using RefusedCalls = std::vector<std::pair<std::string, std::string>>;
+
+// The script that runs the refused calls, each under pcall (see CallsRecordingErrors).
+std::string RefusedCallsScript(const RefusedCalls& refused) {
+  std::vector<std::string> calls;
+  for (const auto& [call, path] : refused) calls.push_back(call);
+  return CallsRecordingErrors(calls);
+}
+
 // Lines "name=value" of a table, sorted, joined by ','.
 constexpr const char* kListHelper = R"(
   function list(t)
@@ -56,6 +68,14 @@ class FileLuaTest : public ScriptGameTest {
     Start(script, "writable_directory = \"saves\"\n" + config);
   }
   std::string Saved(const std::string& relative) const { return user / ("saves/" + relative); }
+  // After RefusedCallsScript ran first in the game's script.
+  void ExpectRefused(const RefusedCalls& refused) {
+    for (size_t i = 0; i < refused.size(); ++i) {
+      std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
+      EXPECT_TRUE(message.ends_with(": Invalid path: " + refused[i].second))
+          << refused[i].first << " gave " << message;
+    }
+  }
 };
 
 TEST_F(FileLuaTest, SavedFilesLoadBackByteForByte) {
@@ -137,7 +157,7 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
   user.WriteFile("victim.txt", "not the game's to touch");
   user.WriteFile("saves/mine.txt", "the game's own");
   const std::string absolute = user / "absolute.txt";
-  const std::pair<std::string, std::string> cases[] = {
+  const RefusedCalls cases = {
       {"file_save('../escaped.txt', 'x')", "../escaped.txt"},
       {"file_save('" + absolute + "', 'x')", absolute},
       {R"(file_save('..\\escaped.txt', 'x', false, 'in_working_directory'))", R"(..\escaped.txt)"},
@@ -153,20 +173,123 @@ TEST_F(FileLuaTest, PathsThatWouldLeaveTheirContainerAreRefused) {
       {"file_remove_directory('..', true)", ".."},
       {"file_remove_directory(' /tmp', true)", " /tmp"},
   };
-  std::vector<std::string> calls;
-  for (const auto& [call, path] : cases) calls.push_back(call);
-  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors(calls)));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    std::string message = EvalLua("messages[" + std::to_string(i + 1) + "]");
-    EXPECT_TRUE(message.ends_with(": Invalid path: " + cases[i].second))
-        << cases[i].first << " gave " << message;
-  }
+  ASSERT_NO_FATAL_FAILURE(StartGame(RefusedCallsScript(cases)));
+  ExpectRefused(cases);
   EXPECT_EQ(ReadFile(user / "victim.txt"), "not the game's to touch");
   EXPECT_EQ(ReadFile(Saved("mine.txt")), "the game's own");
   for (const char* absent : {"escaped.txt", "absolute.txt", "moved.txt", "made", "saves/stolen.txt"}) {
     EXPECT_FALSE(Exists(user / absent)) << absent;
   }
   EXPECT_FALSE(Exists(std::filesystem::path(game.path()).parent_path() / "escaped.txt"));
+}
+
+// Links planted in the save folder (by a downloaded save pack, say) lead outside it: nothing the
+// script does through them may read, write or delete there.
+TEST_F(FileLuaTest, LinksInTheSaveFolderLeadNowhereOutsideIt) {
+  TempDir outside;
+  outside.WriteFile("keep/precious.txt", "precious");
+  outside.WriteFile("secret.txt", "secret");
+  outside.WriteFile("target.bin", "overwrite me not");
+  user.WriteFile("saves/mine.txt", "the game's own");
+  std::filesystem::create_directories(Saved("sub"));
+  auto plant = [&](const std::string& target, const std::string& link) {
+    ASSERT_EQ(symlink(target.c_str(), Saved(link).c_str()), 0) << link;
+  };
+  plant(outside / "keep", "out");
+  plant(outside / "keep", "sub/out");
+  plant(outside / "secret.txt", "leak.txt");
+  plant(outside / "target.bin", "save.bin.saving");
+  // The game's own folder may hold links to data installed elsewhere: those are read as they are.
+  ASSERT_EQ(symlink((outside / "keep").c_str(), (game / "installed").c_str()), 0);
+  const RefusedCalls refused = {
+      {"file_load('out/precious.txt')", "out/precious.txt"},
+      {"file_load('leak.txt')", "leak.txt"},
+      {"file_save('out/x.txt', 'x')", "out/x.txt"},
+      {"file_save('sub/out/x.txt', 'x')", "sub/out/x.txt"},
+      {"file_save('leak.txt', 'x')", "leak.txt"},
+      {"file_remove('out/*')", "out/*"},
+      {"file_remove('out/precious.txt')", "out/precious.txt"},
+      {"file_rename('mine.txt', 'out/mine.txt')", "out/mine.txt"},
+      {"file_rename('out/precious.txt', 'stolen.txt')", "out/precious.txt"},
+      {"file_create_directory('out/made')", "out/made"},
+  };
+  ASSERT_NO_FATAL_FAILURE(StartGame(RefusedCallsScript(refused) + R"(
+    file_save('save.bin', 'the new save')
+    removed_link = file_remove_directory('out', true)
+    removed_deeper = file_remove_directory('sub', true)
+    removed_file_link = file_remove('leak.txt')
+    from_game_folder = file_load('installed/precious.txt', 'in_working_directory')
+  )"));
+  ExpectRefused(refused);
+
+  // The save went to a temporary file of its own, not through the planted link.
+  EXPECT_EQ(ReadFile(Saved("save.bin")), "the new save");
+  EXPECT_TRUE(std::filesystem::is_symlink(Saved("save.bin.saving")));
+  // Links are removed as links, at the top of a recursive removal as further down.
+  EXPECT_EQ(EvalLua("removed_link"), "true");
+  EXPECT_EQ(EvalLua("removed_deeper"), "true");
+  EXPECT_EQ(EvalLua("removed_file_link"), "1");
+  EXPECT_EQ(EvalLua("from_game_folder"), "precious");
+  for (const char* gone : {"out", "sub", "leak.txt"}) EXPECT_FALSE(Exists(Saved(gone))) << gone;
+  EXPECT_EQ(ReadFile(outside / "keep/precious.txt"), "precious");
+  EXPECT_EQ(ReadFile(outside / "secret.txt"), "secret");
+  EXPECT_EQ(ReadFile(outside / "target.bin"), "overwrite me not");
+  EXPECT_EQ(ReadFile(Saved("mine.txt")), "the game's own");
+  for (const char* absent : {"keep/x.txt", "keep/mine.txt", "keep/made", "stolen.txt"}) {
+    EXPECT_FALSE(Exists(outside / absent)) << absent;
+  }
+}
+
+// A player who moved the saves elsewhere and left a link in their place keeps a working game.
+TEST_F(FileLuaTest, AWritableDirectoryThatIsALinkKeepsWorking) {
+  TempDir elsewhere;
+  std::filesystem::create_directories(user.path());
+  ASSERT_EQ(symlink(elsewhere.path().c_str(), (user / "saves").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(StartGame(R"(
+    file_save('slots/one.sav', 'one')
+    loaded = file_load('slots/one.sav')
+    renamed = file_rename('slots/one.sav', 'slots/two.sav')
+    file_save('scratch/a.tmp', 'a')
+    removed = file_remove('scratch/*.tmp')
+    removed_directory = file_remove_directory('scratch', true)
+    created = file_create_directory('made')
+  )"));
+  EXPECT_EQ(EvalLua("loaded"), "one");
+  EXPECT_EQ(EvalLua("renamed"), "true");
+  EXPECT_EQ(EvalLua("removed"), "1");
+  EXPECT_EQ(EvalLua("removed_directory"), "true");
+  EXPECT_EQ(EvalLua("created"), "true");
+  EXPECT_EQ(ReadFile(elsewhere / "slots/two.sav"), "one");
+  EXPECT_FALSE(Exists(elsewhere / "scratch"));
+  EXPECT_TRUE(std::filesystem::is_directory(elsewhere / "made"));
+}
+
+// A named pipe in the data is no file: loading it must not wait for a writer that never comes.
+TEST_F(FileLuaTest, APipeInTheDataIsNotFound) {
+  alarm(20);  // a blocked open ends the test process loudly instead of hanging the suite
+  std::filesystem::create_directories(game / "data/levels");
+  ASSERT_EQ(mkfifo((game / "data/levels/pipe.lua").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((game / "pipe.txt").c_str(), 0600), 0);
+  ASSERT_NO_FATAL_FAILURE(StartGame(CallsRecordingErrors({
+      "file_load('levels/pipe.lua')",
+      "file_load('pipe.txt', 'in_working_directory')",
+  })));
+  alarm(0);
+  EXPECT_TRUE(EvalLua("messages[1]").ends_with(": Can't find file levels/pipe.lua!"))
+      << EvalLua("messages[1]");
+  EXPECT_TRUE(EvalLua("messages[2]").ends_with(": Can't find file pipe.txt!")) << EvalLua("messages[2]");
+}
+
+// Sizes past 2 GB (sparse files here) are whole numbers of bytes, and such files are files.
+TEST_F(FileLuaTest, FilesOfTwoGigabytesOrMoreAreFilesOfTheirSize) {
+  for (const char* name : {"data/big/three.bin", "data/big/four.bin"}) game.WriteFile(name, "");
+  std::filesystem::resize_file(game / "data/big/three.bin", int64_t{3} << 30);
+  std::filesystem::resize_file(game / "data/big/four.bin", (int64_t{4} << 30) + 5);
+  ASSERT_NO_FATAL_FAILURE(StartGame(kListHelper));
+  EXPECT_EQ(EvalLua("file_exists('big/three.bin', true, false)"), "true");
+  EXPECT_EQ(EvalLua("file_exists('big/three.bin', false, true)"), "false");
+  EXPECT_EQ(EvalLua("file_exists('big/four.bin', true, false)"), "true");
+  EXPECT_EQ(EvalLua("list(file_search('big/*'))"), "four.bin=4294967301,three.bin=3221225472");
 }
 
 TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
@@ -308,6 +431,13 @@ TEST_F(FileLuaTest, LoadLuaRunsScriptFilesAndReportsTheirErrors) {
 
 using FileLuaDeathTest = FileLuaTest;
 
+TEST_F(FileLuaDeathTest, LoadingAFileTooLargeForMemoryIsRefusedByName) {
+  game.WriteFile("data/huge.bin", "");
+  std::filesystem::resize_file(game / "data/huge.bin", (int64_t{4} << 30) + 5);
+  EXPECT_EXIT(StartGame("file_load('huge.bin')"), ::testing::ExitedWithCode(3),
+              "Storage:File: LoadFile - .*/data/huge.bin is too large to load \\(4294967301 bytes\\)");
+}
+
 TEST_F(FileLuaDeathTest, LoadLuaOfAMissingFileIsFatal) {
   EXPECT_EXIT(StartGame("file_load_lua('scripts/none.lua')"), ::testing::ExitedWithCode(3),
               "Storage: LoadFile - file not found: scripts/none.lua");
@@ -360,25 +490,25 @@ void LimitFileSizes(rlim_t bytes) {
 TEST_F(FileLuaDeathTest, InterruptedSaveLeavesTheOldSave) {
   struct Case {
     const char* what;
-    bool block_temporary_name;
+    std::string name;
     rlim_t size_limit;  // room for the log, not for the save
-    const char* message;
+    std::string message;
   };
+  // A save whose own path is just within reach, and whose temporary file's is not.
+  const std::string long_name(257 - Saved("").size(), 'l');
   const Case cases[] = {
-      {"temporary file cannot be made", true, RLIM_INFINITY,
-       "Storage:File: Save - can't open .*/slot.dat.saving"},
-      {"disk full", false, 65536,
+      {"temporary file cannot be made", long_name, RLIM_INFINITY,
+       "Storage:File: Save - can't open .*/" + long_name + ".saving"},
+      {"disk full", "slot.dat", 65536,
        "Storage:File: Saving .*/slot.dat.saving - 65536 bytes written, expected 1000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    user.WriteFile("saves/slot.dat", "the old save");
-    if (c.block_temporary_name) std::filesystem::create_directories(Saved("slot.dat.saving"));
-    EXPECT_EXIT((LimitFileSizes(c.size_limit), StartGame("file_save('slot.dat', string.rep('n', 1000000))")),
-                ::testing::ExitedWithCode(3), c.message);
-    EXPECT_EQ(ReadFile(Saved("slot.dat")), "the old save");
-    EXPECT_EQ(Exists(Saved("slot.dat.saving")), c.block_temporary_name);
-    std::filesystem::remove_all(Saved("slot.dat.saving"));
+    user.WriteFile("saves/" + c.name, "the old save");
+    std::string script = "file_save('" + c.name + "', string.rep('n', 1000000))";
+    EXPECT_EXIT((LimitFileSizes(c.size_limit), StartGame(script)), ::testing::ExitedWithCode(3), c.message);
+    EXPECT_EQ(ReadFile(Saved(c.name)), "the old save");
+    EXPECT_FALSE(Exists(Saved(c.name + ".saving")));
   }
 }
 

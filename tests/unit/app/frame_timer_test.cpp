@@ -50,6 +50,24 @@ TEST(FrameTimer, ShownRateIsCopiedAtMostOncePerSecond) {
   EXPECT_NEAR(timer.shown_frame_rate(), 50.0, 1e-6);
 }
 
+// 49.7 days after the system started its millisecond count passes 2^32: frames go on as before.
+TEST(FrameTimer, FramesAcrossTwoToTheThirtyTwoMillisecondsKeepTheirDelta) {
+  FrameTimer timer;
+  FrameLimiter limiter;
+  const uint64_t start = (uint64_t{1} << 32) - 1000;
+  timer.Start(start);
+  int updates = 0;
+  uint64_t clock = start;
+  for (int frame = 0; frame < 125; ++frame) {  // 2 s, half of it past 2^32
+    timer.BeginFrame(clock += 16);
+    ASSERT_NEAR(timer.delta(), 0.016, 1e-9) << "at " << clock;
+    if (limiter.Step(timer.delta(), 30) > 0) ++updates;
+  }
+  EXPECT_DOUBLE_EQ(timer.now(), 2.0);
+  EXPECT_EQ(updates, 41);  // every third frame, below 30 a second, on both sides of 2^32
+  EXPECT_NEAR(timer.frame_rate(), 62.5, 1e-6);
+}
+
 TEST(FrameTimer, CatchUpMakesTheNextDeltaSmall) {
   FrameTimer timer;
   timer.Start(500);

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/headless/headless_driver.h"
 #include "app/startup_files.h"
 #include "platform/test/test_platform.h"
@@ -50,10 +56,49 @@ TEST_F(HeadlessEntryTest, VersionShowsTheBoxAndDoesNotStart) {
   EXPECT_EQ(printed, std::string("[message box] Version info: ") + kVersionText + "\n");
 }
 
+// Before the configuration is read there is no log, so a configuration that does not parse must
+// still say where it went wrong.
+TEST_F(HeadlessEntryTest, AConfigurationThatDoesNotParseIsPrintedWithFileAndLine) {
+  game.WriteFile("config.cfg", "width = 800\nx = { a = 1 ]\n");
+  EXPECT_EXIT(RunHeadless(HeadlessOptions{}, MakeRecordingBackend), ::testing::ExitedWithCode(3),
+              "ERROR AT bstore, LINE [0-9]+:\nError parsing <config.cfg>, line 2: expected '}', got ']'");
+}
+
 TEST_F(HeadlessEntryTest, AFatalErrorBeforeAnyFrameIsPrinted) {
   EXPECT_EXIT(RunHeadless(HeadlessOptions{}, MakeRecordingBackend), ::testing::ExitedWithCode(3),
               "\\[message box\\] ERROR: ERROR AT brio_main, LINE [0-9]+:\nCan't load config file "
               "\\(config.cfg\\)\\.");
+}
+
+// Runs brio-headless in `directory` through the shell line `prefix`, its output into `output`;
+// the shell's exit status (128 + the signal for a process a signal ended).
+int RunHeadlessProcess(const std::string& directory, const std::string& prefix, const std::string& output) {
+  std::string command =
+      "cd '" + directory + "' && " + prefix + " '" BRIO_HEADLESS "' --frames=2 >'" + output + "' 2>&1";
+  int status = std::system(("sh -c \"" + command + "\"").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A save past the file-size limit (prlimit --fsize), in a process of its own: the limit's signal
+// would end the process there and then, without a word, with the temporary file left behind.
+TEST(FileSizeLimit, ASaveOverTheLimitFailsAsOnAFullDiskAndKeepsTheOldSave) {
+  testing::TempDir game, user;
+  game.WriteFile("config.cfg", "create_log = true\nwritable_directory = \"saves\"\nproduct_name = \"fsize " +
+                                   std::to_string(getpid()) + "\"\n");
+  game.WriteFile("data/init.lua", "function boot() file_save('slot.dat', string.rep('n', 1000000)) end\n");
+  user.WriteFile("saves/slot.dat", "the old save");
+  std::string output = game / "output.txt";
+  int exit_code =
+      RunHeadlessProcess(game.path(), "XDG_DATA_HOME='" + user.path() + "' prlimit --fsize=65536 --", output);
+  EXPECT_EQ(exit_code, 3) << testing::ReadFile(output);
+  EXPECT_NE(testing::ReadFile(user / "saves/log.txt")
+                .find("Storage:File: Saving " + user.path() +
+                      "/saves/slot.dat.saving - 65536 bytes written, "
+                      "expected 1000000"),
+            std::string::npos)
+      << testing::ReadFile(user / "saves/log.txt");
+  EXPECT_EQ(testing::ReadFile(user / "saves/slot.dat"), "the old save");
+  EXPECT_FALSE(std::filesystem::exists(user / "saves/slot.dat.saving"));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class ParconTest : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_DATA_HOME", (user / "").c_str(), 1);
     InitStorage();
-    ASSERT_TRUE(GetStorage().AddDirectoryStorage(data.path(), false, false));
+    ASSERT_TRUE(GetStorage().AddDirectoryStorage(data.path()));
   }
   void TearDown() override { ShutdownStorage(); }
 

@@ -21,7 +21,7 @@ class StorageReadersTest : public ::testing::Test {
     data.WriteFile("anim/walk.anim", "_animations = { walk = { fps = 12 } }");
     data.WriteFile("strings/en.txt", "HELLO = Hello there\n");
     InitStorage();
-    ASSERT_TRUE(GetStorage().AddDirectoryStorage(data.path(), false, false));
+    ASSERT_TRUE(GetStorage().AddDirectoryStorage(data.path()));
   }
   void TearDown() override { ShutdownStorage(); }
   TempDir user, data;

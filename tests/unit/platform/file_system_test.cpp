@@ -71,13 +71,13 @@ TEST(FileSystem, ScanDirectoryMatchesNamesAndMarksLinks) {
   dir.WriteFile("sub/x", "");
   ASSERT_EQ(symlink((dir / "sub").c_str(), (dir / "link").c_str()), 0);
   ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "dangling").c_str()), 0);
-  auto files = ScanDirectory(dir / "*", true, false);
-  auto dirs = ScanDirectory(dir / "*", false, true);
+  auto files = ScanDirectory(dir / "*", {.dirs = false});
+  auto dirs = ScanDirectory(dir / "*", {.files = false});
   ASSERT_EQ(files.size(), 2u);  // a.lua and the dangling link
   ASSERT_EQ(dirs.size(), 2u);   // sub and the link to it
   for (const auto& entry : dirs) EXPECT_EQ(entry.is_link, entry.name == "link") << entry.name;
-  EXPECT_EQ(ScanDirectory(dir / "?.lua", true, true).size(), 1u);
-  EXPECT_TRUE(ScanDirectory(dir / "none/*", true, true).empty());
+  EXPECT_EQ(ScanDirectory(dir / "?.lua", {}).size(), 1u);
+  EXPECT_TRUE(ScanDirectory(dir / "none/*", {}).empty());
 }
 
 TEST(FileSystem, GetFullPathIsLexicalAndNeedNotExist) {

@@ -16,8 +16,8 @@ void RenderFixture::SetUp() {
   saved_config = GetEngineConfig();
   std::filesystem::create_directories(temp / "data");
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "user", true, false);
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "user", {.writable = true});
+  GetStorage().AddDirectoryStorage(temp / "data");
   reports = std::make_unique<CapturedReports>();
   MakeRenderer();
 }

@@ -15,7 +15,7 @@ namespace brio::testing {
 ComponentTest::ComponentTest() {
   std::filesystem::create_directories(temp / "data");
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "data");
   RegisterClass<AnimatedBitmapComponent>(L());
   RegisterClass<BitmapComponent>(L());
   RegisterClass<AnimatedGridComponent>(L());

@@ -13,7 +13,7 @@ namespace brio::testing {
 SceneDataTest::SceneDataTest() {
   std::filesystem::create_directories(temp / "data");
   InitStorage();
-  GetStorage().AddDirectoryStorage(temp / "data", false, false);
+  GetStorage().AddDirectoryStorage(temp / "data");
 }
 
 SceneDataTest::~SceneDataTest() {

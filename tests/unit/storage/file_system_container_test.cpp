@@ -39,10 +39,8 @@ bool Exists(const std::string& path) {
 class FileSystemContainerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(container.Init(dir.path(), false)); }
-  std::string Save(const std::string& path, const std::string& content, bool overwrite = true,
-                   bool binary = true, bool scramble = false, bool flush = false) {
-    container.Save(path, content.data(), static_cast<int>(content.size()), overwrite, binary, scramble,
-                   flush);
+  std::string Save(const std::string& path, const std::string& content, SaveOptions options = {}) {
+    container.Save(path, content.data(), static_cast<int>(content.size()), options);
     return ReadFile(dir / path);
   }
   TempDir dir;
@@ -133,6 +131,54 @@ TEST_F(FileSystemContainerTest, LoadFileOfAbsentPathsAndDirectoriesIsNull) {
   EXPECT_EQ(size, 99);
 }
 
+// Ends the test process loudly after `seconds` instead of letting a blocked open hang the suite.
+class ScopedAlarm {
+ public:
+  explicit ScopedAlarm(unsigned seconds) { alarm(seconds); }
+  ~ScopedAlarm() { alarm(0); }
+};
+
+// A named pipe (or a device) is no file to load: opening one to read would wait for a writer.
+TEST_F(FileSystemContainerTest, OnlyRegularFilesAreOpenedForReading) {
+  ScopedAlarm alarm(20);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir / "endless").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "pipe").c_str(), (dir / "link_to_pipe").c_str()), 0);
+  for (const char* name : {"pipe", "endless", "link_to_pipe"}) {
+    SCOPED_TRACE(name);
+    CapturedReports captured;
+    EXPECT_EQ(container.LoadFile(name, nullptr), nullptr);
+    EXPECT_EQ(container.OpenFile(name, false), nullptr);
+    EXPECT_TRUE(captured.lines.empty()) << captured.Log();
+  }
+}
+
+// Sizes past 2 GB are kept whole: such a file is a file of that size, not a directory, and one
+// too large to load is refused by name.
+TEST_F(FileSystemContainerTest, FilesOfTwoGigabytesOrMoreKeepTheirSize) {
+  const int64_t three_gb = int64_t{3} << 30, four_gb_and_five = (int64_t{4} << 30) + 5;
+  dir.WriteFile("big/three.bin", "");
+  dir.WriteFile("big/four.bin", "");
+  std::filesystem::resize_file(dir / "big/three.bin", three_gb);  // sparse: no disk space taken
+  std::filesystem::resize_file(dir / "big/four.bin", four_gb_and_five);
+  FileInfo info;
+  ASSERT_TRUE(container.GetFileInfo("big/three.bin", &info));
+  EXPECT_EQ(info.size, three_gb);
+  FileInfoMap listed;
+  EXPECT_EQ(container.List("big/*", &listed, {.dirs = false}), 2);
+  EXPECT_EQ(listed["three.bin"].size, three_gb);
+  EXPECT_EQ(listed["four.bin"].size, four_gb_and_five);
+  FileDescription description;
+  ASSERT_TRUE(container.Query("big/four.bin", &description));
+  EXPECT_EQ(description.length, four_gb_and_five);
+  for (const char* name : {"big/three.bin", "big/four.bin"}) {
+    CapturedReports captured;
+    EXPECT_THROW(container.LoadFile(name, nullptr), ErrorException) << name;
+    EXPECT_TRUE(captured.Contains("Storage:File: LoadFile - " + (dir / name) + " is too large to load ("))
+        << captured.Log();
+  }
+}
+
 TEST_F(FileSystemContainerTest, AnyFileStartingWithTheMarkerIsUnscrambled) {
   std::string content = "not written by Save";
   std::unique_ptr<char[]> scrambled(ScrambleBuffer(content.data(), content.size()));
@@ -144,7 +190,7 @@ TEST_F(FileSystemContainerTest, AnyFileStartingWithTheMarkerIsUnscrambled) {
 
 TEST_F(FileSystemContainerTest, ScrambledSaveIsTwoBytesLongerAndLoadsAsItWas) {
   std::string content = "hiscore=1200\n";
-  std::string on_disk = Save("save.dat", content, true, true, /*scramble=*/true, /*flush=*/true);
+  std::string on_disk = Save("save.dat", content, {.scramble = true, .flush = true});
   ASSERT_EQ(on_disk.size(), content.size() + 2);
   EXPECT_EQ(on_disk.substr(0, 2), std::string("\x00\x0F", 2));
   EXPECT_NE(on_disk.substr(2), content);
@@ -155,8 +201,8 @@ TEST_F(FileSystemContainerTest, SaveOverwritesOrAppendsAndCreatesParents) {
   EXPECT_EQ(Save("a/b/c.txt", "one"), "one");
   EXPECT_TRUE(IsDirectory(dir / "a/b"));
   EXPECT_EQ(Save("a/b/c.txt", "two"), "two");
-  EXPECT_EQ(Save("a/b/c.txt", "+three", /*overwrite=*/false), "two+three");
-  EXPECT_EQ(Save("log.txt", "text\n", false, /*binary=*/false), "text\n");
+  EXPECT_EQ(Save("a/b/c.txt", "+three", {.overwrite = false}), "two+three");
+  EXPECT_EQ(Save("log.txt", "text\n", {.overwrite = false, .binary = false}), "text\n");
   EXPECT_EQ(Save("empty.txt", ""), "");
   EXPECT_TRUE(Exists(dir / "empty.txt"));
 }
@@ -209,39 +255,72 @@ class ScopedFileSizeLimit {
 TEST_F(FileSystemContainerTest, FailedAtomicSaveKeepsTheOldFile) {
   struct Case {
     const char* what;
-    std::function<void()> prepare;
+    std::string name;
     size_t new_size;
     rlim_t size_limit;
     std::string message;
   };
   const std::string old_save = "the old save";
   const std::string full = dir / "slot.dat";
+  // A save whose own path is just within reach, and whose temporary file's is not.
+  const std::string long_name(257 - container.GetRootPath().size(), 'l');
   const Case cases[] = {
-      {"temporary name taken by a directory", [&] { std::filesystem::create_directory(full + ".saving"); },
-       100, RLIM_INFINITY, "Storage:File: Save - can't open " + full + ".saving\n"},
-      {"write beyond the disk's end, found at the flush", [] {}, 100, 32,
+      {"temporary file out of reach", long_name, 100, RLIM_INFINITY,
+       "Storage:File: Save - can't open " + (dir / long_name) + ".saving\n"},
+      {"write beyond the disk's end, found at the flush", "slot.dat", 100, 32,
        "Storage:File: Save - can't write " + full + ".saving\n"},
-      {"write beyond the disk's end, found at the write", [] {}, 1 << 20, 32,
+      {"write beyond the disk's end, found at the write", "slot.dat", 1 << 20, 32,
        "Storage:File: Saving " + full + ".saving - "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dir.WriteFile("slot.dat", old_save);
-    c.prepare();
+    dir.WriteFile(c.name, old_save);
     std::string content(c.new_size, 'n');
     CapturedReports captured;
     {
       ScopedFileSizeLimit limit(c.size_limit);
-      EXPECT_THROW(
-          container.SaveAtomically("slot.dat", content.data(), static_cast<int>(content.size()), false),
-          ErrorException);
+      EXPECT_THROW(container.SaveAtomically(c.name, content.data(), static_cast<int>(content.size()), false),
+                   ErrorException);
     }
     EXPECT_TRUE(captured.Contains(c.message)) << captured.Log();
-    EXPECT_EQ(ReadFile(full), old_save);
-    if (c.size_limit != RLIM_INFINITY) {
-      EXPECT_FALSE(Exists(full + ".saving"));
+    EXPECT_EQ(ReadFile(dir / c.name), old_save);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a file was left";
+    std::filesystem::remove(dir / c.name);
+  }
+}
+
+// Whatever has the temporary file's name (a file a crash left, a directory, a link planted to
+// somewhere else) is left alone: the save takes a fresh name and still replaces the old file.
+TEST_F(FileSystemContainerTest, ATakenTemporaryNameGivesWayToAFreshOne) {
+  TempDir outside;
+  outside.WriteFile("target.txt", "not to be written");
+  const std::string full = dir / "slot.dat";
+  const std::function<void()> plant[] = {
+      [&] { dir.WriteFile("slot.dat.saving", "left by a crash"); },
+      [&] { std::filesystem::create_directory(full + ".saving"); },
+      [&] { std::filesystem::create_symlink(outside / "target.txt", full + ".saving"); },
+      [&] { std::filesystem::create_symlink(outside / "missing.txt", full + ".saving"); },
+      [&] {
+        std::filesystem::create_symlink(outside / "target.txt", full + ".saving");
+        dir.WriteFile("slot.dat.saving2", "taken too");
+      },
+  };
+  for (size_t i = 0; i < std::size(plant); ++i) {
+    SCOPED_TRACE(i);
+    dir.WriteFile("slot.dat", "the old save");
+    plant[i]();
+    std::string taken_before = Exists(full + ".saving2") ? ReadFile(full + ".saving2") : "";
+    container.SaveAtomically("slot.dat", "new", 3, false);
+    EXPECT_EQ(ReadFile(full), "new");
+    EXPECT_TRUE(Exists(full + ".saving"));
+    if (!taken_before.empty()) {
+      EXPECT_EQ(ReadFile(full + ".saving2"), taken_before);
     }
-    std::filesystem::remove_all(full + ".saving");
+    EXPECT_EQ(ReadFile(outside / "target.txt"), "not to be written");
+    EXPECT_FALSE(Exists(outside / "missing.txt"));
+    for (const char* name : {"slot.dat.saving", "slot.dat.saving2", "slot.dat.saving3"}) {
+      std::filesystem::remove_all(dir / name);
+    }
   }
 }
 
@@ -367,21 +446,21 @@ TEST_F(FileSystemContainerTest, ListFiltersKindsAndKeepsNamesAlreadyThere) {
   dir.WriteFile("scripts/lib.lua/inner.lua", "");  // a directory whose name matches
   FileInfoMap names;
   names["a.lua"] = FileInfo{77, 0};
-  EXPECT_EQ(container.List("scripts/*.lua", &names, true, false), 2);  // b.lua, [x].lua
+  EXPECT_EQ(container.List("scripts/*.lua", &names, {.dirs = false}), 2);  // b.lua, [x].lua
   EXPECT_EQ(names["a.lua"].size, 77);
   EXPECT_EQ(names["b.lua"].size, 4);
   EXPECT_EQ(names.count("lib.lua"), 0u);
-  EXPECT_EQ(container.List("scripts/*.lua", &names, false, true), 1);
+  EXPECT_EQ(container.List("scripts/*.lua", &names, {.files = false}), 1);
   EXPECT_EQ(names["lib.lua"].size, -1);
   FileInfoMap all;
-  EXPECT_EQ(container.List("scripts/*", &all, true, true), 5);
+  EXPECT_EQ(container.List("scripts/*", &all, {}), 5);
   EXPECT_EQ(all.count("."), 0u);
   EXPECT_EQ(all.count(".."), 0u);
   FileInfoMap literal;
-  EXPECT_EQ(container.List("scripts/[x].lua", &literal, true, false), 1);  // brackets are plain bytes
-  EXPECT_EQ(container.List("scripts/?.lua", &literal, true, false), 2);
+  EXPECT_EQ(container.List("scripts/[x].lua", &literal, {.dirs = false}), 1);  // brackets are plain bytes
+  EXPECT_EQ(container.List("scripts/?.lua", &literal, {.dirs = false}), 2);
   FileInfoMap none;
-  EXPECT_EQ(container.List("missing/*", &none, true, true), 0);
+  EXPECT_EQ(container.List("missing/*", &none, {}), 0);
 }
 
 TEST_F(FileSystemContainerTest, QueryDescribesTheWholeFileAndLogs) {

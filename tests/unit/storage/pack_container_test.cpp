@@ -85,7 +85,7 @@ TEST_F(PackContainerTest, EmptyPackMountsAndFindsNothing) {
   EXPECT_FALSE(pack_.Exists(""));
   EXPECT_EQ(Load("a"), "<none>");
   FileInfoMap listed;
-  EXPECT_EQ(pack_.List("*", &listed, true, true), 0);
+  EXPECT_EQ(pack_.List("*", &listed, {}), 0);
 }
 
 TEST_F(PackContainerTest, InitLogsTheRequestAndAMissingFile) {
@@ -171,7 +171,7 @@ TEST_F(PackContainerTest, ListFindsFilesAndOnlyDirectoriesHoldingEntriesDirectly
   };
   for (const Case& c : cases) {
     FileInfoMap listed;
-    int count = pack_.List(c.pattern, &listed, c.files, c.dirs);
+    int count = pack_.List(c.pattern, &listed, {.files = c.files, .dirs = c.dirs});
     std::vector<std::pair<std::string, int32_t>> got;
     for (const auto& [name, info] : listed) {
       got.emplace_back(name, info.size);
@@ -186,7 +186,7 @@ TEST_F(PackContainerTest, ListKeepsNamesAlreadyInTheMapAndHonoursThePrefix) {
   ASSERT_TRUE(Mount(MakePack({{"gfx/a.png", "1"}, {"gfx/b.png", "22"}}), "gfx/"));
   FileInfoMap listed;
   listed["a.png"] = FileInfo{99, 5};
-  EXPECT_EQ(pack_.List("*.png", &listed, true, false), 1);
+  EXPECT_EQ(pack_.List("*.png", &listed, {.dirs = false}), 1);
   EXPECT_EQ(listed["a.png"].size, 99);
   EXPECT_EQ(listed["b.png"].size, 2);
 }

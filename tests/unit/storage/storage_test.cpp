@@ -90,7 +90,7 @@ TEST_F(StorageTest, WorkingDirectoryFilesAreReadableBeforeAnyMount) {
 
 TEST_F(StorageTest, ShutdownForgetsEverything) {
   work.WriteFile("data/a", "a");
-  GetStorage().AddDirectoryStorage("data", true, false);
+  GetStorage().AddDirectoryStorage("data", {.writable = true});
   ShutdownStorage();
   EXPECT_FALSE(HasStorage());
   InitStorage();
@@ -111,10 +111,10 @@ TEST_F(StorageTest, MountPathsResolveAgainstTheWorkingDirectoryUnlessAbsolute) {
   work.WriteFile("data/a", "");
   TempDir elsewhere;
   CapturedReports captured;
-  EXPECT_TRUE(GetStorage().AddDirectoryStorage("data/", false, false));
+  EXPECT_TRUE(GetStorage().AddDirectoryStorage("data/"));
   std::string absolute = elsewhere.path() + "/../" + GetFilenameFromPath(elsewhere.path());
-  EXPECT_TRUE(GetStorage().AddDirectoryStorage(absolute, false, false));  // kept exactly as given
-  EXPECT_FALSE(GetStorage().AddDirectoryStorage("missing", false, false));
+  EXPECT_TRUE(GetStorage().AddDirectoryStorage(absolute));  // kept exactly as given
+  EXPECT_FALSE(GetStorage().AddDirectoryStorage("missing"));
   EXPECT_EQ(Roots(), (std::vector<std::string>{Work("data/"), absolute + "/"}));
   EXPECT_EQ(captured.lines.at(0), "Adding directory storage with path:data/\n");
   EXPECT_EQ(captured.lines.at(1), "Storage: Adding FILE container " + Work("data/") + "\n");
@@ -128,11 +128,11 @@ TEST_F(StorageTest, FrontOfTheChainShadowsWhatIsBehind) {
   work.WriteFile("mod/a.txt", "mod a");
   work.WriteFile("late/b.txt", "late b");
   Storage& storage = GetStorage();
-  storage.AddDirectoryStorage("base", false, false);
-  storage.AddDirectoryStorage("mod", false, true);  // in front of base
+  storage.AddDirectoryStorage("base");
+  storage.AddDirectoryStorage("mod", {.at_front = true});  // in front of base
   EXPECT_EQ(Load("a.txt"), "mod a");
   EXPECT_EQ(Load("b.txt"), "base b");
-  storage.AddDirectoryStorage("late", false, true);  // a later mount in front shadows everything
+  storage.AddDirectoryStorage("late", {.at_front = true});  // a later mount in front shadows everything
   EXPECT_EQ(Load("b.txt"), "late b");
   FileInfo info;
   ASSERT_TRUE(storage.GetFileInfo("b.txt", &info));
@@ -142,7 +142,7 @@ TEST_F(StorageTest, FrontOfTheChainShadowsWhatIsBehind) {
 
 TEST_F(StorageTest, LoadFileOfAMissingPathIsFatal) {
   work.WriteFile("data/dir/x", "x");
-  GetStorage().AddDirectoryStorage("data", false, false);
+  GetStorage().AddDirectoryStorage("data");
   CapturedReports captured;
   EXPECT_THROW(GetStorage().LoadFile("scripts/none.lua", nullptr), ErrorException);
   EXPECT_TRUE(captured.Contains("ERROR AT storage, LINE "));
@@ -160,26 +160,26 @@ TEST_F(StorageTest, SearchKeepsTheFrontmostInfoAndAddsTheCounts) {
   work.WriteFile("back/b.lua", "");
   work.WriteFile("back/sub.lua/x", "");
   Storage& storage = GetStorage();
-  storage.AddDirectoryStorage("front", false, false);
-  storage.AddDirectoryStorage("back", false, false);
+  storage.AddDirectoryStorage("front");
+  storage.AddDirectoryStorage("back");
   FileInfoMap found;
-  EXPECT_EQ(storage.Search("*.lua", &found, true, false), 3);
+  EXPECT_EQ(storage.Search("*.lua", &found, {.dirs = false}), 3);
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found["a.lua"].size, 5);
   FileInfoMap with_dirs;
-  EXPECT_EQ(storage.Search("*.lua", &with_dirs, true, true), 4);
+  EXPECT_EQ(storage.Search("*.lua", &with_dirs, {}), 4);
   EXPECT_EQ(with_dirs["sub.lua"].size, -1);
 }
 
 TEST_F(StorageTest, OpenFileDirectlyReadsDirectoriesOrIsFatal) {
   work.WriteFile("data/sound/hit.wav", "RIFF");
-  GetStorage().AddDirectoryStorage("data", false, false);
+  GetStorage().AddDirectoryStorage("data");
   std::FILE* file = GetStorage().OpenFileDirectly("sound/hit.wav");
   ASSERT_NE(file, nullptr);
   std::fclose(file);
   // A directory of that name in front is no file to open: the walk goes on behind it.
   work.WriteFile("front/sound/hit.wav/inside", "");
-  GetStorage().AddDirectoryStorage("front", false, true);
+  GetStorage().AddDirectoryStorage("front", {.at_front = true});
   file = GetStorage().OpenFileDirectly("sound/hit.wav");
   ASSERT_NE(file, nullptr);
   char bytes[5] = {};
@@ -196,7 +196,7 @@ TEST_F(StorageTest, WritablePathFollowsTheLatestWritableContainer) {
   EXPECT_EQ(storage.GetWritablePath("log.txt"), "log.txt");  // none yet: unchanged
   ASSERT_TRUE(storage.AddWritableStorage("Studio/Game"));
   EXPECT_EQ(storage.GetWritablePath("log.txt"), user.path() + "/Studio/Game/log.txt");
-  ASSERT_TRUE(storage.AddDirectoryStorage("other", true, false));  // created, then writable
+  ASSERT_TRUE(storage.AddDirectoryStorage("other", {.writable = true}));  // created, then writable
   EXPECT_EQ(storage.GetWritableContainer()->GetRootPath(), Work("other/"));
   EXPECT_EQ(storage.Chain().size(), 2u);
 }
@@ -310,7 +310,7 @@ TEST_F(MountOrderTest, PortableWritesBesideTheGame) {
 TEST_F(MountOrderTest, AFileSavedInTheWritableDirectoryShadowsTheData) {
   work.WriteFile("data/options.txt", "shipped");
   Mount(MountSettings{});
-  GetStorage().GetWritableContainer()->Save("options.txt", "mine", 4, true, true, false, true);
+  GetStorage().GetWritableContainer()->Save("options.txt", "mine", 4, {.flush = true});
   EXPECT_EQ(Load("options.txt"), "mine");
 }
 

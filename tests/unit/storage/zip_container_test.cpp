@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -168,7 +170,7 @@ TEST_F(ZipContainerTest, DirectoryEntriesAreListedOnlyWhenAsked) {
   };
   for (const Case& c : cases) {
     FileInfoMap listed;
-    int count = zip_.List(c.pattern, &listed, c.files, c.dirs);
+    int count = zip_.List(c.pattern, &listed, {.files = c.files, .dirs = c.dirs});
     std::vector<std::pair<std::string, int32_t>> got;
     for (const auto& [name, info] : listed) got.emplace_back(name, info.size);
     EXPECT_EQ(got, c.expected) << c.pattern << " files=" << c.files << " dirs=" << c.dirs;
@@ -176,7 +178,7 @@ TEST_F(ZipContainerTest, DirectoryEntriesAreListedOnlyWhenAsked) {
   }
   FileInfoMap listed;
   listed["a.lua"] = FileInfo{99, 5};
-  EXPECT_EQ(zip_.List("*.lua", &listed, true, false), 1);
+  EXPECT_EQ(zip_.List("*.lua", &listed, {.dirs = false}), 1);
   EXPECT_EQ(listed["a.lua"].size, 99);
 }
 
@@ -190,7 +192,7 @@ TEST_F(ZipContainerTest, TenThousandEntries) {
     EXPECT_EQ(Load("f" + std::to_string(i) + ".txt"), testing::NumberedContent(i));
   }
   FileInfoMap listed;
-  EXPECT_EQ(zip_.List("*.txt", &listed, true, false), kCount);
+  EXPECT_EQ(zip_.List("*.txt", &listed, {.dirs = false}), kCount);
 }
 
 TEST_F(ZipContainerTest, LoadsFromManyThreadsAtOnce) {
@@ -218,7 +220,7 @@ TEST_F(ZipContainerTest, AnEmptyArchiveMountsAndFindsNothing) {
   ASSERT_TRUE(Mount("empty.zip"));
   EXPECT_FALSE(zip_.Exists("*"));
   FileInfoMap listed;
-  EXPECT_EQ(zip_.List("*", &listed, true, true), 0);
+  EXPECT_EQ(zip_.List("*", &listed, {}), 0);
 }
 
 TEST_F(ZipContainerTest, AMissingArchiveIsSkipped) {
@@ -226,6 +228,63 @@ TEST_F(ZipContainerTest, AMissingArchiveIsSkipped) {
   EXPECT_FALSE(Mount("absent.pak"));
   EXPECT_TRUE(reports.Contains("Storage: " + dir_ / "absent.pak" + " not found, skipping ZIP container."));
   EXPECT_EQ(OpenZipContainer(dir_ / "absent.pak", ""), nullptr);
+}
+
+// What the mounted archive answers, in one line: a.lua's content, whether new.lua is there, and
+// how many root-level files it lists.
+std::string Answers(ZipContainer& zip) {
+  int size = 0;
+  std::unique_ptr<char[]> data(zip.LoadFile("a.lua", &size));
+  FileInfoMap listed;
+  int count = zip.List("*", &listed, {.dirs = false});
+  return std::string(data ? std::string(data.get(), size) : "<none>") +
+         (zip.Exists("new.lua") ? " +new" : "") + " " + std::to_string(count);
+}
+
+// An archive replaced, rewritten or removed after mounting: the container answers for the archive
+// on disk now, never from the index of one that is no longer there.
+TEST_F(ZipContainerTest, AnArchiveChangedAfterMountingIsReadAgain) {
+  Zip("first.zip", {"a.lua", "z.lua"});
+  dir_.WriteFile("src/a.lua", "second a, a little longer");
+  dir_.WriteFile("src/new.lua", "new");
+  Zip("second.zip", {"a.lua", "new.lua", "z.lua"});
+  dir_.WriteFile("src/a.lua", "third a, as long as the 2nd");  // the same size as the second's
+  Zip("third.zip", {"a.lua", "new.lua", "z.lua"});
+  const std::string live = dir_ / "data.pak";
+  std::filesystem::copy_file(dir_ / "first.zip", live);
+  ASSERT_TRUE(zip_.Init(live, "", ""));
+  EXPECT_EQ(Answers(zip_), "root lua 2");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string answers;
+  };
+  auto replace = [&](const char* archive) {  // a new file renamed over the old, as installers do
+    std::filesystem::copy_file(dir_ / archive, live + ".new");
+    std::filesystem::rename(live + ".new", live);
+  };
+  // The same file overwritten in place. File times advance in steps of a scheduler tick, so two
+  // writes of one size in quick succession may share one: the test writes a second later, as a
+  // patcher would.
+  auto rewrite = [&](const char* archive) {
+    auto written = std::filesystem::exists(live) ? std::filesystem::last_write_time(live)
+                                                 : std::filesystem::file_time_type::clock::now();
+    std::filesystem::copy_file(dir_ / archive, live, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(live, written + std::chrono::seconds(1));
+  };
+  const Step steps[] = {
+      {"replaced", [&] { replace("second.zip"); }, "second a, a little longer +new 3"},
+      {"rewritten in place, same size", [&] { rewrite("third.zip"); }, "third a, as long as the 2nd +new 3"},
+      {"removed", [&] { std::filesystem::remove(live); }, "<none> 0"},
+      {"back again", [&] { rewrite("first.zip"); }, "root lua 2"},
+      {"replaced by something that is no archive", [&] { dir_.WriteFile("data.pak", "not a zip"); },
+       "<none> 0"},
+      {"an archive once more", [&] { replace("third.zip"); }, "third a, as long as the 2nd +new 3"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Answers(zip_), step.answers) << step.what;
+  }
 }
 
 TEST_F(ZipContainerTest, CorruptOrTruncatedArchivesAreRefused) {

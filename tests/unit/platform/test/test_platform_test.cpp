@@ -26,10 +26,10 @@ TEST(TestPlatformClock, MovesOnlyWhenAdvancedOrSlept) {
   EXPECT_EQ(platform.total_slept(), 15u);
 }
 
-TEST(TestPlatformClock, WrapsLikeAThirtyTwoBitCounter) {
+TEST(TestPlatformClock, CountsOnPastThirtyTwoBits) {
   TestPlatform platform({.start_ticks = 0xFFFFFFF0u});
   platform.AdvanceClock(0x20);
-  EXPECT_EQ(platform.GetTicks(), 0x10u);
+  EXPECT_EQ(platform.GetTicks(), 0x100000010u);
 }
 
 TEST(TestPlatformEvents, HelpersQueueWhatAWindowSends) {

@@ -33,7 +33,7 @@ class ComponentGoldenTest : public GLRenderFixture {
     GLRenderFixture::SetUp();
     std::filesystem::create_directories(temp / "data");
     InitStorage();
-    GetStorage().AddDirectoryStorage(temp / "data", false, false);
+    GetStorage().AddDirectoryStorage(temp / "data");
     L_ = luaL_newstate();
     InitInput();
   }

@@ -22,7 +22,7 @@ class GLGridGoldenTest : public GLRenderFixture {
         temp / "data/gfx/checker.png" + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     InitStorage();
-    GetStorage().AddDirectoryStorage(temp / "data", false, false);
+    GetStorage().AddDirectoryStorage(temp / "data");
   }
   void TearDown() override {
     ShutdownStorage();
