@@ -181,9 +181,8 @@ void Entity::AttachComponent(BaseComponent* component) {
   component->SetOwner(this);
 }
 
-bool Entity::IsTreeEnabled() const {
+bool Entity::FindTreeEnabled() const {
   const uint64_t version = TreeStateVersion();
-  if (tree_enabled_version_ == version) return tree_enabled_;
   // Up to the first ancestor whose answer is current (or past the top), then down again keeping
   // the answer of every entity on the way, so that its descendants find it.
   static std::vector<const Entity*> stale;

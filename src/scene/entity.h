@@ -60,7 +60,9 @@ class Entity : public GameClass {
   void SetHitArea(CollidableComponent* area);
   // Enabled, and every ancestor too. The answer is kept until an enabled state or the tree
   // changes, so asking it of every entity costs each one step.
-  bool IsTreeEnabled() const;
+  bool IsTreeEnabled() const {
+    return tree_enabled_version_ == TreeStateVersion() ? tree_enabled_ : FindTreeEnabled();
+  }
 
   // Paths.
   std::string FullPath() const;
@@ -116,6 +118,7 @@ class Entity : public GameClass {
   bool InEditor() const;
   Entity* FindChild(std::string_view name, bool include_dead) const;
   bool IsSelfOrAncestorOf(const Entity* entity) const;
+  bool FindTreeEnabled() const;
   // The layer whose tree holds this entity: its own, or the first one found above it.
   Layer* TreeLayer() const;
 

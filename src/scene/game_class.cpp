@@ -14,8 +14,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-uint64_t tree_state_version = 1;
-
 bool IsTableOnTop(lua_State* L) { return lua_istable(L, -1); }
 
 void SetAnimatableField(lua_State* L, const char* key, InterpolatedFloat* property) {
@@ -231,9 +229,6 @@ void GameClass::ToLocalSpace(float px, float py, float* lx, float* ly) const {
   *lx = (sin_phi * dy + cos_phi * dx) / p.scale_x;
   *ly = (-sin_phi * dx + cos_phi * dy) / p.scale_y;
 }
-
-uint64_t TreeStateVersion() { return tree_state_version; }
-void NoteTreeStateChange() { ++tree_state_version; }
 
 void DestroyObject(GameClass* object) {
   if (object->on_destroy.has_method) {

@@ -193,8 +193,11 @@ WeakRef<T>::WeakRef(T* object) : token_(object ? object->life_token() : nullptr)
 // A count that moves on whenever an object's enabled state changes or an entity changes its tree
 // parent or is deleted: answers derived from them (whether an entity's whole branch is enabled)
 // are kept until it moves on.
-uint64_t TreeStateVersion();
-void NoteTreeStateChange();
+namespace detail {
+inline uint64_t tree_state_version = 1;
+}  // namespace detail
+inline uint64_t TreeStateVersion() { return detail::tree_state_version; }
+inline void NoteTreeStateChange() { ++detail::tree_state_version; }
 
 // True while the object behind the token has not retired.
 inline bool IsAlive(const std::shared_ptr<LifeToken>& token) { return token->object != nullptr; }
