@@ -14,6 +14,7 @@
 #include "audio/sound_thread.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
 #include "render/render_lua.h"
@@ -110,7 +111,7 @@ bool Engine::BrioInit() {
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
-    if (!backend_factory_) ReportError("brio_main", __LINE__, "No renderer back end was chosen");
+    if (!backend_factory_) ReportError(report_source::kMain, __LINE__, "No renderer back end was chosen");
     CreateRenderer(backend_factory_());
     CreateTextureManager();
   }
@@ -157,7 +158,7 @@ void Engine::CreateWindowOrFail() {
   Platform& platform = GetPlatform();
   creation_size_event_due_ = true;
   if (!platform.CreateMainWindow(WindowSettingsFrom(GetEngineConfig()))) {
-    ReportError("win32\\brio_main_win32", __LINE__, "Cannot create application's window");
+    ReportError(report_source::kWindow, __LINE__, "Cannot create application's window");
   }
   platform.GetClientSize(&back_width_, &back_height_);
 }
@@ -257,7 +258,7 @@ void Engine::RecreateDisplay() {
   }
   device_lost_ = false;
   window_resized_ = false;
-  if (!textures.ReloadAll()) ReportError("brio_main", __LINE__, "Texture Reload failed!");
+  if (!textures.ReloadAll()) ReportError(report_source::kMain, __LINE__, "Texture Reload failed!");
   CallScriptRecreate();
   CatchUpTimer();
 }

@@ -6,11 +6,12 @@
 #include <algorithm>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 
 void SoundChannel::Init() {
-  if (ready_) ReportError("sound", __LINE__, "INITIALIZED");
+  if (ready_) ReportError(report_source::kSound, __LINE__, "INITIALIZED");
   alGenBuffers(2, buffers_);
   alGenSources(1, &source_);
   alSource3f(source_, AL_POSITION, 0, 0, 0);

@@ -10,12 +10,13 @@
 
 #include "audio/vorbis_comment_check.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "sound_ogg";
+constexpr const char* kSource = report_source::kSoundOgg;
 
 long RemainingLength(std::FILE* file) {
   long start = std::ftell(file);

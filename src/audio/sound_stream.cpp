@@ -6,6 +6,7 @@
 #include "audio/sound_ogg.h"
 #include "audio/sound_wave.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 
@@ -16,7 +17,7 @@ std::unique_ptr<BSoundStream> OpenSoundStream(const std::string& path) {
   } else if (path.find(".wav") != std::string::npos) {
     stream = std::make_unique<BWaveStream>();
   } else {
-    ReportError("sound", __LINE__, "Unknown sound format for \"%s\"", path.c_str());
+    ReportError(report_source::kSound, __LINE__, "Unknown sound format for \"%s\"", path.c_str());
   }
   stream->set_path(path);
   stream->Open(path);

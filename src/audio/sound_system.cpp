@@ -6,13 +6,14 @@
 #include <AL/alc.h>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "storage/path.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "sound";
+constexpr const char* kSource = report_source::kSound;
 
 // A name matches when it begins with `pattern` up to the pattern's first '*'.
 bool MatchesSoundName(std::string_view sound, std::string_view pattern) {

@@ -16,6 +16,7 @@
 #include "base/engine_config.h"
 #include "base/fatal.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/crash_signals.h"
 #include "platform/platform.h"
 
@@ -135,7 +136,7 @@ void StartSoundThread() {
   try {
     state.thread = std::thread(SoundThreadMain);
   } catch (const std::system_error&) {
-    ReportError("sound", __LINE__, "Couldn't start sound thread");
+    ReportError(report_source::kSound, __LINE__, "Couldn't start sound thread");
   }
 }
 

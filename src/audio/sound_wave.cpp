@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "sound_wave";
+constexpr const char* kSource = report_source::kSoundWave;
 
 uint32_t Little32(std::span<const uint8_t> bytes, size_t at) {
   return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |

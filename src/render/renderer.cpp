@@ -9,11 +9,12 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render";
+constexpr const char* kSource = report_source::kRender;
 constexpr TextureHandle kNoBoundTexture = ~TextureHandle(0);  // differs from every real handle
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 

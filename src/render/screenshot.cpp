@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/file_system.h"
 #include "render/renderer.h"
 #include "render/surface.h"
@@ -16,7 +17,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render";
+constexpr const char* kSource = report_source::kRender;
 constexpr uint32_t kBmpHeaderSize = 54;
 
 // The text after the last '.' of the file name (not crossing '/' or '\'); none when no '.'.

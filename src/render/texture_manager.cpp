@@ -8,6 +8,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/image_database.h"
 #include "render/image_loader.h"
 #include "render/renderer.h"
@@ -18,7 +19,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "texture_manager";
+constexpr const char* kSource = report_source::kTextureManager;
 constexpr std::array<const char*, 5> kImageExtensions = {"dds", "png", "jpg", "tga", "bmp"};
 
 std::unique_ptr<TextureManager> g_texture_manager;

@@ -1,5 +1,5 @@
 // Entity: tree operations, paths, the per-frame update and drawing of one entity, its clip
-// rectangle, serialisation and deletion.
+// rectangle and deletion.
 #include "scene/entity.h"
 
 #include <algorithm>
@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/layer.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -50,8 +50,6 @@ struct TreeVisit {
 
 }  // namespace
 
-const ScriptClassInfo Entity::kScriptClass{"Entity", &GameClass::kScriptClass};
-
 // A child's subtree is deleted whole before the next child, and the components after all the
 // children, as the recursive definition orders it: they go onto the stack in reverse.
 Entity::~Entity() {
@@ -77,46 +75,6 @@ Layer* Entity::layer() const { return layer_.get(); }
 void Entity::SetLayer(Layer* layer) { layer_ = layer; }
 void Entity::ForgetLayer() { layer_ = WeakRef<Layer>(); }
 
-void Entity::RegisterMethods(lua_State* L) {
-  GameClass::RegisterMethods(L);
-  RegisterMethodLevel<Entity>(L);
-}
-
-void Entity::Deserialize(lua_State* L) {
-  GameClass::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    if (const char* name = GetStringField(L, kMouseHandlerNames[i])) {
-      mouse_handlers[i].layer_function = name;
-      mouse_handlers[i].has_layer_function = true;
-    }
-  }
-  lua_getfield(L, -1, "followMouse");
-  if (lua_isboolean(L, -1)) follow_mouse = lua_toboolean(L, -1);
-  lua_pop(L, 1);
-  if (HasNumberField(L, "killTimer")) {
-    kill_timer.active = true;
-    kill_timer.remaining = GetNumberField(L, "killTimer");
-  }
-}
-
-void Entity::Serialize(lua_State* L) {
-  GameClass::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_pushboolean(L, follow_mouse);
-  lua_setfield(L, -2, "followMouse");
-}
-
-bool Entity::DeserializeEnd() {
-  GameClass::DeserializeEnd();
-  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    mouse_handlers[i].has_method = HasLuaFunction(this, kMouseHandlerNames[i]);
-  }
-  has_on_update = HasLuaFunction(this, "OnUpdate");
-  has_on_render = HasLuaFunction(this, "OnRender");
-  return true;
-}
-
 void Entity::Kill() {
   std::shared_ptr<LifeToken> life = life_token();
   if (on_kill.has_method) {
@@ -124,7 +82,7 @@ void Entity::Kill() {
     if (!IsAlive(life)) return;
   }
   if (on_kill.has_layer_function && layer()) {
-    CallHandlerFunction(layer(), on_kill.layer_function, this);
+    CallLuaFunction(layer(), on_kill.layer_function.c_str(), this);
     if (!IsAlive(life)) return;
   }
   dead = true;
@@ -143,9 +101,18 @@ void Entity::SetHitArea(CollidableComponent* area) {
   if (Layer* owner_layer = layer()) owner_layer->NoteHitArea();
 }
 
+// An entity without children is the ancestor of nothing: new leaves move without a walk.
+bool Entity::IsInSubtree(const Entity* entity) const {
+  if (children_.empty()) return entity == this;
+  for (const Entity* e = entity; e; e = e->parent()) {
+    if (e == this) return true;
+  }
+  return false;
+}
+
 bool Entity::SetParent(Entity* new_parent) {
-  if (IsSelfOrAncestorOf(new_parent)) {
-    ReportWarning("src\\Entity", 302,
+  if (IsInSubtree(new_parent)) {
+    ReportWarning(report_source::kEntity, report_source::kEntityCycleLine,
                   "You can't move an entity ('%s') under its own child ('%s'). How could that even work?",
                   id.c_str(), new_parent->id.c_str());
     return false;
@@ -158,15 +125,6 @@ bool Entity::SetParent(Entity* new_parent) {
   NoteTreeStateChange();
   if (Layer* tree_layer = new_parent->TreeLayer()) tree_layer->RequestPrune();  // it may bring the dead
   return true;
-}
-
-// An entity without children is the ancestor of nothing: new leaves move without a walk.
-bool Entity::IsSelfOrAncestorOf(const Entity* entity) const {
-  if (children_.empty()) return entity == this;
-  for (const Entity* e = entity; e; e = e->parent()) {
-    if (e == this) return true;
-  }
-  return false;
 }
 
 void Entity::RemoveChild(Entity* child) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,16 +31,11 @@ struct ClipRect {
 class Entity : public GameClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<Entity>> kScriptMethods;
 
   Entity() = default;
   // Leaves the layer's render list and deletes the children (each with its whole subtree), then
   // the components. However deep the tree, the call stack does not grow with it.
   ~Entity() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
-  bool DeserializeEnd() override;
   void Kill() override;
 
   // Tree operations.
@@ -63,6 +57,10 @@ class Entity : public GameClass {
   bool IsTreeEnabled() const {
     return tree_enabled_version_ == TreeStateVersion() ? tree_enabled_ : FindTreeEnabled();
   }
+  // Whether `entity` is this one or lies in its subtree.
+  bool IsInSubtree(const Entity* entity) const;
+  // The first child with that id (dead ones too when asked), or null.
+  Entity* FindChild(std::string_view name, bool include_dead) const;
 
   // Paths.
   std::string FullPath() const;
@@ -84,22 +82,6 @@ class Entity : public GameClass {
   bool is_layer_root = false;  // owned by a layer as its root: it cannot move
   std::array<HandlerBinding, kMouseHandlerNames.size()> mouse_handlers;
 
-  int LuaAttachComponent(lua_State* L);
-  int LuaComponent(lua_State* L);
-  int LuaComponents(lua_State* L);
-  int LuaLayer(lua_State* L);
-  int LuaPrepareComponents(lua_State* L);
-  int LuaChildren(lua_State* L);
-  int LuaChildEntity(lua_State* L);
-  int LuaParent(lua_State* L);
-  int LuaCppSetParent(lua_State* L);
-  int LuaChildrenCount(lua_State* L);
-  int LuaFullPath(lua_State* L);
-  int LuaFindEntityByPath(lua_State* L);
-  int LuaFindRelativePathFrom(lua_State* L);
-  int LuaIsTreeEnabled(lua_State* L);
-  int LuaSetClipping(lua_State* L);
-
   // Clipping (SetClipping).
   void SetClip(const ClipRect& rect, float center_x, float center_y, Entity* reference);
   void ClearClip();
@@ -116,8 +98,6 @@ class Entity : public GameClass {
   bool DeleteDeadChildren();
   void ApplyClipping();
   bool InEditor() const;
-  Entity* FindChild(std::string_view name, bool include_dead) const;
-  bool IsSelfOrAncestorOf(const Entity* entity) const;
   bool FindTreeEnabled() const;
   // The layer whose tree holds this entity: its own, or the first one found above it.
   Layer* TreeLayer() const;

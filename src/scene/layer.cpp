@@ -41,8 +41,6 @@ std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore
 
 }  // namespace
 
-const ScriptClassInfo Layer::kScriptClass{"Layer", &GameClass::kScriptClass};
-
 bool IsEntityActive(const Entity* entity) {
   if (!entity || entity->dead || !entity->enabled) return false;
   return !entity->parent() || entity->parent()->IsTreeEnabled();
@@ -71,27 +69,6 @@ Layer::~Layer() {
 
 Scene* Layer::scene() const { return scene_.get(); }
 void Layer::SetScene(Scene* scene) { scene_ = scene; }
-
-void Layer::RegisterMethods(lua_State* L) {
-  GameClass::RegisterMethods(L);
-  RegisterMethodLevel<Layer>(L);
-}
-
-void Layer::Deserialize(lua_State* L) {
-  GameClass::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_getfield(L, -1, "soloUpdate");
-  bool solo = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-  lua_pop(L, 1);
-  if (solo && scene()) scene()->SetSoloLayer(this);
-}
-
-bool Layer::DeserializeEnd() {
-  GameClass::DeserializeEnd();
-  has_on_update = HasLuaFunction(this, "OnUpdate");
-  has_on_render = HasLuaFunction(this, "OnRender");
-  return true;
-}
 
 void Layer::Kill() {
   std::shared_ptr<LifeToken> life = life_token();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "script/native_entry.h"
 #include "script/script_file_loader.h"
 #include "script/script_state.h"
@@ -49,18 +50,20 @@ void ReportCallFailure(int status, const std::string& text, const char* origin, 
   if (!origin && !source) {
     const char* format = "LUA ERROR [%d] = %s\n%s\n";
     if (dev_mode)
-      ReportWarning("lua_base", __LINE__, format, status, name, text.c_str());
+      ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
     else
-      ReportError("lua_base", __LINE__, format, status, name, text.c_str());
+      ReportError(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
     return;
   }
   const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n";
   origin = origin ? origin : "?";
   source = source ? source : "?";
   if (dev_mode) {
-    ReportWarning("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+    ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
+                  text.c_str());
   } else {
-    ReportError("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+    ReportError(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
+                text.c_str());
   }
 }
 
@@ -117,8 +120,9 @@ bool RunScriptFile(const std::string& path) {
   bytes.reset();
   if (status != 0) {
     std::string text = TakeErrorText(L);
-    ReportWarning("lua_base", __LINE__, "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status,
-                  ScriptStatusName(status), path.c_str(), text.c_str());
+    ReportWarning(report_source::kScriptBase, __LINE__,
+                  "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status, ScriptStatusName(status),
+                  path.c_str(), text.c_str());
   }
   lua_settop(L, handler - 1);
   return status == 0;
@@ -130,7 +134,7 @@ void RunScriptString(const std::string& text) {
   if (status == 0) status = lua_pcall(L, 0, 0, 0);
   if (status == 0) return;
   lua_pop(L, 1);
-  ReportWarning("lua_base", __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
+  ReportWarning(report_source::kScriptBase, __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
 }
 
 bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source, int line) {

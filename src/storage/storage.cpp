@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "storage/file_system_container.h"
 #include "storage/path.h"
@@ -15,7 +16,8 @@ namespace {
 // The per-user directory under which the writable container lives.
 std::string FindWritablePlace() {
   std::string place = NormalizePath(GetUserDataDirectory());
-  if (place.empty()) ReportError("storage", __LINE__, "Storage: can't find the default place to write data");
+  if (place.empty())
+    ReportError(report_source::kStorage, __LINE__, "Storage: can't find the default place to write data");
   return place;
 }
 
@@ -72,7 +74,8 @@ bool Storage::AddZipStorage(const std::string& path, const std::string& prefix) 
 
 char* Storage::LoadFile(const std::string& path, int* size) {
   char* data = TryLoadFile(path, size);
-  if (!data) ReportError("storage", __LINE__, "Storage: LoadFile - file not found: %s", path.c_str());
+  if (!data)
+    ReportError(report_source::kStorage, __LINE__, "Storage: LoadFile - file not found: %s", path.c_str());
   return data;
 }
 
@@ -106,7 +109,8 @@ std::FILE* Storage::OpenFileDirectly(const std::string& path) {
     if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))
       return file;
   }
-  ReportError("storage", __LINE__, "Storage: OpenFileDirectly - file not found: %s", path.c_str());
+  ReportError(report_source::kStorage, __LINE__, "Storage: OpenFileDirectly - file not found: %s",
+              path.c_str());
 }
 
 std::string Storage::GetWritablePath(const std::string& relative) const {
@@ -200,7 +204,7 @@ void InitStorage() {
 void ShutdownStorage() { StorageInstance().reset(); }
 
 Storage& GetStorage() {
-  if (!StorageInstance()) ReportError("storage", __LINE__, "Storage: used before InitStorage");
+  if (!StorageInstance()) ReportError(report_source::kStorage, __LINE__, "Storage: used before InitStorage");
   return *StorageInstance();
 }
 

@@ -168,6 +168,23 @@ TEST_F(EntityTest, AChainDeeperThanTheCallStackUpdatesDrawsAndDeletes) {
   EXPECT_EQ(EvalLua("join(destroyed, #layer:Entities(), rawget(bottom, 0))"), "true 6 0");
 }
 
+// Whether a branch is enabled is kept between changes: every way an enabled state or the tree
+// changes is seen at once.
+TEST_F(EntityTest, TreeEnabledFollowsEveryChangeOfStateAndTree) {
+  RunLua(R"(
+    answers = {}
+    function note() answers[#answers + 1] = tostring(c:IsTreeEnabled()) end
+    note()
+    a:CppDeserialize({enabled = false}); note()
+    a:SetEnableTimer(0.05); scene:Update(0.1); note()
+    b:SetEnabled(false); note()
+    c:CppSetParent(p); note()
+    p:SetDisableTimer(0.05); scene:Update(0.1); note()
+    c:CppSetParent(root); note()
+  )");
+  EXPECT_EQ(EvalLua("table.concat(answers, ' ')"), "true false true false true false true");
+}
+
 TEST_F(EntityTest, KillCallsItsHandlersAndTheLayerFunction) {
   RunLua(R"(
     function layer:lost(entity) lost = entity:Id() end
@@ -249,7 +266,7 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
     ok2, m2 = pcall(b.AttachComponent, b, q)
     ok3, m3 = pcall(other.AttachEntity, other, {})
     ok4, m4 = pcall(other.AttachEntity, other, NewCppLayer())
-    ok5, m5 = pcall(root.CppSetParent, root, a)
+    ok5, m5 = pcall(root.CppSetParent, root, NewCppEntity())  -- out of its own tree
     second = NewCppScene()
     ok6, m6 = pcall(second.AttachLayer, second, layer)
     layer:AttachEntity(a)  -- the same layer again: kept, not doubled
@@ -269,6 +286,29 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
   EXPECT_EQ(EvalLua("join(a:Layer() == layer, #layer:Entities('a*'), #other:Entities())"), "true 1 1");
   EXPECT_THAT(EvalLua("select(2, pcall(layer.SetRootEntity, layer, NewCppEntity()))"),
               ::testing::HasSubstr("Calling set_root for a layer twice is not allowed."));
+}
+
+// The layer's own root may be attached to it (it joins the render list; moving it under itself is
+// the cycle warning), and moving the root under an entity of its own tree is the cycle warning;
+// another layer still cannot take the root.
+TEST_F(EntityTest, TheLayersOwnRootIsNoSecondOwner) {
+  RunLua(R"(
+    ok1 = pcall(layer.AttachEntity, layer, root)
+    ok2 = pcall(root.CppSetParent, root, c)
+    ok3 = pcall(root.CppSetParent, root, root)
+    other = new_layer(scene, "other")
+    ok4, m4 = pcall(other.AttachEntity, other, root)
+    ok5, m5 = pcall(other:RootEntity().CppSetParent, other:RootEntity(), a)
+  )");
+  EXPECT_EQ(EvalLua("join(ok1, ok2, ok3, ok4, ok5)"), "true true true false false");
+  EXPECT_TRUE(reports.Contains("You can't move an entity ('<root>') under its own child ('<root>')"));
+  EXPECT_TRUE(reports.Contains("You can't move an entity ('<root>') under its own child ('c')"));
+  EXPECT_THAT(EvalLua("join(m4, m5)"), ::testing::HasSubstr("already attached elsewhere"));
+  EXPECT_EQ(EvalLua("join(root:Parent() == nil, root:Layer() == layer, layer:RootEntity() == root)"),
+            "true true true");
+  EXPECT_EQ(EvalLua("join(c:Parent() == b, #root:Children(), #layer:Entities('<root>*'))"), "true 2 1");
+  RunLua("scene:Update(0) scene:Render() root:SetX(5)");  // the tree still updates and draws
+  EXPECT_EQ(EvalLua("root:X()"), "5");
 }
 
 TEST_F(EntityTest, ObjectsCollectedBeforeBeingAttachedDeleteCleanly) {

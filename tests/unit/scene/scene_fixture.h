@@ -23,17 +23,12 @@ namespace brio::testing {
 class TestArea : public CollidableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestArea>> kScriptMethods;
 
   TestArea() {
     id = "test_area";
     width = height = 10;
   }
-  void RegisterMethods(lua_State* L) override;
   bool IsPointInside(float x, float y) override;
-
-  int LuaSetSize(lua_State* L);
-  int LuaSetPassThrough(lua_State* L);
 };
 
 // Draws one 10 × 10 quad at its absolute position with a texture whose handle is the quad's
@@ -41,15 +36,10 @@ class TestArea : public CollidableComponent {
 class TestQuad : public BaseComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestQuad>> kScriptMethods;
 
   TestQuad() { id = "test_quad"; }
-  void RegisterMethods(lua_State* L) override;
   void Render() override;
   void PreRender() override { ++prerendered; }
-
-  int LuaSetNumber(lua_State* L);
-  int LuaPreRenderCount(lua_State* L);
 
   const Texture* texture = nullptr;  // textures outlive the quads: the batch may still hold them
   int prerendered = 0;

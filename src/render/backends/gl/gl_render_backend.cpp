@@ -6,6 +6,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "render/backends/gl/gl_error_check.h"
 #include "render/backends/gl/gl_render_buffer.h"
@@ -16,7 +17,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render_gl";
+constexpr const char* kSource = report_source::kRenderGl;
 
 // Linux has no Direct3D: the `opengl` key is read, and OpenGL draws whatever it says.
 void LogOpenGLChoiceOnce() {
