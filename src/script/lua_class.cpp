@@ -119,7 +119,7 @@ LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind) {
 }
 
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class) {
-  lua_newtable(L);
+  lua_createtable(L, 0, ScriptMethodCount(script_class) + 1);  // sized once for its methods and t[0]
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
   object->slot_ = slot;

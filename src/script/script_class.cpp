@@ -23,7 +23,22 @@ void RunLayoutLevels(LuaClass& object, const ScriptClassInfo& info, LayoutHookFu
 
 }  // namespace
 
-void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
+int ScriptMethodCount(const ScriptClassInfo& info) {
+  int count = 0;
+  for (const ScriptClassInfo* level = &info; level; level = level->base) count += int(level->methods.size());
+  return count;
+}
+
+// The methods of every level of `info` as one table (name → closure), made at the first object of
+// the class and kept in the registry under the class record's address. Every object of the class
+// shares these closures: making an object allocates none, and a call site sees one function
+// whichever object it calls (LuaJIT's traces then stay on one path).
+void PushClassMethods(lua_State* L, const ScriptClassInfo& info) {
+  lua_pushlightuserdata(L, const_cast<ScriptClassInfo*>(&info));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_createtable(L, 0, ScriptMethodCount(info));
   const ScriptClassInfo* levels[kMaxClassLevels];
   int count = ScriptClassLevels(info, levels, kMaxClassLevels);
   for (int level = 0; level < count; ++level) {
@@ -34,6 +49,21 @@ void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
       lua_setfield(L, -2, methods[i].name);
     }
   }
+  lua_pushlightuserdata(L, const_cast<ScriptClassInfo*>(&info));
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
+  int table = lua_gettop(L);
+  PushClassMethods(L, info);
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, table);
+  }
+  lua_pop(L, 1);
 }
 
 void ReadLayout(LuaClass& object, const ScriptClassInfo& info, lua_State* L) {
