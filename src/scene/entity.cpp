@@ -96,6 +96,22 @@ Layer* Entity::TreeLayer() const {
   return nullptr;
 }
 
+void Entity::SetMouseMethod(size_t index, bool defined) {
+  uint16_t bit = uint16_t(1u << index);
+  mouse_methods_ = defined ? uint16_t(mouse_methods_ | bit) : uint16_t(mouse_methods_ & ~bit);
+}
+
+const std::string* Entity::MouseLayerFunction(size_t index) const {
+  if (!mouse_layer_functions_ || !((mouse_layer_functions_->named >> index) & 1)) return nullptr;
+  return &mouse_layer_functions_->names[index];
+}
+
+void Entity::SetMouseLayerFunction(size_t index, const char* name) {
+  if (!mouse_layer_functions_) mouse_layer_functions_ = std::make_unique<MouseLayerFunctions>();
+  mouse_layer_functions_->names[index] = name;
+  mouse_layer_functions_->named = uint16_t(mouse_layer_functions_->named | (1u << index));
+}
+
 void Entity::SetHitArea(CollidableComponent* area) {
   hit_area_ = area;
   if (Layer* owner_layer = layer()) owner_layer->NoteHitArea();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +81,13 @@ class Entity : public GameClass {
   bool has_on_update = false, has_on_render = false;
   bool follow_mouse = false;
   bool is_layer_root = false;  // owned by a layer as its root: it cannot move
-  std::array<HandlerBinding, kMouseHandlerNames.size()> mouse_handlers;
+
+  // The mouse handlers' bindings (index into kMouseHandlerNames): whether the entity's table
+  // defines the handler, and the layer function its data names (null when none).
+  bool HasMouseMethod(size_t index) const { return (mouse_methods_ >> index) & 1; }
+  void SetMouseMethod(size_t index, bool defined);
+  const std::string* MouseLayerFunction(size_t index) const;
+  void SetMouseLayerFunction(size_t index, const char* name);
 
   // Clipping (SetClipping).
   void SetClip(const ClipRect& rect, float center_x, float center_y, Entity* reference);
@@ -117,6 +124,13 @@ class Entity : public GameClass {
   mutable bool tree_enabled_ = false;
   bool awaiting_prune_ = false;  // unlinked by its parent's prune, deleted next unless moved
   size_t render_slot_ = 0;       // its place in the layer's render list
+  uint16_t mouse_methods_ = 0;   // bit i: the table defines kMouseHandlerNames[i]
+  // Held apart, as most entities name none: the names, and the ones the data gave.
+  struct MouseLayerFunctions {
+    std::array<std::string, kMouseHandlerNames.size()> names;
+    uint16_t named = 0;
+  };
+  std::unique_ptr<MouseLayerFunctions> mouse_layer_functions_;
   friend class Layer;
 };
 
