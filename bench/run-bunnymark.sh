@@ -61,14 +61,16 @@ brio_game() {
   echo "bunnymark_settings = {n = $2, frames = $3, warmup = $4, variant = \"$5\"}" > "$dir/data/bench.lua"
 }
 
-# run_brio N VARIANT -> its result line; run_love N -> its result line. Each under its own Xvfb.
-# Brio's log lines go to standard error as well as to log.txt.
+# run_brio N VARIANT -> its result line (from the game's log.txt); run_love N -> its result line.
+# Each under its own Xvfb.
 run_brio() {
   local dir
   dir=$(mktemp -d "$OUT/brio-run.XXXX")
   brio_game "$dir" "$1" "$FRAMES" "$WARMUP" "$2"
-  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
-    | tee -a "$OUT/brio.log" | grep '^bunnymark ' || echo "FAILED brio N=$1 $2" >&2
+  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" "$brio" \
+     >> "$OUT/brio.log" 2>&1)
+  find "$dir/user" -name log.txt -exec cat {} + | tee -a "$OUT/brio.log" | grep '^bunnymark ' \
+    || echo "FAILED brio N=$1 $2" >&2
   rm -rf "$dir"
 }
 run_love() {
