@@ -205,7 +205,11 @@ void Engine::RunFrame() {
 
   timer_.BeginFrame(platform.GetTicks());
   double dt = limiter_.Step(timer_.delta(), config.fps_limit);
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    WaitForNextUpdate();
+    return;
+  }
+  timer_.CountUpdate(dt);
 
   screenshot_requested_ = false;
   UpdateFrame(dt);
@@ -312,6 +316,14 @@ void Engine::RenderFrame() {
 }
 
 void Engine::Present() { GetRenderer().Present(); }
+
+// Under a frame-rate cap the loop sleeps until the next update is due instead of spinning; the
+// last millisecond is left to the passes themselves, as the clock counts whole milliseconds.
+void Engine::WaitForNextUpdate() {
+  double wait = limiter_.TimeToNextUpdate(GetEngineConfig().fps_limit);
+  auto milliseconds = static_cast<uint32_t>((wait - 0.001) * 1000);
+  if (wait > 0.001 && milliseconds > 0) GetPlatform().Sleep(milliseconds);
+}
 
 void Engine::ToggleBorderless() {
   const EngineConfig& config = GetEngineConfig();

@@ -67,6 +67,7 @@ class Engine {
   void UpdateFrame(double dt);
   void RenderFrame();
   void Present();
+  void WaitForNextUpdate();
   void ToggleBorderless();
   void HandleCloseRequest();
 

@@ -227,13 +227,30 @@ TEST_F(EngineTest, TheFrameRateLimiterKeepsUpdatingAcrossTwoToTheThirtyTwoMillis
   RunFrames(120);  // about 2 s, the first half before 2^32
   std::string calls = TakeCalls();
   int updates = 0;
-  // Three 16 ms frames make the 1/30 s the limiter waits for.
+  // A 16 ms pass is held back and sleeps 16 ms of the 1/30 s; with the next 16 ms the limiter has
+  // waited 48 ms, and that pass updates.
   for (size_t at = calls.find("update 0.048"); at != std::string::npos;
        at = calls.find("update 0.048", at + 1)) {
     ++updates;
   }
-  EXPECT_EQ(updates, 40) << calls;
-  EXPECT_NEAR(engine.timer().delta(), 0.016, 1e-9);
+  EXPECT_EQ(updates, 60) << calls;
+}
+
+// Under a cap the loop sleeps until the next update is due, and the frame rate counts updates.
+TEST_F(EngineTest, TheFrameRateLimiterSleepsAndTheRateCountsUpdates) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 60"));
+  RunFrames(1);
+  TakeCalls();
+  uint64_t slept_before = platform.total_slept();
+  RunFrames(60, 1);  // passes that take 1 ms each
+  std::string calls = TakeCalls();
+  int updates = 0;
+  for (size_t at = calls.find("update"); at != std::string::npos; at = calls.find("update", at + 1))
+    ++updates;
+  EXPECT_EQ(updates, 20) << calls;  // a pass, a sleep of 14 ms, two passes: 17 ms per update
+  EXPECT_EQ(platform.total_slept() - slept_before, 20 * 14u);
+  EXPECT_NEAR(engine.timer().frame_rate(), 1 / 0.017, 0.5);
 }
 
 TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {

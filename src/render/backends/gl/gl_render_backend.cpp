@@ -108,7 +108,9 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   has_context_ = true;
   if (!glGetString(GL_VERSION)) FailInit("OpenGL error: Can't Create A GL Device Context.");  // not current
   extensions_ = LoadGLExtensions();
-  platform.SetSwapInterval(0);            // some displays refuse it: that is not an error
+  // Presenting waits for the display's refresh with vsync; some displays refuse either
+  // interval, which is not an error.
+  platform.SetSwapInterval(GetEngineConfig().vsync ? 1 : 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows of any width are tightly packed
   SetDrawingDefaults();
   drawing_to_target_ = false;
