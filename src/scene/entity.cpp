@@ -229,23 +229,35 @@ std::string Entity::FindRelativePathFrom(const Entity* ancestor) const {
 
 bool Entity::InEditor() const { return layer() && layer()->in_editor; }
 
-// Pre-order, as the recursive definition: this entity, then each child's subtree in turn. The
-// child count is re-read at every step: scripts may attach, move or kill children meanwhile, or
-// free an entity of the walk (then its remaining children are not visited).
-void Entity::UpdateTree(float dt) {
-  std::shared_ptr<LifeToken> life = life_token();
-  if (!UpdateNode(dt, life)) return;
-  std::vector<TreeVisit> walk{{this, std::move(life), 0}};
+// Pre-order, as the recursive definition: an entity, then each child's subtree in turn. The child
+// count is re-read at every step: scripts may attach, move or kill children meanwhile, or free an
+// entity of the walk (then its remaining children are not visited). `visit_child(parent, place,
+// child, its token)` answers whether to go down into the child, or that it removed the child
+// from its parent (the walk then goes on with the child now at that place).
+template <typename VisitChild>
+void Entity::WalkDown(VisitChild visit_child) {
+  std::vector<TreeVisit> walk{{this, life_token(), 0}};
   while (!walk.empty()) {
     TreeVisit& visit = walk.back();
     if (!IsAlive(visit.life) || visit.next_child >= visit.entity->children_.size()) {
       walk.pop_back();
       continue;
     }
-    Entity* child = visit.entity->children_[visit.next_child++];
+    Entity* child = visit.entity->children_[visit.next_child];
     std::shared_ptr<LifeToken> child_life = child->life_token();
-    if (child->UpdateNode(dt, child_life)) walk.push_back({child, std::move(child_life), 0});
+    WalkStep step = visit_child(*visit.entity, visit.next_child, *child, child_life);
+    if (step == WalkStep::kRemoved) continue;
+    ++visit.next_child;
+    if (step == WalkStep::kDescend) walk.push_back({child, std::move(child_life), 0});
   }
+}
+
+void Entity::UpdateTree(float dt) {
+  std::shared_ptr<LifeToken> life = life_token();  // a copy: a script may free this entity
+  if (!UpdateNode(dt, life)) return;
+  WalkDown([dt](Entity&, size_t, Entity& child, const std::shared_ptr<LifeToken>& child_life) {
+    return child.UpdateNode(dt, child_life) ? WalkStep::kDescend : WalkStep::kPassed;
+  });
 }
 
 bool Entity::UpdateNode(float dt, const std::shared_ptr<LifeToken>& life) {
@@ -312,26 +324,15 @@ void Entity::DeleteDeadComponents(const std::shared_ptr<LifeToken>& life) {
 // Each entity first deletes its dead children, then the walk goes down into the living ones.
 // A child killed meanwhile by a script is deleted when the walk reaches it.
 void Entity::PruneDeadEntities() {
-  std::shared_ptr<LifeToken> life = life_token();
   if (!DeleteDeadChildren()) return;
-  std::vector<TreeVisit> walk{{this, std::move(life), 0}};
-  while (!walk.empty()) {
-    TreeVisit& visit = walk.back();
-    if (!IsAlive(visit.life) || visit.next_child >= visit.entity->children_.size()) {
-      walk.pop_back();
-      continue;
+  WalkDown([](Entity& parent, size_t place, Entity& child, const std::shared_ptr<LifeToken>&) {
+    if (child.dead) {
+      parent.children_.erase(parent.children_.begin() + ptrdiff_t(place));
+      DestroyObject(&child);
+      return WalkStep::kRemoved;
     }
-    std::vector<Entity*>& children = visit.entity->children_;
-    Entity* child = children[visit.next_child];
-    if (child->dead) {
-      children.erase(children.begin() + ptrdiff_t(visit.next_child));
-      DestroyObject(child);
-      continue;
-    }
-    ++visit.next_child;
-    std::shared_ptr<LifeToken> child_life = child->life_token();
-    if (child->DeleteDeadChildren()) walk.push_back({child, std::move(child_life), 0});
-  }
+    return child.DeleteDeadChildren() ? WalkStep::kDescend : WalkStep::kPassed;
+  });
 }
 
 // All dead children leave the list in one pass (many may die in one frame), then each is deleted

@@ -95,6 +95,9 @@ class Entity : public GameClass {
   bool clipping() const { return clipping_; }
 
  private:
+  enum class WalkStep { kRemoved, kPassed, kDescend };
+  template <typename VisitChild>
+  void WalkDown(VisitChild visit_child);
   // This entity's own part of the tree update; false when its children are not to be visited
   // (it is dead or disabled, or a script freed it, then `life` reads dead).
   bool UpdateNode(float dt, const std::shared_ptr<LifeToken>& life);
