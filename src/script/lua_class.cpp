@@ -119,7 +119,9 @@ LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind) {
 }
 
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class) {
-  lua_createtable(L, 0, ScriptMethodCount(script_class) + 1);  // sized once for its methods and t[0]
+  // Sized once for its methods; LuaJIT keeps t[0] of a one-slot array part beside the table's
+  // header, so the lookup every method call makes touches no other memory.
+  lua_createtable(L, 1, ScriptMethodCount(script_class));
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
   object->slot_ = slot;
