@@ -119,16 +119,12 @@ LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind) {
 }
 
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class) {
-  // Sized once for its methods; LuaJIT keeps t[0] of a one-slot array part beside the table's
-  // header, so the lookup every method call makes touches no other memory.
-  lua_createtable(L, 1, ScriptMethodCount(script_class));
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
   object->slot_ = slot;
   luaL_getmetatable(L, script_class.name);
   lua_setmetatable(L, -2);
-  lua_rawseti(L, -2, 0);
-  RegisterScriptMethods(L, script_class);
+  PushObjectTable(L, script_class);
 }
 
 LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind) {
