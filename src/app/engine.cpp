@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/brio_table_lua.h"
+#include "app/console.h"
+#include "app/developer_overlays.h"
 #include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
@@ -29,6 +31,10 @@
 #include "script/script_state.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
+#include "text/bitmap_font_manager.h"
+#include "text/debug_font.h"
+#include "text/glyph_cache_benchmark.h"
+#include "text/true_text.h"
 
 namespace brio {
 namespace {
@@ -125,9 +131,10 @@ bool Engine::BrioInit() {
 
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
-  // The glyph cache is initialised here, before input and sound.
+  TrueTextInit();
   ResetInput();
   StartSoundThread();
+  if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -217,7 +224,17 @@ void Engine::RunFrame() {
   if (!device_lost_) {
     RenderFrame();
     if (screenshot_requested_) GetRenderer().TakeScreenshot();
+    if (!frame_screenshot_.empty()) {
+      GetRenderer().SaveFrameAsPNG(frame_screenshot_);
+      frame_screenshot_.clear();
+    }
     Present();
+  }
+  // The frame is drawn, read and shown in the window it was drawn for; the drawable of a restyled
+  // window no longer holds it.
+  if (borderless_toggle_due_) {
+    borderless_toggle_due_ = false;
+    ToggleBorderless();
   }
   GetTextureManager().GarbageCollect();
   rendered_once_ = true;
@@ -245,7 +262,11 @@ void Engine::RecreateDisplay() {
   Platform& platform = GetPlatform();
   EngineConfig& config = GetEngineConfig();
   TextureManager& textures = GetTextureManager();
+  // Bitmap fonts keep their page images, which the reload below brings back; the glyph cache's
+  // contents live only in its texture, so it starts again empty.
   textures.ReleaseAllHardware();
+  TrueTextDestroy();
+  ReleaseDebugFontTexture();
   GetRenderer().ShutdownRenderer();
   textures.GarbageCollect();
   if (full_screen_toggle_requested_ && !platform.DestroyMainWindow()) {
@@ -263,6 +284,7 @@ void Engine::RecreateDisplay() {
   device_lost_ = false;
   window_resized_ = false;
   if (!textures.ReloadAll()) ReportError(report_source::kMain, __LINE__, "Texture Reload failed!");
+  TrueTextInit();
   CallScriptRecreate();
   CatchUpTimer();
 }
@@ -278,17 +300,23 @@ void Engine::UpdateFrame(double dt) {
     screenshot_requested_ = true;
     window_resized_ = true;
     if (config.full_screen) return;
-    ToggleBorderless();
+    borderless_toggle_due_ = true;
   }
 
+  if (GetConsole().Update(static_cast<float>(dt))) return;  // the open console takes the frame
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
   std::string stopped_music;
   if (TakeMusicStopped(&stopped_music)) CallScriptMusicStopped(stopped_music);
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
+  if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF6) && IsTrueTextActive()) {
+    RunGlyphCacheBenchmark(uint32_t(GetPlatform().GetTicks()));
+    CatchUpTimer();
+  }
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
     font_debug_mode_ = (font_debug_mode_ + 1) % 3;
+    SetTrueTextDebugBackgrounds(font_debug_mode_ == 2);
   }
 }
 
@@ -311,6 +339,14 @@ void Engine::RenderFrame() {
   const RenderStatistics& drawn = renderer.Statistics();
   WriteFrameStatistics(GetScriptState(), {drawn.allocated_textures, drawn.allocated_texture_bytes,
                                           drawn.drawn_triangles, drawn.drawn_pixel_area, drawn.draw_calls});
+  if (frame_rate_overlay_shown_)
+    DrawFrameRateOverlay({timer_.shown_frame_rate(), GetEngineConfig().dev_mode});
+  renderer.Flush(renderer.LayerCount() - 1);
+  if (font_debug_mode_ != 0) {
+    font_test_view_.Draw(font_debug_mode_);
+    renderer.Flush(renderer.LayerCount() - 1);
+  }
+  GetConsole().Draw();
   renderer.Flush(renderer.LayerCount() - 1);
   renderer.EndFrame();
 }
@@ -368,11 +404,14 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  if (GetEngineConfig().dev_mode) GetConsole().Stop();
   GetHotReload().Stop();
   CloseScriptState();
-  // The glyph cache is released here, before the sound thread stops.
+  TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  GetBitmapFontManager().ReleaseAll();
+  ReleaseDebugFontTexture();
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();

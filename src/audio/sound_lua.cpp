@@ -83,10 +83,13 @@ int SndStopMusic(lua_State* L) {
 
 // snd_sound_volume and snd_music_volume: with a number, post the new volume; answer the one in
 // effect before it.
+// The answer is the volume in effect at the call, read before a new one is posted: the sound
+// thread takes the post at once, and would otherwise race the answer.
 template <SoundCommandKind kSetKind, float (*kVolumeInEffect)()>
 int SndVolume(lua_State* L) {
+  int in_effect = VolumePercent(kVolumeInEffect());
   if (lua_isnumber(L, 1)) Post(kSetKind, "", 0, CheckNumberArgument(L, 1) / 100);
-  lua_pushinteger(L, VolumePercent(kVolumeInEffect()));
+  lua_pushinteger(L, in_effect);
   return 1;
 }
 

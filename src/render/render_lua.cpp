@@ -142,7 +142,7 @@ int GfxLoadBitmap(lua_State* L) {
 int GfxCreateBitmap(lua_State* L) {
   Texture* texture =
       GetTextureManager().CreateBlankTexture(RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0),
-                                             OptFlagArgument(L, 3, false), false, true, false, false);
+                                             {.alpha = OptFlagArgument(L, 3, false), .render_target = true});
   if (texture)
     lua_pushlightuserdata(L, texture);
   else
@@ -317,10 +317,11 @@ int BlendPreset(lua_State* L) {
 
 int GfxBlending(lua_State* L) {
   GetRenderer().SetBlendMode(BlendPreset(L));
-  bool mask[4] = {OptFlagArgument(L, 2, false), OptFlagArgument(L, 3, false), OptFlagArgument(L, 4, false),
-                  OptFlagArgument(L, 5, false)};
-  if (mask[0] || mask[1] || mask[2] || mask[3])
-    GetRenderer().SetColorMask(mask[0], mask[1], mask[2], mask[3]);
+  ColourMask mask{.red = OptFlagArgument(L, 2, false),
+                  .green = OptFlagArgument(L, 3, false),
+                  .blue = OptFlagArgument(L, 4, false),
+                  .alpha = OptFlagArgument(L, 5, false)};
+  if (mask.red || mask.green || mask.blue || mask.alpha) GetRenderer().SetColorMask(mask);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "render/renderer.h"
 #include "scene/prerender_target.h"
 #include "scene/scene.h"
+#include "scene/text_component.h"
 
 namespace brio {
 namespace {
@@ -225,20 +226,20 @@ bool Layer::SwitchToPrerendered() {
   renderer.SetBlendFunc(kBlendOne, kBlendOne);
   backend.SetBlendEnable(true);
   backend.SetBlendOp(BlendOp::kMax);
-  renderer.SetColorMask(false, false, false, true);
+  renderer.SetColorMask({.red = false, .green = false, .blue = false});
   RenderEntities();
   if (IsAlive(life)) {
     renderer.Flush(kFlushAllLayers);
     renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
     backend.SetBlendEnable(true);
     backend.SetBlendOp(BlendOp::kAdd);
-    renderer.SetColorMask(true, true, true, false);
+    renderer.SetColorMask({.alpha = false});
     RenderEntities();
   }
   renderer.Flush(kFlushAllLayers);
   renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
   backend.SetBlendOp(BlendOp::kAdd);
-  renderer.SetColorMask(true, true, true, true);
+  renderer.SetColorMask({});
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {
     ReleaseScreenTarget(&target);
@@ -311,6 +312,19 @@ Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
     if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];
   }
   return nullptr;
+}
+
+void Layer::UpdateTextComponents() {
+  const std::vector<TextComponent*>& texts = AllTextComponents();
+  const std::vector<Entity*>& listed = render_list();
+  for (auto entity = listed.rbegin(); entity != listed.rend(); ++entity) {
+    for (BaseComponent* component : (*entity)->components()) {
+      if (component->id != "text") continue;
+      // The id can be changed by scripts: only a registered text component is one.
+      auto found = std::find(texts.begin(), texts.end(), component);
+      if (found != texts.end()) (*found)->RefreshSize();
+    }
+  }
 }
 
 }  // namespace brio

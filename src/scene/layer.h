@@ -39,6 +39,8 @@ class Layer : public GameClass {
   void RequestPrune() { prune_requested_ = true; }
   // An entity of the render list has a hit area: mouse dispatch walks the list from now on.
   void NoteHitArea() { has_hit_areas_ = true; }
+  // Lets every text component of the render list (last to first) follow the layer's zoom.
+  void UpdateTextComponents();
   void PreRenderEntities();
   // Mouse dispatch; `go_on` is cleared by the first hit that is not pass-through.
   void HandleClick(const SceneMouseEvent& event, bool* go_on);

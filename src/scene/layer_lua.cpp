@@ -89,9 +89,10 @@ int LayerComputeAbsoluteTransformsForEntities(Layer& self, lua_State*) {
   return 0;
 }
 
-// Text components rescale their font here for the scene's current scale; until the text
-// component exists there is nothing to rescale.
-int LayerUpdateTextComponents(Layer&, lua_State*) { return 0; }
+int LayerUpdateTextComponents(Layer& self, lua_State*) {
+  self.UpdateTextComponents();
+  return 0;
+}
 
 constexpr auto kLayerMethods = JoinMethods(
     std::to_array<ScriptMethod>({

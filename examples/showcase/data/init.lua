@@ -378,3 +378,65 @@ do
 
   function music_stopped(name) log("showcase: music stopped: " .. name) end
 end
+-- Text ----------------------------------------------------------------------------------------
+-- Labels in the built-in debug font on the main page, and a page of text (Tab shows it): a
+-- bitmap font, TrueText lines with each layer effect of their font definitions (fonts/*.fn2), a
+-- wrapped paragraph in each alignment and a Japanese line broken between its ideographs.
+do
+  local base_init, base_update, base_render = init, update, render
+  local text_page = false
+  local paragraph = "Brio lays a whole text block out, rasterises it once into its glyph cache and " ..
+                    "draws it as one quad, so this paragraph costs one sprite a frame."
+  local labels = {
+    {14, 316, "Sprites, blend modes, boxes, a polyline, a render target"},
+    {14, 392, "Drawing components: bitmap, crop, animation, grids"},
+    {516, 172, "Areas and visual components (click them)"},
+    {14, 752, "Tab: the text page    F2: frame rate    F5 (hold): hit areas"},
+  }
+
+  local function render_labels()
+    for _, label in ipairs(labels) do
+      gfx_render_simple_text(label[1] + 1, label[2] + 1, label[3], "000000", 0.6)
+      gfx_render_simple_text(label[1], label[2], label[3], "ffffff", 1)
+    end
+  end
+
+  local function render_text_page()
+    gfx_render_box(0, 0, 1024, 768, 1, 0, "141824")
+    gfx_render_simple_text(24, 24, "The text page (Tab goes back)", "ffe080", 1)
+    gfx_render_text("title24", 24, 50, "A bitmap font: DejaVu Sans Bold at 24")
+    gfx_render_text("sans28", 24, 96, "TrueText: DejaVu Sans at 28, kerned: AVAWAY To")
+    gfx_render_text("outlined32", 24, 140, "Outlined layer")
+    gfx_render_text("shadow32", 360, 140, "Blurred shadow")
+    gfx_render_text("gradient32", 680, 140, "Gradient fill")
+    gfx_render_text("spaced24", 24, 196, "Letter and word spacing")
+    local aligns = {{"left", 24}, {"center", 512}, {"right", 1000}}
+    for i, a in ipairs(aligns) do
+      gfx_render_simple_text(i == 1 and 24 or (i == 2 and 440 or 700), 250, "align " .. a[1], "a0a0c0", 1)
+      gfx_render_text("sans16", a[2], 270, paragraph, a[1], 300, 0, "e0e0e0", 1)
+    end
+    gfx_render_text("cjk24", 24, 400, "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。", "left", 420)
+    local w, h = gfx_text_size("sans16", paragraph, "left", 300)
+    gfx_render_simple_text(24, 520, string.format("gfx_text_size of the paragraph at 300: %d x %d", w, h),
+                           "a0a0c0", 1)
+  end
+
+  function init()
+    base_init()
+    gfx_load_font("fonts/title*.txt")
+  end
+
+  function update(dt)
+    base_update(dt)
+    if kbd_struck("tab") then text_page = not text_page end
+  end
+
+  function render()
+    if text_page then
+      render_text_page()
+    else
+      base_render()
+      render_labels()
+    end
+  end
+end

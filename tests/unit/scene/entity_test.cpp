@@ -235,6 +235,19 @@ TEST_F(EntityTest, ClippedRunsShareTheFirstRectangleAndAnUnclippedEntityResetsIt
   EXPECT_TRUE(reports.Contains("Turning off clipping for one"));
 }
 
+// Under aspect-ratio correction an entity's rectangle is mapped as the picture is (a 200 × 100
+// design in 400 × 400: twice as large, 100 pixels down).
+TEST_F(EntityTest, ClipRectangleFollowsTheAspectRatioCorrection) {
+  CorrectAspectRatio();
+  RunLua(R"(
+    q = NewCppTestQuad(); q:SetNumber(1); a:AttachComponent(q)
+    a:SetClipping(true, 10, 20, 100, 50, 0, 0, a)
+    scene:Update(0)
+    scene:Render()
+  )");
+  EXPECT_THAT(backend->CallsStartingWith("SetScissorRect"), ElementsAre("SetScissorRect(20, 140, 200, 100)"));
+}
+
 TEST_F(EntityTest, ClipRectangleFollowsTheLayerAndTheReferenceScale) {
   RunLua(R"(
     layer:SetXY(100, 50); layer:SetScale(2)

@@ -158,6 +158,14 @@ SceneTest::~SceneTest() {
 
 void SceneTest::InputFrame() { PumpInputFrame(platform); }
 
+void SceneTest::CorrectAspectRatio() {
+  Renderer& renderer = GetRenderer();
+  renderer.SetBackBufferSize(400, 400);
+  renderer.SetDesignSize(200, 100);
+  renderer.SetAspectRatioCorrection(true);
+  renderer.UpdateScreenGeometry();
+}
+
 std::string SceneTest::DrawOrder() const {
   std::string order;
   for (const RecordedDraw& draw : backend->draws) {

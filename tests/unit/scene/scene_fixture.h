@@ -60,6 +60,9 @@ class SceneTest : public ::testing::Test {
   void InputFrame();
   // The texture handles of the recorded draws, in order, as "1 2 3".
   std::string DrawOrder() const;
+  // Aspect-ratio correction on: a 200 × 100 design in a 400 × 400 back buffer, drawn twice as
+  // large and 100 pixels down.
+  void CorrectAspectRatio();
 
   CapturedReports reports{true};
   TestPlatform platform;

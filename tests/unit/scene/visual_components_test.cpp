@@ -176,6 +176,24 @@ TEST_F(FluidBoxTest, TheMiddleRowAndColumnStretchToTheSize) {
   EXPECT_FLOAT_EQ(u_max, 16.0f / 64);
 }
 
+// An image under three pixels has empty outer cells: the whole image is the middle cell, and it
+// stretches to the size asked for.
+TEST_F(FluidBoxTest, AnImageUnderThreePixelsStretchesWhole) {
+  MakeImage("tiny.png", "-size 2x2 xc:white");
+  RunLua("box = attach('FluidBoxComponent', {bitmap = 'tiny', w = 50, h = 50})");
+  EXPECT_EQ(EvalLua("join(box:Size())"), "50 50");
+  Render();
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const DrawnRect& r : DrawnRects()) {
+    left = std::fmin(left, r.left);
+    top = std::fmin(top, r.top);
+    right = std::fmax(right, r.right);
+    bottom = std::fmax(bottom, r.bottom);
+  }
+  EXPECT_FLOAT_EQ(right - left, 50);
+  EXPECT_FLOAT_EQ(bottom - top, 50);
+}
+
 TEST_F(FluidBoxTest, SizesLayOutWithFractionalRepeatsAndScaleThePivot) {
   RunLua("box = attach('FluidBoxComponent', {bitmap = 'frame'})");
   EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"),

@@ -170,8 +170,8 @@ void GLRenderBackend::SetBlendOp(BlendOp op) {
   if (extensions_.blend_equation) extensions_.blend_equation(op == BlendOp::kMax ? GL_MAX : GL_FUNC_ADD);
 }
 
-void GLRenderBackend::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  glColorMask(red, green, blue, alpha);
+void GLRenderBackend::SetColorMask(const ColourMask& mask) {
+  glColorMask(mask.red, mask.green, mask.blue, mask.alpha);
 }
 
 void GLRenderBackend::SetAlphaFunc(int function, int reference) {
@@ -258,9 +258,8 @@ TextureHandle GLRenderBackend::CreateTextureFromSurface(const Surface& surface, 
   return FinishTextureCreation(name);
 }
 
-TextureHandle GLRenderBackend::CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool,
-                                                  bool keep_32bit) {
-  return FinishTextureCreation(CreateGLBlankTexture(width, height, alpha, render_target, keep_32bit));
+TextureHandle GLRenderBackend::CreateBlankTexture(int width, int height, const BlankTextureOptions& options) {
+  return FinishTextureCreation(CreateGLBlankTexture(width, height, options));
 }
 
 // A new name may be the one of the deleted texture the renderer still believes bound: then that
@@ -300,12 +299,12 @@ int64_t GLRenderBackend::TextureMemory(int width, int height, bool alpha) const 
 // Creating the framebuffer object binds it and the texture; both bindings are put back, so that a
 // target being drawn into and the renderer's bound texture are unchanged.
 std::unique_ptr<RenderBuffer> GLRenderBackend::CreateRenderTarget(TextureHandle handle, int width, int height,
-                                                                  bool alpha, bool depth) {
+                                                                  const BlankTextureOptions& options) {
   if (!extensions_.framebuffer.available()) return nullptr;  // the driver has no framebuffer objects
   GLint drawing_framebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &drawing_framebuffer);
   auto target = std::make_unique<FBORenderBuffer>(extensions_.framebuffer);
-  bool created = target->Init(width, height, alpha, depth, GLuint(handle));
+  bool created = target->Init(width, height, options, GLuint(handle));
   extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, GLuint(drawing_framebuffer));
   RestoreTextureBinding();
   if (!created) return nullptr;
