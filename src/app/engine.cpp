@@ -35,6 +35,8 @@
 #include "text/debug_font.h"
 #include "text/glyph_cache_benchmark.h"
 #include "text/true_text.h"
+#include "video/video_manager.h"
+#include "video/video_player.h"
 
 namespace brio {
 namespace {
@@ -112,8 +114,9 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
-  // Loading a mask area's mask is not frame time.
+  // Loading a mask area's mask or opening a video is not frame time.
   SetMaskLoadedHook([this] { CatchUpTimer(); });
+  SetVideoLoadedHook([this] { CatchUpTimer(); });
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
@@ -134,6 +137,7 @@ bool Engine::BrioInit() {
   TrueTextInit();
   ResetInput();
   StartSoundThread();
+  CreateVideoManager();
   if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
@@ -410,6 +414,7 @@ void Engine::ShutdownEngine() {
   TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  DestroyVideoManager();
   GetBitmapFontManager().ReleaseAll();
   ReleaseDebugFontTexture();
   if (HasRenderer()) {
@@ -420,6 +425,7 @@ void Engine::ShutdownEngine() {
   }
   SetFullScreenToggleRequest(nullptr);
   SetMaskLoadedHook(nullptr);
+  SetVideoLoadedHook(nullptr);
   ShutdownStorage();
 }
 

@@ -29,6 +29,7 @@
 #include "scene/scene.h"
 #include "scene/text_component.h"
 #include "scene/textured_quad_component.h"
+#include "scene/video_player_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 #include "text/text_lua.h"
@@ -53,7 +54,7 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
     &RegisterClass<AnimatedGridComponent>,
-    // VideoPlayerComponent
+    &RegisterClass<VideoPlayerComponent>,
     &RegisterClass<FaderComponent>,
     &RegisterClass<TexturedQuadComponent>,
 };
