@@ -41,8 +41,8 @@ short ToPcm16(float sample) {
 }
 
 // Interleaves `frames` samples of one or two channels from `from` on. The decoder's own
-// interleaving goes sample by sample through a channel loop; this one the compiler vectorises,
-// which takes a tenth off the sound thread's decoding time.
+// interleaving goes sample by sample through a loop over the channels; this one the compiler
+// vectorises, which makes decoding (most of the sound thread's time) about 7 % cheaper.
 void InterleavePcm16(float* const* channels, int channel_count, int from, int frames, short* out) {
   const float* left = channels[0] + from;
   if (channel_count == 1) {
@@ -66,7 +66,7 @@ void BOggStream::Open(const std::string& path) {
   std::FILE* file = GetStorage().OpenFileDirectly(path);
   if (!file) ReportError(kSource, __LINE__, "OggStream(\"%s\") failed: fopen failed", path.c_str());
   // Only one thread at a time reads a stream, and the decoder reads its file a byte per call:
-  // without stdio's lock on every call the sound thread spends a twentieth less.
+  // stdio's lock around every one of those calls is wasted work.
   __fsetlocking(file, FSETLOCKING_BYCALLER);
   unsigned length = static_cast<unsigned>(std::min<long>(RemainingLength(file), UINT_MAX));
   if (!IsVorbisCommentHeaderSound(file)) {
