@@ -37,7 +37,7 @@ int main() {
   engine.SetRenderBackendFactory([] { return std::make_unique<brio::RecordingBackend>(); });
   brio::CreateScriptState();
   brio::RegisterScriptApi(brio::GetScriptState(), brio::GetEngineScriptApi());
-  brio::RegisterScriptFunctions(brio::GetScriptState(), kBenchFunctions);
+  brio::RegisterScriptFunctions(brio::GetScriptState(), {.functions = kBenchFunctions});
   if (engine.BrioInit()) {
     auto last = std::chrono::steady_clock::now();
     while (engine.TakeWaitingEvents()) {

@@ -131,12 +131,12 @@ end)";
 FrameTimes RunSceneGraph(int entities, int frames, const char* maker, RecordingBackend& backend) {
   CreateScriptState();
   lua_State* L = GetScriptState();
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
-                                               &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>,
-                                               &RegisterClass<BenchBitmap>,
-                                               &RegisterClass<AnimatedBitmapComponent>,
-                                               &RegisterClass<AnimatedGridComponent>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<Scene>,
+                                                    ClassRegistration<Layer>,
+                                                    ClassRegistration<Entity>,
+                                                    ClassRegistration<BenchBitmap>,
+                                                    ClassRegistration<AnimatedBitmapComponent>,
+                                                    ClassRegistration<AnimatedGridComponent>};
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
   luaL_loadstring(L, kBuildScene);
   lua_pushinteger(L, entities);

@@ -85,8 +85,8 @@ int main() {
   using namespace brio;
   CreateScriptState();
   lua_State* L = GetScriptState();
-  static const ScriptRegistration classes[] = {&RegisterClass<BenchSprite>};
-  static const ScriptFunctionFamily families[] = {kBenchFunctions};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<BenchSprite>};
+  static const ScriptFunctionFamily families[] = {{.functions = kBenchFunctions}};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
   RunLua(
       "sprite = NewCppBenchSprite()\n"

@@ -103,6 +103,6 @@ const ScriptFunction kDiagnosticsFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily DiagnosticsScriptFunctions() { return kDiagnosticsFunctions; }
+ScriptFunctionFamily DiagnosticsScriptFunctions() { return {.functions = kDiagnosticsFunctions}; }
 
 }  // namespace brio

@@ -184,6 +184,6 @@ const ScriptFunction kFileFunctionTable[] = {
 
 }  // namespace
 
-ScriptFunctionFamily FileScriptFunctions() { return kFileFunctionTable; }
+ScriptFunctionFamily FileScriptFunctions() { return {.functions = kFileFunctionTable}; }
 
 }  // namespace brio

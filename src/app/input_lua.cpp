@@ -152,7 +152,7 @@ void WriteTouchFields(lua_State* L, const TouchState& touch) {
 
 }  // namespace
 
-ScriptFunctionFamily InputScriptFunctions() { return kInputFunctions; }
+ScriptFunctionFamily InputScriptFunctions() { return {.functions = kInputFunctions}; }
 
 void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
 void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }

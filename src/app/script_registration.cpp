@@ -38,25 +38,25 @@ namespace brio {
 namespace {
 
 // The classes with NewCpp constructors, in the order of the engine's class table.
-const ScriptRegistration kEngineClasses[] = {
-    &RegisterClass<Scene>,
-    &RegisterClass<Layer>,
-    &RegisterClass<Entity>,
-    &RegisterClass<AnimatedBitmapComponent>,
-    &RegisterClass<BitmapComponent>,
-    &RegisterClass<BoxAreaComponent>,
-    &RegisterClass<FullScreenAreaComponent>,
-    &RegisterClass<CircleAreaComponent>,
-    &RegisterClass<MaskAreaComponent>,
-    &RegisterClass<TextComponent>,
+const ScriptClassRegistration kEngineClasses[] = {
+    ClassRegistration<Scene>,
+    ClassRegistration<Layer>,
+    ClassRegistration<Entity>,
+    ClassRegistration<AnimatedBitmapComponent>,
+    ClassRegistration<BitmapComponent>,
+    ClassRegistration<BoxAreaComponent>,
+    ClassRegistration<FullScreenAreaComponent>,
+    ClassRegistration<CircleAreaComponent>,
+    ClassRegistration<MaskAreaComponent>,
+    ClassRegistration<TextComponent>,
     // ParticleComponent
-    &RegisterClass<LuaComponent>,
-    &RegisterClass<RectangleComponent>,
-    &RegisterClass<FluidBoxComponent>,
-    &RegisterClass<AnimatedGridComponent>,
-    &RegisterClass<VideoPlayerComponent>,
-    &RegisterClass<FaderComponent>,
-    &RegisterClass<TexturedQuadComponent>,
+    ClassRegistration<LuaComponent>,
+    ClassRegistration<RectangleComponent>,
+    ClassRegistration<FluidBoxComponent>,
+    ClassRegistration<AnimatedGridComponent>,
+    ClassRegistration<VideoPlayerComponent>,
+    ClassRegistration<FaderComponent>,
+    ClassRegistration<TexturedQuadComponent>,
 };
 
 }  // namespace
@@ -78,13 +78,13 @@ const ScriptApi& GetEngineScriptApi() {
       NetScriptFunctions(),
       DiagnosticsScriptFunctions(),
   };
-  static const ScriptRegistration tables[] = {
-      &RegisterMouseTable,
-      &RegisterTouchpadTable,
-      &RegisterDevMode,
-      &RegisterBrioTable,
+  static const ScriptGlobal globals[] = {
+      {.name = "mouse", .registration = &RegisterMouseTable},
+      {.name = "touchpad", .registration = &RegisterTouchpadTable},
+      {.name = "dev_mode", .registration = &RegisterDevMode},
+      {.name = "brio", .registration = &RegisterBrioTable},
   };
-  static const ScriptApi api{kEngineClasses, families, tables};
+  static const ScriptApi api{kEngineClasses, families, globals};
   return api;
 }
 

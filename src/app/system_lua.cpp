@@ -111,6 +111,6 @@ const ScriptFunction kSystemFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily SystemScriptFunctions() { return kSystemFunctions; }
+ScriptFunctionFamily SystemScriptFunctions() { return {.functions = kSystemFunctions}; }
 
 }  // namespace brio

@@ -44,6 +44,6 @@ const ScriptFunction kTimerFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily TimerScriptFunctions() { return kTimerFunctions; }
+ScriptFunctionFamily TimerScriptFunctions() { return {.functions = kTimerFunctions}; }
 
 }  // namespace brio

@@ -107,6 +107,6 @@ const ScriptFunction kSoundFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily SoundScriptFunctions() { return kSoundFunctions; }
+ScriptFunctionFamily SoundScriptFunctions() { return {.functions = kSoundFunctions}; }
 
 }  // namespace brio

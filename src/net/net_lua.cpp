@@ -55,6 +55,6 @@ const ScriptFunction kNetFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily NetScriptFunctions() { return kNetFunctions; }
+ScriptFunctionFamily NetScriptFunctions() { return {.functions = kNetFunctions}; }
 
 }  // namespace brio

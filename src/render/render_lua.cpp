@@ -407,9 +407,9 @@ const ScriptFunction kGraphicsFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily GraphicsDitheringFunctions() { return kDitheringFunctions; }
+ScriptFunctionFamily GraphicsDitheringFunctions() { return {.functions = kDitheringFunctions}; }
 
-ScriptFunctionFamily GraphicsFunctions() { return kGraphicsFunctions; }
+ScriptFunctionFamily GraphicsFunctions() { return {.functions = kGraphicsFunctions}; }
 
 void SetFullScreenToggleRequest(FullScreenToggleRequest request) {
   g_full_screen_toggle = std::move(request);

@@ -26,6 +26,6 @@ const ScriptFunction kTextureManagerFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily TextureManagerFunctions() { return kTextureManagerFunctions; }
+ScriptFunctionFamily TextureManagerFunctions() { return {.functions = kTextureManagerFunctions}; }
 
 }  // namespace brio

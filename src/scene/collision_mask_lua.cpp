@@ -69,6 +69,6 @@ const ScriptFunction kCollisionMaskFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily CollisionMaskFunctions() { return kCollisionMaskFunctions; }
+ScriptFunctionFamily CollisionMaskFunctions() { return {.functions = kCollisionMaskFunctions}; }
 
 }  // namespace brio

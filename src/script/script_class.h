@@ -25,6 +25,7 @@
 
 #include "script/lua_class.h"
 #include "script/native_entry.h"
+#include "script/script_api.h"
 #include "script/script_arguments.h"
 
 namespace brio {
@@ -157,5 +158,9 @@ void RegisterClass(lua_State* L) {
   lua_setfield(L, -2, "__gc");
   lua_pop(L, 1);
 }
+
+// T's entry in the start-up registration (ScriptApi::classes).
+template <class T>
+inline constexpr ScriptClassRegistration ClassRegistration{&T::kScriptClass, &RegisterClass<T>};
 
 }  // namespace brio

@@ -111,8 +111,8 @@ const ScriptFunction kTrueTextFunctions[] = {
 
 }  // namespace
 
-ScriptFunctionFamily TextScriptFunctions() { return kTextFunctions; }
+ScriptFunctionFamily TextScriptFunctions() { return {.functions = kTextFunctions}; }
 
-ScriptFunctionFamily TrueTextScriptFunctions() { return kTrueTextFunctions; }
+ScriptFunctionFamily TrueTextScriptFunctions() { return {.functions = kTrueTextFunctions}; }
 
 }  // namespace brio

@@ -67,20 +67,20 @@ constexpr auto kTestQuadMethods = std::to_array<ScriptMethod>({
 });
 
 void RegisterSceneClasses(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
-                                               &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>,
-                                               &RegisterClass<TestArea>,
-                                               &RegisterClass<TestQuad>,
-                                               &RegisterClass<BoxAreaComponent>,
-                                               &RegisterClass<FullScreenAreaComponent>,
-                                               &RegisterClass<CircleAreaComponent>,
-                                               &RegisterClass<MaskAreaComponent>,
-                                               &RegisterClass<LuaComponent>,
-                                               &RegisterClass<RectangleComponent>,
-                                               &RegisterClass<FluidBoxComponent>,
-                                               &RegisterClass<FaderComponent>,
-                                               &RegisterClass<TexturedQuadComponent>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<Scene>,
+                                                    ClassRegistration<Layer>,
+                                                    ClassRegistration<Entity>,
+                                                    ClassRegistration<TestArea>,
+                                                    ClassRegistration<TestQuad>,
+                                                    ClassRegistration<BoxAreaComponent>,
+                                                    ClassRegistration<FullScreenAreaComponent>,
+                                                    ClassRegistration<CircleAreaComponent>,
+                                                    ClassRegistration<MaskAreaComponent>,
+                                                    ClassRegistration<LuaComponent>,
+                                                    ClassRegistration<RectangleComponent>,
+                                                    ClassRegistration<FluidBoxComponent>,
+                                                    ClassRegistration<FaderComponent>,
+                                                    ClassRegistration<TexturedQuadComponent>};
   RegisterScriptFunctions(L, CollisionMaskFunctions());
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
 }

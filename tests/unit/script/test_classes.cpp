@@ -101,10 +101,11 @@ void TestSprite::AddChild(TestSprite* child) {
 const ScriptClassInfo TestBigSprite::kScriptClass{
     .name = "TestBigSprite", .base = &TestSprite::kScriptClass, .methods = kBigSpriteMethods};
 
-const ScriptFunctionFamily kTestFunctions = kTestFunctionTable;
+const ScriptFunctionFamily kTestFunctions = {.title = "Test functions", .functions = kTestFunctionTable};
 
 void RegisterTestApi(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<TestSprite>, &RegisterClass<TestBigSprite>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<TestSprite>,
+                                                    ClassRegistration<TestBigSprite>};
   static const ScriptFunctionFamily families[] = {kTestFunctions};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
 }
