@@ -90,22 +90,46 @@ int SimulateMouse(lua_State* L) {
 constexpr int kLeftButton = 1;
 
 const ScriptFunction kInputFunctions[] = {
-    {"input_reset", Native<&InputReset>},
-    {"input_enable", Native<&InputEnable>},
-    {"kbd_struck", Native<&KbdStruck>},
-    {"kbd_repeat", Native<&KbdRepeat>},
-    {"kbd_down", Native<&KbdDown>},
-    {"kbd_chars", Native<&KbdChars>},
-    {"kbd_show", Native<&KbdShow>},
-    {"mouse_hardware_cursor", Native<&MouseHardwareCursor>},
-    {"mouse_block_out_not_pressed", Native<&MouseBlockOutNotPressed>},
-    {"mouse_set_offset_xy", Native<&MouseSetOffsetXY>},
-    {"mouse_set_dragging_threshold", Native<&MouseSetDraggingThreshold>},
-    {"mouse_is_dragging", Native<&MouseIsDragging>},
-    {"mouse_was_dragging", Native<&MouseWasDragging>},
-    {"simulate_mouse_left_down", Native<&SimulateMouse<InputEventType::kButtonDown, kLeftButton>>},
-    {"simulate_mouse_left_up", Native<&SimulateMouse<InputEventType::kButtonUp, kLeftButton>>},
-    {"simulate_mouse_move", Native<&SimulateMouse<InputEventType::kMouseMove, 0>>},
+    {"input_reset",
+     Native<&InputReset>,
+     {"—", "forgets the keys and buttons held and sets the dragging threshold back to 60"}},
+    {"input_enable",
+     Native<&InputEnable>,
+     {"[flag] → boolean", "with a boolean: input on or off (and reset); returns whether input is on"}},
+    {"kbd_struck", Native<&KbdStruck>, {"key → boolean", "pressed in this frame (not an auto-repeat)"}},
+    {"kbd_repeat", Native<&KbdRepeat>, {"key → boolean", "pressed or auto-repeated in this frame"}},
+    {"kbd_down", Native<&KbdDown>, {"key → boolean", "held down"}},
+    {"kbd_chars",
+     Native<&KbdChars>,
+     {"→ text",
+      "the characters typed in this frame, one byte per character in 8-bit codes (Latin-1: \"é\" is byte "
+      "233), not UTF-8; characters beyond 8 bits are dropped; nothing when none"}},
+    {"kbd_show", Native<&KbdShow>, {"—", "does nothing (no on-screen keyboard)"}},
+    {"mouse_hardware_cursor",
+     Native<&MouseHardwareCursor>,
+     {"flag", "a boolean chooses the system pointer (true) or none, for a game that draws its own"}},
+    {"mouse_block_out_not_pressed",
+     Native<&MouseBlockOutNotPressed>,
+     {"[value]",
+      "nil, false or nothing turns the block-out on (while the left button is up the pointer is parked just "
+      "outside the screen, so nothing is under it); any other value turns it off"}},
+    {"mouse_set_offset_xy", Native<&MouseSetOffsetXY>, {"x, y", "an offset added to the mouse position"}},
+    {"mouse_set_dragging_threshold",
+     Native<&MouseSetDraggingThreshold>,
+     {"distance", "how far the pointer moves with the left button down before it counts as dragging"}},
+    {"mouse_is_dragging", Native<&MouseIsDragging>, {"→ boolean", "dragging now"}},
+    {"mouse_was_dragging",
+     Native<&MouseWasDragging>,
+     {"→ boolean", "the last press dragged (true from its release until the next left press)"}},
+    {"simulate_mouse_left_down",
+     Native<&SimulateMouse<InputEventType::kButtonDown, kLeftButton>>,
+     {"x, y", "queues a left press at window pixel (x, y), as if real (not while input is off)"}},
+    {"simulate_mouse_left_up",
+     Native<&SimulateMouse<InputEventType::kButtonUp, kLeftButton>>,
+     {"x, y", "queues a left release there, the same way"}},
+    {"simulate_mouse_move",
+     Native<&SimulateMouse<InputEventType::kMouseMove, 0>>,
+     {"x, y", "queues a move there, the same way"}},
 };
 
 void RegisterEmptyTable(lua_State* L, const char* name) {
@@ -152,7 +176,13 @@ void WriteTouchFields(lua_State* L, const TouchState& touch) {
 
 }  // namespace
 
-ScriptFunctionFamily InputScriptFunctions() { return {.functions = kInputFunctions}; }
+ScriptFunctionFamily InputScriptFunctions() {
+  return {.title = "Input (`input_`, `kbd_`, `mouse_`, `simulate_`)",
+          .about =
+              "A key is named as in [Key names](#key-names) (`\"A\"`, `\"7\"`, `\"space\"`, `\"enter\"`, "
+              "`\"left\"`, `\"f12\"`, ...); an unknown name is never pressed.",
+          .functions = kInputFunctions};
+}
 
 void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
 void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }

@@ -12,6 +12,7 @@ namespace brio {
 namespace {
 
 constexpr int kMaxClassLevels = 32;
+constexpr size_t kLineWidth = 100;
 
 bool HasText(const char* text) { return text && *text; }
 
@@ -30,6 +31,43 @@ std::string Cell(std::string_view text) {
   return cell;
 }
 
+// The words of a paragraph in lines of at most kLineWidth characters (a longer word has a line of
+// its own).
+std::string WrapParagraph(std::string_view paragraph) {
+  std::string wrapped;
+  size_t line_length = 0;
+  while (!paragraph.empty()) {
+    size_t end = paragraph.find(' ');
+    std::string_view word = paragraph.substr(0, end);
+    paragraph = end == std::string_view::npos ? std::string_view() : paragraph.substr(end + 1);
+    if (word.empty()) continue;
+    if (line_length > 0 && line_length + 1 + word.size() > kLineWidth) {
+      wrapped += '\n';
+      line_length = 0;
+    } else if (line_length > 0) {
+      wrapped += ' ';
+      ++line_length;
+    }
+    wrapped += word;
+    line_length += word.size();
+  }
+  return wrapped;
+}
+
+// Text kept as paragraphs separated by blank lines, each on one line in the tables, as markdown
+// of short lines; a paragraph that has line breaks of its own (a list) is kept as it is.
+std::string Paragraphs(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    size_t end = text.find("\n\n");
+    std::string_view paragraph = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    if (!out.empty()) out += "\n\n";
+    out += paragraph.find('\n') == std::string_view::npos ? WrapParagraph(paragraph) : std::string(paragraph);
+  }
+  return out;
+}
+
 std::string Code(std::string_view name) { return "`" + std::string(name) + "`"; }
 
 // The anchor a markdown renderer gives a heading: lower case, punctuation dropped, spaces as '-'.
@@ -45,7 +83,9 @@ std::string Anchor(std::string_view heading) {
   return anchor;
 }
 
-std::string Link(std::string_view heading) { return "[" + std::string(heading) + "](#" + Anchor(heading) + ")"; }
+std::string Link(std::string_view heading) {
+  return "[" + std::string(heading) + "](#" + Anchor(heading) + ")";
+}
 
 // "function `timer_fps`: no reference text" when the doc is missing, not when it is merely long.
 void CheckDoc(const ScriptDoc& doc, const std::string& what, std::vector<std::string>* missing) {
@@ -91,8 +131,9 @@ void CheckClassLevel(const ScriptClassInfo& level, std::vector<std::string>* mis
 }
 
 bool IsDocumentedField(const ScriptGlobal& global, std::string_view field) {
-  return std::any_of(global.fields.begin(), global.fields.end(),
-                     [field](const ScriptFieldDoc& doc) { return doc.name == field && HasText(doc.behaviour); });
+  return std::any_of(global.fields.begin(), global.fields.end(), [field](const ScriptFieldDoc& doc) {
+    return doc.name == field && HasText(doc.behaviour);
+  });
 }
 
 // Every string key of the global's table in `L` must have its field entry.
@@ -112,7 +153,8 @@ void CheckGlobal(const ScriptGlobal& global, lua_State* L, std::vector<std::stri
   lua_pop(L, 1);
   std::sort(fields.begin(), fields.end());  // the table's order is the interpreter's
   for (const std::string& field : fields) {
-    if (!IsDocumentedField(global, field)) missing->push_back(name + ": field " + Code(field) + " has no reference text");
+    if (!IsDocumentedField(global, field))
+      missing->push_back(name + ": field " + Code(field) + " has no reference text");
   }
 }
 
@@ -128,17 +170,17 @@ const ScriptClassInfo* ReplacedLevel(const ScriptClassInfo& level, std::string_v
 
 void WriteFamily(const ScriptFunctionFamily& family, std::string* out) {
   *out += "### " + std::string(Text(family.title)) + "\n\n";
-  if (HasText(family.about)) *out += std::string(family.about) + "\n\n";
+  if (HasText(family.about)) *out += Paragraphs(family.about) + "\n\n";
   *out += "| function | arguments → result | what it does |\n|---|---|---|\n";
   for (const ScriptFunction& function : family.functions) {
-    *out += "| " + Code(function.name) + " | " + Cell(Text(function.doc.signature)) + " | " + Cell(Text(function.doc.behaviour)) +
-            " |\n";
+    *out += "| " + Code(function.name) + " | " + Cell(Text(function.doc.signature)) + " | " +
+            Cell(Text(function.doc.behaviour)) + " |\n";
   }
   *out += "\n";
 }
 
 void WriteGlobal(const ScriptGlobal& global, std::string* out) {
-  *out += "### " + Code(global.name) + "\n\n" + std::string(Text(global.about)) + "\n\n";
+  *out += "### " + Code(global.name) + "\n\n" + Paragraphs(Text(global.about)) + "\n\n";
   if (global.fields.empty()) return;
   *out += "| field | what it holds |\n|---|---|\n";
   for (const ScriptFieldDoc& field : global.fields) {
@@ -160,7 +202,8 @@ void WriteMethods(const ScriptClassInfo& level, std::string* out) {
     if (const ScriptClassInfo* above = ReplacedLevel(level, method.name)) {
       behaviour += std::string(" (in place of ") + above->name + "'s)";
     }
-    *out += "| " + Code(method.name) + " | " + Cell(Text(method.doc.signature)) + " | " + Cell(behaviour) + " |\n";
+    *out += "| " + Code(method.name) + " | " + Cell(Text(method.doc.signature)) + " | " + Cell(behaviour) +
+            " |\n";
   }
   *out += "\n";
 }
@@ -169,7 +212,7 @@ void WriteClassLevel(const ScriptClassInfo& level, const ScriptApi& api, std::st
   bool registered = IsRegistered(&level, api);
   *out += "### " + (registered ? Code(level.name) : std::string(level.name));
   if (level.base && level.base->base) *out += std::string(" (") + level.base->name + ")";
-  *out += "\n\n" + std::string(Text(level.about)) + "\n\n";
+  *out += "\n\n" + Paragraphs(Text(level.about)) + "\n\n";
   if (registered) {
     *out += Code(std::string("NewCpp") + level.name + "()") + " makes one.\n\n";
   } else {
@@ -177,7 +220,8 @@ void WriteClassLevel(const ScriptClassInfo& level, const ScriptApi& api, std::st
     for (const ScriptClassRegistration& entry : api.classes) {
       if (IsScriptClassKindOf(*entry.info, level)) below.push_back(entry.info);
     }
-    *out += "No constructor: its methods and layout keys come with " + ClassNames(below) + ".\n\n";
+    *out += Paragraphs("No constructor: its methods and layout keys come with " + ClassNames(below) + ".") +
+            "\n\n";
   }
   if (level.methods.empty() && !level.read_layout) {
     *out += "No methods or layout keys of its own.\n\n";
@@ -188,7 +232,8 @@ void WriteClassLevel(const ScriptClassInfo& level, const ScriptApi& api, std::st
   } else {
     WriteMethods(level, out);
   }
-  *out += level.read_layout ? "Layout keys: " + std::string(Text(level.layout_keys)) + "\n\n" : "No layout keys of its own.\n\n";
+  *out += level.read_layout ? Paragraphs("Layout keys: " + std::string(Text(level.layout_keys))) + "\n\n"
+                            : "No layout keys of its own.\n\n";
 }
 
 constexpr const char* kFunctionsTitle = "Global functions";
