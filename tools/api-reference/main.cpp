@@ -25,15 +25,18 @@ constexpr const char* kUsage =
 // The key names, by key code.
 ReferenceAppendix KeyNamesAppendix() {
   std::vector<KeyName> keys(GetKeyNames().begin(), GetKeyNames().end());
-  std::stable_sort(keys.begin(), keys.end(), [](const KeyName& a, const KeyName& b) { return a.code < b.code; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const KeyName& a, const KeyName& b) { return a.code < b.code; });
   std::string text =
-      "The key functions (`kbd_struck`, `kbd_repeat`, `kbd_down`) name a key by a capital letter `A` ... `Z`\n"
+      "The key functions (`kbd_struck`, `kbd_repeat`, `kbd_down`) name a key by a capital letter `A` ... "
+      "`Z`\n"
       "or a digit `0` ... `9` (a small letter reads as its capital), or by one of the names below, in\n"
       "exactly this case. An unknown name is never pressed. The code is the engine's key code (the Windows\n"
       "virtual-key number).\n"
       "\n"
       "| name | code |\n|---|---|\n";
-  for (const KeyName& key : keys) text += "| `" + std::string(key.name) + "` | " + std::to_string(key.code) + " |\n";
+  for (const KeyName& key : keys)
+    text += "| `" + std::string(key.name) + "` | " + std::to_string(key.code) + " |\n";
   return {"Key names", text};
 }
 

@@ -18,7 +18,8 @@ void NoHook(LuaClass&, lua_State*) {}
 void SetPad(lua_State* L) { luaL_dostring(L, "pad = {x = 1, y = 2, [1] = true}"); }
 void SetFlag(lua_State* L) { luaL_dostring(L, "flag = true"); }
 
-const ScriptMethod kShapeMethods[] = {{"Width", {}, {"→ number", "the width"}}, {"Name", {}, {"→ text", "its name"}}};
+const ScriptMethod kShapeMethods[] = {{"Width", {}, {"→ number", "the width"}},
+                                      {"Name", {}, {"→ text", "its name"}}};
 const ScriptClassInfo kShape{.name = "Shape",
                              .base = &LuaClass::kScriptClass,
                              .about = "A shape.",
@@ -85,11 +86,12 @@ TEST(ScriptReferenceTest, WritesFamiliesGlobalsClassLevelsAndAppendices) {
   Api complete(true);
   const ReferenceAppendix appendices[] = {{"Key names", "| name |\n|---|\n| `tab` |\n"}};
   std::string reference = WriteScriptReference(complete.api, appendices);
-  EXPECT_NE(reference.find("- [Global functions](#global-functions): [Picks (`p_`)](#picks-p_), [Others](#others)\n"
-                           "- [Global tables and values](#global-tables-and-values)\n"
-                           "- [Classes](#classes)\n"
-                           "- [Key names](#key-names)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      reference.find("- [Global functions](#global-functions): [Picks (`p_`)](#picks-p_), [Others](#others)\n"
+                     "- [Global tables and values](#global-tables-and-values)\n"
+                     "- [Classes](#classes)\n"
+                     "- [Key names](#key-names)\n"),
+      std::string::npos)
       << reference;
   size_t body = reference.find("## Global functions\n");
   ASSERT_NE(body, std::string::npos) << reference;
