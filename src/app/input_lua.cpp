@@ -174,7 +174,60 @@ void WriteTouchFields(lua_State* L, const TouchState& touch) {
   SetNumberFieldRaw(L, "pinch_y2", touch.pinch_y2);
 }
 
+void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
+void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }
+
+const ScriptFieldDoc kMouseFields[] = {
+    {"x", "the pointer's position in design units, rounded and held to the screen"},
+    {"y", "the same downwards"},
+    {"left_click", "the left button was pressed in this frame"},
+    {"left_down", "the left button is held (also in the frame of a press and release together)"},
+    {"left_up", "the left button was released in this frame"},
+    {"right_click", "the same for the right button"},
+    {"right_down", "the right button is held"},
+    {"right_up", "the right button was released in this frame"},
+    {"middle_click", "the same for the middle button"},
+    {"middle_down", "the middle button is held"},
+    {"middle_up", "the middle button was released in this frame"},
+    {"wheel_up", "the wheel was turned up in this frame"},
+    {"wheel_down", "the wheel was turned down in this frame"},
+    {"over_window", "the pointer is over the game's window (always true in full screen)"},
+};
+
+const ScriptFieldDoc kTouchpadFields[] = {
+    {"was_double_tap", "a double tap in this frame"},
+    {"is_pinching", "a pinch is going on"},
+    {"pinch_start_x1", "where the first finger was when the pinch began"},
+    {"pinch_start_y1", "the same downwards"},
+    {"pinch_start_x2", "where the second finger was when the pinch began"},
+    {"pinch_start_y2", "the same downwards"},
+    {"pinch_prev_x1", "the first finger in the frame before"},
+    {"pinch_prev_y1", "the same downwards"},
+    {"pinch_prev_x2", "the second finger in the frame before"},
+    {"pinch_prev_y2", "the same downwards"},
+    {"pinch_x1", "the first finger now"},
+    {"pinch_y1", "the same downwards"},
+    {"pinch_x2", "the second finger now"},
+    {"pinch_y2", "the same downwards"},
+};
+
 }  // namespace
+
+ScriptGlobal MouseScriptTable() {
+  return {.name = "mouse",
+          .registration = &RegisterMouseTable,
+          .about = "A table the engine writes before every `update`; fields a script adds are left alone.",
+          .fields = kMouseFields};
+}
+
+ScriptGlobal TouchpadScriptTable() {
+  return {.name = "touchpad",
+          .registration = &RegisterTouchpadTable,
+          .about =
+              "A table the engine writes before every `update`. The pinch fields are written only while "
+              "pinching and keep their values when the pinch ends.",
+          .fields = kTouchpadFields};
+}
 
 ScriptFunctionFamily InputScriptFunctions() {
   return {.title = "Input (`input_`, `kbd_`, `mouse_`, `simulate_`)",
@@ -183,9 +236,6 @@ ScriptFunctionFamily InputScriptFunctions() {
               "`\"left\"`, `\"f12\"`, ...); an unknown name is never pressed.",
           .functions = kInputFunctions};
 }
-
-void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
-void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }
 
 void WriteInputTables(lua_State* L) {
   InputTableValues values = GetInputTableValues();

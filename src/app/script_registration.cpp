@@ -79,10 +79,10 @@ const ScriptApi& GetEngineScriptApi() {
       DiagnosticsScriptFunctions(),
   };
   static const ScriptGlobal globals[] = {
-      {.name = "mouse", .registration = &RegisterMouseTable},
-      {.name = "touchpad", .registration = &RegisterTouchpadTable},
-      {.name = "dev_mode", .registration = &RegisterDevMode},
-      {.name = "brio", .registration = &RegisterBrioTable},
+      MouseScriptTable(),
+      TouchpadScriptTable(),
+      DevModeScriptValue(),
+      BrioScriptTable(),
   };
   static const ScriptApi api{kEngineClasses, families, globals};
   return api;
