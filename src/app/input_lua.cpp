@@ -178,8 +178,8 @@ void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
 void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }
 
 const ScriptFieldDoc kMouseFields[] = {
-    {"x", "the pointer's position in design units, rounded and held to the screen"},
-    {"y", "the same downwards"},
+    {"x", "the pointer's x in design units, rounded and held to the screen"},
+    {"y", "its y, the same way"},
     {"left_click", "the left button was pressed in this frame"},
     {"left_down", "the left button is held (also in the frame of a press and release together)"},
     {"left_up", "the left button was released in this frame"},
@@ -197,18 +197,18 @@ const ScriptFieldDoc kMouseFields[] = {
 const ScriptFieldDoc kTouchpadFields[] = {
     {"was_double_tap", "a double tap in this frame"},
     {"is_pinching", "a pinch is going on"},
-    {"pinch_start_x1", "where the first finger was when the pinch began"},
-    {"pinch_start_y1", "the same downwards"},
-    {"pinch_start_x2", "where the second finger was when the pinch began"},
-    {"pinch_start_y2", "the same downwards"},
-    {"pinch_prev_x1", "the first finger in the frame before"},
-    {"pinch_prev_y1", "the same downwards"},
-    {"pinch_prev_x2", "the second finger in the frame before"},
-    {"pinch_prev_y2", "the same downwards"},
-    {"pinch_x1", "the first finger now"},
-    {"pinch_y1", "the same downwards"},
-    {"pinch_x2", "the second finger now"},
-    {"pinch_y2", "the same downwards"},
+    {"pinch_start_x1", "the first finger's x when the pinch began"},
+    {"pinch_start_y1", "its y"},
+    {"pinch_start_x2", "the second finger's x when the pinch began"},
+    {"pinch_start_y2", "its y"},
+    {"pinch_prev_x1", "the first finger's x in the frame before"},
+    {"pinch_prev_y1", "its y"},
+    {"pinch_prev_x2", "the second finger's x in the frame before"},
+    {"pinch_prev_y2", "its y"},
+    {"pinch_x1", "the first finger's x now"},
+    {"pinch_y1", "its y"},
+    {"pinch_x2", "the second finger's x now"},
+    {"pinch_y2", "its y"},
 };
 
 }  // namespace

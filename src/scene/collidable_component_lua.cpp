@@ -49,7 +49,8 @@ constexpr auto kCollidableComponentMethods = JoinMethods(
          Method<&CollidableSetAutoSize>,
          {"boolean",
           "with true a box area covers the bounds of its entity's enabled components (not those excluded "
-          "from areas), now and whenever one of them is resized"}},
+          "from areas), now and whenever one of them is resized; a circle area takes half their width as its "
+          "radius when it is prepared"}},
     }),
     AreaScriptMethods<CollidableComponent>());
 

@@ -156,7 +156,7 @@ constexpr auto kEntityMethods = std::to_array<ScriptMethod>({
       "moves the entity under another one, which takes it over; under its own descendant it is the warning "
       "\"You can't move an entity ('...') under its own child ('...'). How could that even work?\" and "
       "nothing changes"}},
-    {"ChildrenCount", Method<&EntityChildrenCount>, {"→ integer", "the living children"}},
+    {"ChildrenCount", Method<&EntityChildrenCount>, {"→ integer", "the number of living children"}},
     {"FullPath",
      Method<&EntityFullPath>,
      {"→ text",

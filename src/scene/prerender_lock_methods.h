@@ -35,7 +35,9 @@ constexpr std::array<ScriptMethod, 7> PrerenderAndLockMethods() {
       {"IsInputLocked", FieldGetter<&Self::input_locked>, {"→ boolean", "input locked"}},
       {"LockUpdate",
        FieldSetter<&Self::update_locked>,
-       {"boolean", "no updates of what it holds while locked (its own transform still animates)"}},
+       {"boolean",
+        "nothing in it updates while locked (a scene still animates itself, takes input and recomputes "
+        "transforms)"}},
       {"IsUpdateLocked", FieldGetter<&Self::update_locked>, {"→ boolean", "update locked"}},
   }};
 }

@@ -241,31 +241,24 @@ constexpr const char* kGlobalsTitle = "Global tables and values";
 constexpr const char* kClassesTitle = "Classes";
 
 void WriteContents(const ScriptApi& api, std::span<const ReferenceAppendix> appendices, std::string* out) {
-  *out += std::string("- ") + Link(kFunctionsTitle) + ":";
-  const char* separator = " ";
-  for (const ScriptFunctionFamily& family : api.families) {
-    *out += separator + Link(Text(family.title));
-    separator = ", ";
-  }
-  *out += std::string("\n- ") + Link(kGlobalsTitle) + "\n- " + Link(kClassesTitle) + "\n";
+  *out += std::string("- ") + Link(kFunctionsTitle) + "\n";
+  for (const ScriptFunctionFamily& family : api.families) *out += "  - " + Link(Text(family.title)) + "\n";
+  *out += std::string("- ") + Link(kGlobalsTitle) + "\n- " + Link(kClassesTitle) + "\n";
   for (const ReferenceAppendix& appendix : appendices) *out += "- " + Link(appendix.title) + "\n";
   *out += "\n";
 }
 
 constexpr const char* kIntroduction =
-    "# Script API reference\n"
-    "\n"
-    "Everything the engine registers for scripts, in registration order. This file is written by\n"
-    "`brio-api-reference` (tools/api-reference) from the engine's registration tables and the text\n"
-    "kept beside each entry; change the text there and run the tool again. How arguments are read,\n"
-    "which errors end the game and how objects are owned: README, \"Script reference\".\n"
-    "\n";
+    "Everything the engine registers for scripts, in registration order. This file is written by "
+    "`brio-api-reference` (tools/api-reference) from the engine's registration tables and the text kept "
+    "beside "
+    "each entry: change the text there and run the tool again. How arguments are read, which errors end the "
+    "game and how objects are owned: the README's [Script reference](../README.md#script-reference).";
 
 constexpr const char* kClassesIntroduction =
-    "Each class level lists the methods and layout keys it adds; an object has those of every level\n"
-    "from GameClass down to its class, and a lower level's method replaces one of the same name\n"
-    "above it. Arguments are given after self: `entity:SetXY(x, y)`.\n"
-    "\n";
+    "Each class level lists the methods and layout keys it adds; an object has those of every level from "
+    "GameClass down to its class, and a lower level's method replaces one of the same name above it. "
+    "Arguments are given after self: `entity:SetXY(x, y)`.";
 
 }  // namespace
 
@@ -286,18 +279,18 @@ std::vector<std::string> FindMissingReferenceEntries(const ScriptApi& api, lua_S
 }
 
 std::string WriteScriptReference(const ScriptApi& api, std::span<const ReferenceAppendix> appendices) {
-  std::string out = kIntroduction;
+  std::string out = "# Script API reference\n\n" + Paragraphs(kIntroduction) + "\n\n";
   WriteContents(api, appendices, &out);
   out += std::string("## ") + kFunctionsTitle + "\n\n";
   for (const ScriptFunctionFamily& family : api.families) WriteFamily(family, &out);
   out += std::string("## ") + kGlobalsTitle + "\n\n";
   for (const ScriptGlobal& global : api.globals) WriteGlobal(global, &out);
-  out += std::string("## ") + kClassesTitle + "\n\n" + kClassesIntroduction;
-  out += "Constructors, in registration order: ";
+  out += std::string("## ") + kClassesTitle + "\n\n" + Paragraphs(kClassesIntroduction) + "\n\n";
+  std::string constructors = "Constructors, in registration order: ";
   for (size_t i = 0; i < api.classes.size(); ++i) {
-    out += (i ? ", " : "") + Code(std::string("NewCpp") + api.classes[i].info->name);
+    constructors += (i ? ", " : "") + Code(std::string("NewCpp") + api.classes[i].info->name);
   }
-  out += ".\n\n";
+  out += Paragraphs(constructors + ".") + "\n\n";
   for (const ScriptClassInfo* level : ListedLevels(api)) WriteClassLevel(*level, api, &out);
   for (const ReferenceAppendix& appendix : appendices) {
     out += std::string("## ") + appendix.title + "\n\n" + appendix.markdown;

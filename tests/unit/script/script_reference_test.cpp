@@ -86,12 +86,13 @@ TEST(ScriptReferenceTest, WritesFamiliesGlobalsClassLevelsAndAppendices) {
   Api complete(true);
   const ReferenceAppendix appendices[] = {{"Key names", "| name |\n|---|\n| `tab` |\n"}};
   std::string reference = WriteScriptReference(complete.api, appendices);
-  EXPECT_NE(
-      reference.find("- [Global functions](#global-functions): [Picks (`p_`)](#picks-p_), [Others](#others)\n"
-                     "- [Global tables and values](#global-tables-and-values)\n"
-                     "- [Classes](#classes)\n"
-                     "- [Key names](#key-names)\n"),
-      std::string::npos)
+  EXPECT_NE(reference.find("- [Global functions](#global-functions)\n"
+                           "  - [Picks (`p_`)](#picks-p_)\n"
+                           "  - [Others](#others)\n"
+                           "- [Global tables and values](#global-tables-and-values)\n"
+                           "- [Classes](#classes)\n"
+                           "- [Key names](#key-names)\n"),
+            std::string::npos)
       << reference;
   size_t body = reference.find("## Global functions\n");
   ASSERT_NE(body, std::string::npos) << reference;
