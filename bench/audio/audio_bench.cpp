@@ -25,7 +25,8 @@ int BenchClock(lua_State* L) {
   return 1;
 }
 
-const brio::ScriptFunction kBenchFunctions[] = {{"bench_clock", brio::Native<&BenchClock>}};
+const brio::ScriptFunction kBenchFunctions[] = {
+    {"bench_clock", brio::Native<&BenchClock>, {"→ seconds", "the benchmark's clock"}}};
 
 }  // namespace
 

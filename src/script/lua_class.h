@@ -37,11 +37,15 @@ class MethodDoor {
 };
 
 // One script method of a class level: its name, the door that runs its binding and its reference
-// text (arguments after self → results, and what it does).
+// text (arguments after self → results, and what it does), which every entry must give. The empty
+// method only fills joined tables before they are copied into.
 struct ScriptMethod {
+  constexpr ScriptMethod() = default;
+  constexpr ScriptMethod(const char* method_name, MethodDoor method_door, ScriptDoc reference)
+      : name(method_name), door(method_door), doc(reference) {}
   const char* name = nullptr;
   MethodDoor door;
-  ScriptDoc doc = {};
+  ScriptDoc doc;
 };
 
 // How a class level reads its keys from a layout table, writes them into one (the table is on

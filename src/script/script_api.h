@@ -40,10 +40,14 @@ class NativeFunction {
 template <lua_CFunction Body>
 inline constexpr NativeFunction Native{&NativeEntry<Body>};
 
+// A global function: its name, its door and its reference text, which every entry must give (the
+// reference tool refuses an empty one).
 struct ScriptFunction {
+  constexpr ScriptFunction(const char* function_name, NativeFunction door, ScriptDoc reference)
+      : name(function_name), function(door), doc(reference) {}
   const char* name;
   NativeFunction function;
-  ScriptDoc doc = {};
+  ScriptDoc doc;
 };
 
 // A family of global functions in registration order, with the heading of its section in the

@@ -61,7 +61,7 @@ int LineOfFirstDifference(const std::string& a, const std::string& b) {
   return 1 + int(std::count(a.begin(), end_a, '\n'));
 }
 
-int Check(const std::string& reference, const char* path) {
+int Check(const std::string& reference, const char* path, const char* program) {
   bool found = false;
   std::string stored = ReadWholeFile(path, &found);
   if (!found) {
@@ -71,8 +71,8 @@ int Check(const std::string& reference, const char* path) {
   if (stored == reference) return 0;
   std::fprintf(stderr,
                "brio-api-reference: %s is stale (first difference at line %d); write it again with\n"
-               "  brio-api-reference > %s\n",
-               path, LineOfFirstDifference(stored, reference), path);
+               "  %s > %s\n",
+               path, LineOfFirstDifference(stored, reference), program, path);
   return 1;
 }
 
@@ -91,7 +91,7 @@ int Run(int argc, char** argv) {
   if (!missing.empty()) return 1;
   const ReferenceAppendix appendices[] = {KeyNamesAppendix()};
   std::string reference = WriteScriptReference(api, appendices);
-  if (check) return Check(reference, argv[2]);
+  if (check) return Check(reference, argv[2], argv[0]);
   std::fwrite(reference.data(), 1, reference.size(), stdout);
   return 0;
 }

@@ -14,8 +14,9 @@ int Answer(lua_State* L) {
   return 1;
 }
 
-const ScriptFunction kFirstFamily[] = {{"first_answer", Native<&Answer>}, {"print", Native<&Answer>}};
-const ScriptFunction kSecondFamily[] = {{"second_answer", Native<&Answer>}};
+const ScriptFunction kFirstFamily[] = {{"first_answer", Native<&Answer>, {"→ 42", "answers"}},
+                                       {"print", Native<&Answer>, {"→ 42", "answers too"}}};
+const ScriptFunction kSecondFamily[] = {{"second_answer", Native<&Answer>, {"→ 42", "answers"}}};
 
 TEST(ScriptApiTest, RegistersClassesFamiliesAndTablesInOrder) {
   ScopedScriptState state;
