@@ -100,7 +100,8 @@ const ScriptFunction kDiagnosticsFunctions[] = {
     {"print",
      Native<&Print>,
      {"text",
-      "a line on standard output and in the developer console (only the first argument; nothing is logged)"}},
+      "writes the text and a line feed to standard output, and keeps it for the developer console (only the "
+      "first argument; nothing is logged)"}},
     {"msg",
      Native<&Msg>,
      {"text, [id]",

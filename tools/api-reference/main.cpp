@@ -32,7 +32,8 @@ ReferenceAppendix KeyNamesAppendix() {
       "`Z`\n"
       "or a digit `0` ... `9` (a small letter reads as its capital), or by one of the names below, in\n"
       "exactly this case. An unknown name is never pressed. The code is the engine's key code (the Windows\n"
-      "virtual-key number).\n"
+      "virtual-key number). Which key each name is, and which names no key sends here: the README's\n"
+      "[Key names](../README.md#key-names).\n"
       "\n"
       "| name | code |\n|---|---|\n";
   for (const KeyName& key : keys)
