@@ -47,14 +47,28 @@ int NetOutput(lua_State* L) {
 }
 
 const ScriptFunction kNetFunctions[] = {
-    {"net_open_web", Native<&NetOpenWeb>}, {"net_get", Native<&PushZero>},
-    {"net_post_begin", Native<&PushZero>}, {"net_post_value", Native<&PushFalse>},
-    {"net_post_end", Native<&PushFalse>},  {"net_status", Native<&NetStatus>},
-    {"net_output", Native<&NetOutput>},    {"net_release", Native<&PushFalse>},
+    {"net_open_web",
+     Native<&NetOpenWeb>,
+     {"url",
+      "logs \"net_open_web: url\"; an address starting with `http://`, `https://` or `mailto:` is opened by "
+      "the desktop (`xdg-open`, the address as its one argument) after the game's window is minimised; "
+      "anything else is only logged"}},
+    {"net_get", Native<&PushZero>, {"three strings → 0", "no request is made"}},
+    {"net_post_begin", Native<&PushZero>, {"three strings → 0", "no request is made"}},
+    {"net_post_value", Native<&PushFalse>, {"id, key, value → false", "the id is unknown"}},
+    {"net_post_end", Native<&PushFalse>, {"id, [flag] → false", "the id is unknown"}},
+    {"net_status", Native<&NetStatus>, {"id → `\"error\"`", "every id is unknown"}},
+    {"net_output", Native<&NetOutput>, {"id, [as text = true] → nil", "the id is unknown"}},
+    {"net_release", Native<&PushFalse>, {"id → false", "the id is unknown"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily NetScriptFunctions() { return kNetFunctions; }
+ScriptFunctionFamily NetScriptFunctions() {
+  return {.title = "Network (`net_`)",
+          .about =
+              "Only `net_open_web` acts; the request functions never make a request, so every id is unknown.",
+          .functions = kNetFunctions};
+}
 
 }  // namespace brio
