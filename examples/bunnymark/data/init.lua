@@ -1,15 +1,19 @@
 -- Bunnymark for the Brio engine: N sprites moved in Lua and drawn with gfx_render_sprite, with the
--- sprite, motion, window and frame counts of the LÖVE version beside it (../love).
+-- sprite, motion, window and frame counts of the LÖVE version in bench/bunnymark/love. The
+-- sprite data/bunny.png is made by ../make-images.sh. There is no frame cap (fps_limit = 0), and a
+-- log receives the benchmark's result line.
 --
--- Settings: data/bench.lua, when present, sets the global bunnymark_settings = {n = .., frames =
--- .., warmup = ..} (bench/run-bunnymark.sh writes one per run); otherwise 10000 sprites, 300
--- timed frames after 30 warm-up frames. The sprite data/bunny.png is made by ../make_sprite.sh.
+-- Played as an example, it starts with 1000 bunnies and adds more while the left mouse button is
+-- held, with their count and the frame rate at the top of the screen.
 --
--- Each frame the engine gathers input, calls update (the fixed bunnymark step: move, gravity,
--- bounce off the window edges), calls render (one gfx_render_sprite per bunny), and presents.
--- The clock seen by scripts counts milliseconds, so every figure is taken over blocks of ten
--- frames: a block's time divided by ten. Per-frame mean is exact; medians and p95 are over the
--- blocks. After the timed frames one line goes to the log (log.txt) and the game ends:
+-- As the benchmark: data/bench.lua, when present, sets the global bunnymark_settings = {n = ..,
+-- frames = .., warmup = ..} (bench/run-bunnymark.sh writes one per run; a missing figure is 10000
+-- sprites, 300 timed frames after 30 warm-up frames). Each frame the engine gathers input, calls
+-- update (the fixed bunnymark step: move, gravity, bounce off the window edges), calls render (one
+-- gfx_render_sprite per bunny), and presents. The clock seen by scripts counts milliseconds, so
+-- every figure is taken over blocks of ten frames: a block's time divided by ten. Per-frame mean is
+-- exact; medians and p95 are over the blocks. After the timed frames one line goes to the log
+-- (log.txt) and the game ends:
 --   bunnymark N=.. frames=.. mean_ms=.. median_ms=.. p95_ms=..   (update + render)
 --   followed by per-phase medians and the whole-frame times (update to update, present included).
 
@@ -18,8 +22,10 @@ local GRAVITY = 0.5
 local SPRITE = "bunny.png"
 local SPRITE_W, SPRITE_H = 26, 37
 local BLOCK = 10
+local START_BUNNIES, ADDED_PER_FRAME = 1000, 100  -- played as an example
 
 local cfg = {n = 10000, frames = 300, warmup = 30}
+local benchmark = false         -- data/bench.lua asked for a measured run
 local bunnies = {}
 local frame = 0                 -- updates so far
 local stamps = {}               -- clock at the start of each timed frame's update, and one more
@@ -28,14 +34,14 @@ local renderStart
 
 local function readSettings()
   if file_exists("bench.lua") then file_load_lua("bench.lua") end
+  benchmark = bunnymark_settings ~= nil
   for key, value in pairs(bunnymark_settings or {}) do cfg[key] = value end
   cfg.frames = math.max(BLOCK, cfg.frames - cfg.frames % BLOCK)
 end
 
--- n bunnies, each a table {x, y, vx, vy}, random position inside the window.
-local function newBunnies(n)
-  local bs = {}
-  for i = 1, n do
+-- n more bunnies, each a table {x, y, vx, vy}, random position inside the window.
+local function addBunnies(bs, n)
+  for i = #bs + 1, #bs + n do
     bs[i] = {
       x = math.random() * (W - SPRITE_W),
       y = math.random() * (H - SPRITE_H),
@@ -43,7 +49,6 @@ local function newBunnies(n)
       vy = math.random() * 10 - 5,
     }
   end
-  return bs
 end
 
 -- One fixed step: move, gravity, bounce off the window edges (classic rules).
@@ -115,10 +120,23 @@ end
 function init()
   readSettings()
   math.randomseed(42)
-  bunnies = newBunnies(cfg.n)
+  addBunnies(bunnies, benchmark and cfg.n or START_BUNNIES)
+end
+
+-- Played as an example: more bunnies while the left button is held, and no timing.
+local function playUpdate()
+  if mouse.left_down then addBunnies(bunnies, ADDED_PER_FRAME) end
+  step(bunnies)
+end
+
+local function drawCount()
+  gfx_render_box(0, 0, W, 26, 0.7, 0, "000000")
+  gfx_render_simple_text(10, 9, string.format("%d bunnies    %d fps    hold the left mouse button to add more",
+                                              #bunnies, timer_fps()))
 end
 
 function update(dt)
+  if not benchmark then return playUpdate() end
   local t0 = timer_time()
   frame = frame + 1
   local k = frame - cfg.warmup
@@ -141,6 +159,7 @@ function render()
     local b = bs[i]
     draw(image, nil, b.x, b.y)
   end
+  if not benchmark then return drawCount() end
   local k = frame - cfg.warmup
   if k >= 1 and k <= cfg.frames then drw[k] = (timer_time() - t0) * 1000 end
 end
