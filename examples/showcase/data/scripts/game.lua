@@ -32,10 +32,10 @@ local function add_ring(x, y, colour)
   ring:SetKillTimer(0.4)
 end
 
--- The points won, rising from the orb and fading out.
+-- The points won, rising above the orb and fading out.
 local function add_points(x, y, text, colour)
   local entity = ui.label(play_layer, x, y, "hud28", text, colour)
-  entity:SetY(string.format("0=%d 0.8=%d", y, y - 70))
+  entity:SetY(string.format("0=%d 0.8=%d", y - 30, y - 100))
   entity:SetAlpha("0=1 0.5=1 0.8=0")
   entity:SetKillTimer(0.8)
 end
@@ -147,8 +147,6 @@ local function start_round()
   if round then
     for _, orb in ipairs(round.orbs) do orb:Kill() end
   end
-  -- The clock differs from run to run in a window, and not under brio-headless.
-  math.randomseed(math.floor(timer_systime() * 1000) % 2147483647)
   round = {elapsed = 0, score = 0, combo = 1, last_pop = -10, orbs = {}, spawn_in = 0.3, next_tick = 5}
   over_layer:SetEnabled(false)
   update_hud()
