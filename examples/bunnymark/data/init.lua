@@ -3,7 +3,7 @@
 -- sprite data/bunny.png is made by ../make-images.sh. There is no frame cap (fps_limit = 0), and a
 -- log receives the benchmark's result line.
 --
--- Played as an example, it starts with 1000 bunnies and adds more while the left mouse button is
+-- Played as an example, it starts with 100 bunnies and adds more while the left mouse button is
 -- held, with their count and the frame rate at the top of the screen.
 --
 -- As the benchmark: data/bench.lua, when present, sets the global bunnymark_settings = {n = ..,
@@ -22,7 +22,7 @@ local GRAVITY = 0.5
 local SPRITE = "bunny.png"
 local SPRITE_W, SPRITE_H = 26, 37
 local BLOCK = 10
-local START_BUNNIES, ADDED_PER_FRAME = 1000, 100  -- played as an example
+local START_BUNNIES, ADDED_PER_FRAME = 100, 100  -- played as an example
 
 local cfg = {n = 10000, frames = 300, warmup = 30}
 local benchmark = false         -- data/bench.lua asked for a measured run
