@@ -8,10 +8,12 @@
 #   data/gfx/ui/star.png      an 8 x 8 soft white dot
 #   data/gfx/game/orb.png     a 64 x 64 white orb with a soft rim, tinted by the game
 #   data/gfx/game/ring.png    a 64 x 64 white ring, the shock wave of a popped orb
+#   data/gfx/particles/spark.png  a 16 x 16 white soft dot that particles tint
+#   data/gfx/particles/ring.png   a 24 x 24 ring whose pixels give a shape-mask emitter its points
 set -euo pipefail
 cd "$(dirname "$0")/data"
 im=/usr/bin/convert
-mkdir -p images gfx/ui gfx/game
+mkdir -p images gfx/ui gfx/game gfx/particles
 "$im" -size 32x32 radial-gradient:'#ffb040'-'#ff804000' -strip PNG32:images/ball.png
 
 "$im" \( -size 4x128 gradient:'#04061a'-'#16204c' \) \( -size 4x128 gradient:'#16204c'-'#3c1b4e' \) -append \
@@ -30,3 +32,6 @@ trap 'rm -rf "$work"' EXIT
 "$im" "$work/shade.png" "$work/alpha.png" -alpha off -compose CopyOpacity -composite -strip PNG32:gfx/game/orb.png
 "$im" -size 64x64 xc:none -fill none -stroke white -strokewidth 4 -draw 'circle 31.5,31.5 31.5,5' -blur 0x1 \
   -strip PNG32:gfx/game/ring.png
+"$im" -size 16x16 radial-gradient:white-'#ffffff00' -strip PNG32:gfx/particles/spark.png
+"$im" -size 24x24 xc:black -fill none -stroke white -strokewidth 2 -draw 'circle 11.5,11.5 11.5,2' \
+  -strip PNG32:gfx/particles/ring.png

@@ -119,7 +119,7 @@ int EntitySetClipping(Entity& self, lua_State* L) {
   float center_x = CheckClipNumber(L, 7, "clipping CX");
   float center_y = CheckClipNumber(L, 8, "clipping CY");
   auto* reference = static_cast<Entity*>(LiveObjectAt(L, 9, Entity::kScriptClass));
-  if (!reference) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!reference) RaiseObjectArgumentError(L, 9, Entity::kScriptClass);
   int32_t left = ClipInt(clip_x), top = ClipInt(clip_y);
   int32_t right = ClipInt(float(double(left) + ClipInt(width)));
   int32_t bottom = ClipInt(float(double(top) + ClipInt(height)));

@@ -2,8 +2,11 @@
 // finaliser and the dispatcher's fatal error.
 #include "script/script_class.h"
 
+#include <cstdio>
+
 #include "base/report.h"
 #include "base/report_sources.h"
+#include "script/call_description.h"
 
 namespace brio {
 namespace {
@@ -58,6 +61,19 @@ void CheckMethodLevels(const ScriptClassInfo& info) {
   }
 }
 
+// The collector only sees the small tables of engine objects. A scene the script drops holds its
+// layers and entities, whose tables the registry keeps until the scene's finaliser deletes them,
+// so they count as live for one more cycle; left to its own pace (the next cycle when the heap has
+// doubled) the collector then waits longer each cycle, and dropped scenes pile up. Steps in
+// proportion to the engine bytes made keep the cycles coming, whatever the tables weigh.
+void StepCollectorForEngineBytes(lua_State* L, size_t engine_bytes) {
+  static size_t owed = 0;  // bytes not yet paid for, less than a step's kilobyte
+  owed += engine_bytes;
+  if (owed < 1024) return;
+  lua_gc(L, LUA_GCSTEP, static_cast<int>(owed / 1024));
+  owed %= 1024;
+}
+
 int FinaliseScriptObject(lua_State* L) {
   ScriptObjectSlot* slot = SlotAt(L, 1);
   // A disowned userdata has no metatable: its object belongs to the engine.
@@ -69,11 +85,34 @@ int FinaliseScriptObject(lua_State* L) {
   return 0;
 }
 
+// The first line is the text every such report has carried; the next says what the first argument
+// really was, since a method called with a dot, e.SetXY(10, 20), gets no object at all.
 void ReportDeletedObjectCall(lua_State* L, const ScriptClassInfo& level) {
   const auto* method = static_cast<const ScriptMethod*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const char* name = method && method->name ? method->name : "?";
+  char given[96], where[256], at[272] = "", detail[640];
+  DescribeScriptValue(L, 1, given, sizeof given);
+  DescribeCallerPosition(L, where, sizeof where);
+  if (where[0]) std::snprintf(at, sizeof at, " at %s", where);
+  const ScriptClassInfo* made_as = nullptr;
+  ObjectState state = ObjectStateAt(L, 1, &made_as);
+  if (state == ObjectState::kDeleted) {
+    std::snprintf(detail, sizeof detail,
+                  "%s was called%s on %s: the engine had deleted it (killed and pruned, or with its owner).",
+                  name, at, given);
+  } else if (state == ObjectState::kLive) {
+    std::snprintf(detail, sizeof detail,
+                  "%s was called%s on %s, which is no %s: the method was taken from another object.", name,
+                  at, given, level.name);
+  } else {
+    std::snprintf(detail, sizeof detail,
+                  "%s was called%s without its object, given %s in its place. Call a method with a "
+                  "colon, object:%s(...), not with a dot, object.%s(...).",
+                  name, at, given, name, name);
+  }
   ReportError(report_source::kClassBinding, __LINE__,
-              "Trying to call method '%s' from a deleted C++ object of %s type",
-              method && method->name ? method->name : "?", level.name);
+              "Trying to call method '%s' from a deleted C++ object of %s type\n%s", name, level.name,
+              detail);
 }
 
 }  // namespace brio

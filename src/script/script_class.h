@@ -137,10 +137,15 @@ int FinaliseScriptObject(lua_State* L);
 // the door checks the object against the binding's class and names it in its fatal error.
 void CheckMethodLevels(const ScriptClassInfo& info);
 
+// Tells the collector that a new script-owned object holds `engine_bytes` of memory it cannot
+// see: it does that much collector work, as if the script had allocated those bytes.
+void StepCollectorForEngineBytes(lua_State* L, size_t engine_bytes);
+
 // NewCpp<T>: a new T with its default constructor, returned as a script-owned table.
 template <class T>
 int ConstructScriptObject(lua_State* L) {
   PushNewObjectTable(L, new T(), T::kScriptClass);
+  StepCollectorForEngineBytes(L, sizeof(T));
   return 1;
 }
 

@@ -1,7 +1,8 @@
 -- The game: for thirty seconds orbs of three sizes appear, drift and fade; a click pops one for its
 -- points (the smaller, the more), and pops in quick succession build a combo that multiplies them.
--- Each pop rings out, shows its points rising and plays a sound. When the time is up a panel gives
--- the score; a new best score is saved. Esc goes back to the menu.
+-- Each pop throws out sparks (a particle effect), rings out, shows its points rising and plays a
+-- sound. When the time is up a panel gives the score; a new best score is saved and celebrated
+-- with two fountains of sparks. Esc goes back to the menu.
 game = {}
 
 local ROUND_SECONDS = 30
@@ -32,6 +33,12 @@ local function add_ring(x, y, colour)
   ring:SetKillTimer(0.4)
 end
 
+-- A particle effect of data/fx at (x, y), gone once its particles are.
+local function add_sparks(x, y, file)
+  local sparks = ui.new_entity(play_layer, x, y)
+  ui.attach(sparks, "ParticleComponent", {particle = file, killWhenFinished = true})
+end
+
 -- The points won, rising above the orb and fading out.
 local function add_points(x, y, text, colour)
   local entity = ui.label(play_layer, x, y, "hud28", text, colour)
@@ -58,6 +65,7 @@ local function pop(orb)
   round.score = round.score + points
   local x, y = orb:XY()
   add_ring(x, y, orb.kind.colour)
+  add_sparks(x, y, "fx/pop.fx")
   add_points(x, y, round.combo > 1 and string.format("+%d  x%d", points, round.combo) or "+" .. points,
              orb.kind.colour)
   snd_play_sound("pop", 80)
@@ -134,6 +142,8 @@ local function end_round()
   if best then
     save_best_score(round.score)
     snd_play_sound("best")
+    add_sparks(150, 620, "fx/fanfare.fx")
+    add_sparks(874, 620, "fx/fanfare.fx")
   end
   over.score:SetText("Score " .. round.score)
   over.best:SetText(best and "A new best score!" or best_score > 0 and "Best score: " .. best_score or "")

@@ -1,6 +1,6 @@
 -- The engine tour: each of the engine's features on one screen, in sections that each build their
 -- part once, then update and draw it: immediate drawing, the scene graph, the drawing components,
--- areas and visual components, sound, video and text. Tab shows the text page, Esc goes back to
+-- areas and visual components, sound, video, particle effects and text. Tab shows the text page, Esc goes back to
 -- the menu. The tour is built the first time it is shown.
 tour = {}
 
@@ -278,6 +278,27 @@ do
     add_video(layer, 212, 530, {video = "video/loop", fullscreen = false, loop = true})
     local orb = add_video(layer, 0, 0, {video = "video/orb", fullscreen = false, loop = true, alphaChannel = true})
     orb:CppDeserialize({x = "loop ping cosine 0=200 6=900", y = "loop ping cosine 0=330 2.5=430"})
+  end)
+end
+
+-- Particle effects ----------------------------------------------------------------------------
+-- Three particle components, each holding an effect file of data/fx: a fire flowing upwards, a
+-- burst thrown out every two seconds, and sparks born on the pixels of a ring image. The fire's
+-- entity sways, and its particles stay behind in the layer's space as it moves.
+do
+  local function add_effect(layer, id, file, x, y)
+    local entity = ui.new_entity(layer, x, y, id)
+    local effect = ui.attach(entity, "ParticleComponent", {particle = file})
+    effect:CppDeserializeEnd()
+    return entity
+  end
+
+  sections[#sections + 1] = scene_section(function(scene)
+    local layer = ui.new_layer(scene, "particles")
+    local fire = add_effect(layer, "fire", "fx/fire.fx", 560, 150)
+    fire:SetX("loop ping cosine 0=540 2=580")
+    add_effect(layer, "burst", "fx/burst.fx", 660, 85)
+    add_effect(layer, "ring", "fx/ring.fx", 760, 90)
   end)
 end
 
