@@ -64,7 +64,8 @@ for script in "$runs"/*.txt; do
     log_has_in_order "$log" "${expected[@]}"
   fi
   for capture in $(directive audible "$script"); do
-    peak=$(sox "$capture" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
+    [ -f "$capture" ] || { fail "no sound capture $capture"; continue; }
+    peak=$(sox "$capture" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }') || true
     awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.01) }' || fail "$capture is silent (peak ${peak:-none})"
   done
   shots=$(find "$XDG_DATA_HOME" -type d -name screenshots | head -n 1)
