@@ -18,7 +18,7 @@ uint32_t ScreenImage::At(int x, int y) const {
 bool ReadPng(const std::string& path, ScreenImage* image) {
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<uint8_t, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
-                                                  stbi_image_free);
+                                                   stbi_image_free);
   if (!pixels) return false;
   image->width = width;
   image->height = height;
@@ -65,9 +65,9 @@ GoldenVerdict CompareWithGolden(const ScreenImage& image, const std::string& gol
                        Written(actual_path, image)};
   }
   if (golden.width != image.width || golden.height != image.height) {
-    return {false, golden_path + " is " + std::to_string(golden.width) + " x " + std::to_string(golden.height) +
-                       ", this run drew " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                       ": " + Written(actual_path, image)};
+    return {false, golden_path + " is " + std::to_string(golden.width) + " x " +
+                       std::to_string(golden.height) + ", this run drew " + std::to_string(image.width) +
+                       " x " + std::to_string(image.height) + ": " + Written(actual_path, image)};
   }
   int differing = CountDifferingPixels(golden, image);
   if (differing <= image.width * image.height / 200) return {true, ""};
