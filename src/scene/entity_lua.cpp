@@ -11,7 +11,7 @@ namespace {
 
 void ReadEntityLayout(Entity& self, lua_State* L) {
   for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    ReadLayoutHandler(L, kMouseHandlerNames[i], &self.mouse_handlers[i]);
+    if (const char* name = GetStringField(L, kMouseHandlerNames[i])) self.SetMouseLayerFunction(i, name);
   }
   ReadLayoutBool(L, "followMouse", &self.follow_mouse);
   if (HasNumberField(L, "killTimer")) {
@@ -24,7 +24,7 @@ void WriteEntityLayout(Entity& self, lua_State* L) { WriteLayoutBool(L, "followM
 
 void FindEntityCallbacks(Entity& self, lua_State*) {
   for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    self.mouse_handlers[i].has_method = HasLuaFunction(&self, kMouseHandlerNames[i]);
+    self.SetMouseMethod(i, HasLuaFunction(&self, kMouseHandlerNames[i]));
   }
   self.has_on_update = HasLuaFunction(&self, "OnUpdate");
   self.has_on_render = HasLuaFunction(&self, "OnRender");

@@ -16,7 +16,9 @@ float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
 
 void ReadGameClassLayout(GameClass& self, lua_State* L) {
   if (const char* text = GetStringField(L, "id")) self.id = text;
-  ReadLayoutBool(L, "enabled", &self.enabled);
+  bool enabled = self.enabled;
+  ReadLayoutBool(L, "enabled", &enabled);
+  self.StoreEnabled(enabled);
   ReadLayoutNumber(L, "z", &self.z_index);
   ReadLayoutNumber(L, "zIndex", &self.z_index);
   ReadLayoutAnimatable(L, "x", &self.x);

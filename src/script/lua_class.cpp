@@ -137,14 +137,12 @@ ObjectState ObjectStateAt(lua_State* L, int index, const ScriptClassInfo** made_
 }
 
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class) {
-  lua_newtable(L);
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
   object->slot_ = slot;
   luaL_getmetatable(L, script_class.name);
   lua_setmetatable(L, -2);
-  lua_rawseti(L, -2, 0);
-  RegisterScriptMethods(L, script_class);
+  PushObjectTable(L, script_class);
 }
 
 void RaiseObjectArgumentError(lua_State* L, int index, const ScriptClassInfo& kind) {

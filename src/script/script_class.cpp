@@ -3,6 +3,7 @@
 #include "script/script_class.h"
 
 #include <cstdio>
+#include <string>
 
 #include "base/report.h"
 #include "base/report_sources.h"
@@ -24,9 +25,17 @@ void RunLayoutLevels(LuaClass& object, const ScriptClassInfo& info, LayoutHookFu
   }
 }
 
-}  // namespace
+// How many methods the levels of `info` list together (names listed twice counted twice).
+int ScriptMethodCount(const ScriptClassInfo& info) {
+  int count = 0;
+  for (const ScriptClassInfo* level = &info; level; level = level->base) count += int(level->methods.size());
+  return count;
+}
 
-void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
+// The methods of every level of `info` as one table (name → closure), a later level's method
+// replacing an earlier one of the same name.
+void PushClassMethods(lua_State* L, const ScriptClassInfo& info) {
+  lua_createtable(L, 0, ScriptMethodCount(info));
   const ScriptClassInfo* levels[kMaxClassLevels];
   int count = ScriptClassLevels(info, levels, kMaxClassLevels);
   for (int level = 0; level < count; ++level) {
@@ -37,6 +46,45 @@ void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info) {
       lua_setfield(L, -2, methods[i].name);
     }
   }
+}
+
+// The maker of the tables of `info`'s objects: a script function of the slot userdata returning
+// {[0] = slot, Name = closure, ...}, compiled from one table constructor at the first object of
+// the class and kept in the registry under the class record. Every object of the class shares
+// the class's closures, so making an object allocates none and a call site sees one function
+// whichever object it calls (LuaJIT's traces then stay on one path); the constructor fills a
+// table sized for its fields at once, where copying them one by one through the C API cost an
+// object some microseconds.
+void PushObjectTableMaker(lua_State* L, const ScriptClassInfo& info) {
+  lua_pushlightuserdata(L, const_cast<ScriptClassInfo*>(&info));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(L, -1)) return;
+  lua_pop(L, 1);
+  PushClassMethods(L, info);
+  std::string source = "local m = ...\nreturn function(slot) return {[0] = slot";
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    std::string name = lua_tostring(L, -2);  // the engine's own method names: no quotes in them
+    source += ", [\"" + name + "\"] = m[\"" + name + "\"]";
+    lua_pop(L, 1);
+  }
+  source += "} end";
+  if (luaL_loadbuffer(L, source.data(), source.size(), "=object table") != 0)
+    ReportError(report_source::kClassBinding, __LINE__, "The tables of %s cannot be made: %s", info.name,
+                lua_tostring(L, -1));
+  lua_insert(L, -2);
+  lua_call(L, 1, 1);
+  lua_pushlightuserdata(L, const_cast<ScriptClassInfo*>(&info));
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+void PushObjectTable(lua_State* L, const ScriptClassInfo& info) {
+  PushObjectTableMaker(L, info);
+  lua_insert(L, -2);
+  lua_call(L, 1, 1);
 }
 
 void ReadLayout(LuaClass& object, const ScriptClassInfo& info, lua_State* L) {
