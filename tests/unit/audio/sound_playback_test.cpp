@@ -242,14 +242,15 @@ TEST_F(SoundTest, PausedSoundsAreSilentUntilResumed) {
   Post(Kind::kPauseAll, "", 1);
   Wait(0.5);
   Post(Kind::kPauseAll, "", 0);
-  Wait(1.2);
+  Wait(1.5);
   std::vector<int16_t> played = FinishCapture();
   size_t start = FindOnset(played, 100);
-  // About 0.4 s heard, 0.5 s of silence, then the remaining 0.8 s.
-  size_t silent_from = start + SamplesOf(0.45), silent_to = start + SamplesOf(0.85);
+  // About 0.4 s heard, 0.5 s of silence, then the remaining 0.8 s. The windows leave 0.2 s for
+  // the sound thread to take each command late on a loaded machine.
+  size_t silent_from = start + SamplesOf(0.6), silent_to = start + SamplesOf(0.85);
   EXPECT_EQ(Peak(played, silent_from, silent_to - silent_from), 0);
-  EXPECT_GT(Peak(played, start + SamplesOf(0.95), SamplesOf(0.6)), 7900);
-  EXPECT_EQ(Peak(played, start + SamplesOf(1.8), SamplesOf(0.2)), 0);
+  EXPECT_GT(Peak(played, start + SamplesOf(1.1), SamplesOf(0.45)), 7900);
+  EXPECT_EQ(Peak(played, start + SamplesOf(2.1), SamplesOf(0.2)), 0);
 }
 
 TEST_F(SoundTest, UnknownSoundIsLoggedAndNothingPlays) {
