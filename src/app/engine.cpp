@@ -3,7 +3,6 @@
 #include "app/engine.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "app/brio_table_lua.h"
@@ -107,7 +106,7 @@ bool Engine::BrioInit() {
   storage.MountData(mounts);
 
   timer_.Start(GetPlatform().GetTicks());
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(static_cast<unsigned>(GetPlatform().GetCalendarSeconds()));
 
   // gfx_full_screen's way to the window shell: only an existing window can be toggled.
   SetFullScreenToggleRequest([this] {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 namespace brio {
@@ -64,6 +65,8 @@ Platform* g_current = nullptr;
 Platform& GetPlatform() { return g_current ? *g_current : g_fallback; }
 
 void SetPlatform(Platform* platform) { g_current = platform; }
+
+int64_t Platform::GetCalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 uint64_t GetSystemMilliseconds() {
   timespec now{};

@@ -79,6 +79,10 @@ class Platform {
   // 64 bits wide: a 32-bit count would wrap after 49.7 days), and sleeping.
   virtual uint64_t GetTicks() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
+  // The calendar in seconds since 1970, which seeds the process's random numbers at start; the
+  // test platform's calendar moves with its virtual clock, so a headless run draws the same
+  // random numbers every time.
+  virtual int64_t GetCalendarSeconds();
 
   // The one main window. Create returns false (and leaves no window) on failure.
   virtual bool CreateMainWindow(const WindowSettings& settings) = 0;

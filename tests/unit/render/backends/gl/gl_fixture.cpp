@@ -2,9 +2,6 @@
 // screen read-back; and the golden-image comparison.
 #include "gl_fixture.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -15,11 +12,6 @@
 #include "render/texture_manager.h"
 
 namespace brio::testing {
-
-uint32_t ScreenImage::At(int x, int y) const {
-  const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-  return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-}
 
 void GLRenderFixture::SetUp() {
   saved_config = GetEngineConfig();
@@ -124,49 +116,11 @@ Texture* GLRenderFixture::MakeRenderTarget(int width, int height, bool depth) {
   return target;
 }
 
-namespace {
-
-std::string GoldenPath(const std::string& name) {
-  return std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-}
-
-// An opaque copy: the back buffer's alpha is not part of the picture.
-std::vector<uint8_t> Opaque(const ScreenImage& image) {
-  std::vector<uint8_t> rgba = image.rgba;
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return rgba;
-}
-
-bool WritePng(const std::string& path, const ScreenImage& image) {
-  std::vector<uint8_t> rgba = Opaque(image);
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4) != 0;
-}
-
-}  // namespace
-
 void ExpectMatchesGolden(const ScreenImage& image, const std::string& name) {
-  std::string path = GoldenPath(name);
-  const char* update = std::getenv("BRIO_UPDATE_GOLDENS");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, image)) << path;
-    return;
-  }
-  int width = 0, height = 0, channels = 0;
-  uint8_t* golden = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  ASSERT_NE(golden, nullptr) << "no golden image " << path << " (BRIO_UPDATE_GOLDENS=1 writes it)";
-  std::unique_ptr<uint8_t, void (*)(void*)> owner(golden, stbi_image_free);
-  ASSERT_EQ(width, image.width);
-  ASSERT_EQ(height, image.height);
-  int differing = 0;
-  for (int i = 0; i < width * height; ++i)
-    for (int channel = 0; channel < 3; ++channel)
-      if (std::abs(int(golden[i * 4 + channel]) - int(image.rgba[i * 4 + channel])) > 4) {
-        ++differing;
-        break;
-      }
-  std::string actual = ::testing::TempDir() + name + ".actual.png";
-  EXPECT_LE(differing, width * height / 200) << name << ": " << differing << " pixels differ; this run drew "
-                                             << (WritePng(actual, image) ? actual : "(not written)");
+  GoldenVerdict verdict =
+      CompareWithGolden(image, std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png",
+                        ::testing::TempDir() + name + ".actual.png");
+  EXPECT_TRUE(verdict.matches) << verdict.message;
 }
 
 }  // namespace brio::testing

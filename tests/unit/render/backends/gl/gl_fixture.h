@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/engine_config.h"
+#include "golden_image.h"
 #include "platform/test/test_platform.h"
 #include "render/renderer.h"
 #include "render/surface.h"
@@ -18,13 +19,6 @@
 #include "test_support.h"
 
 namespace brio::testing {
-
-// Pixels top row first, bytes R, G, B, A.
-struct ScreenImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  uint32_t At(int x, int y) const;  // 0xAARRGGBB
-};
 
 class GLRenderFixture : public ::testing::Test {
  protected:
@@ -61,9 +55,9 @@ class GLRenderFixture : public ::testing::Test {
   int image_count_ = 0;
 };
 
-// With the environment variable BRIO_UPDATE_GOLDENS=1 the image is written as the new golden
-// tests/golden/<name>.png; otherwise it must match that file: at most 0.5% of the pixels may
-// differ, by more than 4 in some colour channel (alpha is not compared).
+// The image must match tests/golden/<name>.png within CompareWithGolden's tolerance (with
+// BRIO_UPDATE_GOLDENS=1 it becomes that file); a picture that does not is left in the test's
+// temporary directory as <name>.actual.png.
 void ExpectMatchesGolden(const ScreenImage& image, const std::string& name);
 
 }  // namespace brio::testing
