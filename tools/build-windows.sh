@@ -2,6 +2,7 @@
 # Cross-builds brio.exe for 64-bit Windows with mingw-w64: first the dependencies Debian has no
 # mingw package of, from Debian's own sources at the versions the Linux build uses, then the engine.
 #   tools/build-windows.sh [BUILD_DIR]      (default build/windows; prints the path of brio.exe)
+# With BRIO_WINDOWS_TESTS=ON it also builds GoogleTest and the Windows test programs.
 # The dependencies are fetched and built once into BRIO_WINDOWS_CACHE (~/.cache/brio-windows),
 # outside the repository; a new Debian version of one builds it again. tools/install-deps.sh
 # installs what this needs (the cross-compiler, dpkg-dev, the autotools and the source entries).
@@ -145,6 +146,12 @@ build_openal-soft() {
     -e 's|^Libs: \(.*\)|Libs: \1 -lwinmm -lole32 -lstdc++|' "$prefix/lib/pkgconfig/openal.pc"
 }
 
+# GoogleTest, for the Windows test programs (tools/test-windows.sh).
+build_googletest() {
+  cmake -S "$1" -B "$1/build-windows" "${cmake_cross[@]}" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+  cmake --build "$1/build-windows" -j "$jobs" --target install
+}
+
 autotools_configure() {  # source dir, configure arguments...
   local dir=$1
   shift
@@ -207,12 +214,13 @@ build_dependency libogg
 build_dependency libvorbis
 build_dependency libtheora
 build_stb_objects
+[ "${BRIO_WINDOWS_TESTS:-OFF}" = ON ] && build_dependency googletest
 
 log "building the engine in $build"
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" \
   -DBRIO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE="${BRIO_BUILD_TYPE:-RelWithDebInfo}" \
-  -DBRIO_TESTS=OFF -DBRIO_WERROR=ON > "$build/configure.log" ||
+  -DBRIO_TESTS=OFF -DBRIO_WINDOWS_TESTS="${BRIO_WINDOWS_TESTS:-OFF}" -DBRIO_WERROR=ON > "$build/configure.log" ||
   { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$jobs" --target brio
+cmake --build "$build" -j "$jobs"
 echo "$build/brio.exe"

@@ -4,9 +4,9 @@
 # MODE "headless" (default) runs ENGINE as brio-headless with the folder's input.txt and args.txt;
 # MODE "window" runs ENGINE as the real brio on SDL's offscreen driver and closes it with SIGTERM
 # once start-up is done; MODE "twice" also starts a second instance meanwhile, which must refuse.
-# The folder is copied to a temporary place first; the log must contain the lines of expect.txt in
-# that order, and none of forbid.txt.
+# The folder is copied to a temporary place first; its log is checked by check_log.sh.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 engine=$1 game=$2 mode=${3:-headless}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,26 +44,4 @@ else
 fi
 
 [ -f "$log" ] || { echo "no log at $log"; cat "$work/stderr"; exit 1; }
-status=0
-if [ -f expect.txt ]; then
-  # Each expected line must be found after the previous one.
-  remaining=$(cat "$log")
-  while IFS= read -r line; do
-    [ -n "$line" ] || continue
-    rest=${remaining#*"$line"}
-    if [ "$rest" = "$remaining" ]; then
-      echo "expected (in order): $line"
-      status=1
-      break
-    fi
-    remaining=$rest
-  done < expect.txt
-fi
-if [ -f forbid.txt ]; then
-  while IFS= read -r line; do
-    [ -n "$line" ] || continue
-    if grep -qF -- "$line" "$log"; then echo "not expected: $line"; status=1; fi
-  done < forbid.txt
-fi
-[ $status -eq 0 ] || { echo "--- log"; cat "$log"; echo "--- stderr"; cat "$work/stderr"; }
-exit $status
+"$here/check_log.sh" "$log" "$work/game" || { echo "--- stderr"; cat "$work/stderr"; exit 1; }

@@ -31,6 +31,12 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 
+// Makes the image file `path` with ImageMagick, `convert <arguments> <path>`; a failed command
+// fails the test. Where ImageMagick cannot run (the Windows tests under Wine), the images come
+// from the folder BRIO_TEST_IMAGES names, filled by a run of the same tests on Linux with that
+// variable set: each image is kept there under a name made from its arguments.
+void MakeImageFile(const std::string& arguments, const std::string& path);
+
 // While alive: logging on (dev mode as given), every logged line and every message box recorded.
 class CapturedReports {
  public:

@@ -47,8 +47,16 @@ const char* ExceptionName(DWORD code) {
   }
 }
 
+DWORD g_crashing_thread_id = 0;
+
+DWORD WINAPI RunCrashHandler(void* signal) {
+  g_handler(*static_cast<const CrashSignal*>(signal));
+  return 0;
+}
+
 // The first crash runs the handler; the process then ends with the exception's code, as the
-// system ends it. Any later one goes on to the system's own handling.
+// system ends it. Any later one goes on to the system's own handling. The handler runs on a thread
+// of its own: the crashing thread's stack may be the very thing that is used up.
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   if (g_crash_seen.exchange(true) || !g_handler) return EXCEPTION_CONTINUE_SEARCH;
   CrashSignal signal;
@@ -56,7 +64,14 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
   signal.name = ExceptionName(exception->ExceptionRecord->ExceptionCode);
   signal.address = exception->ExceptionRecord->ExceptionAddress;
   signal.system_context = exception;
-  g_handler(signal);
+  g_crashing_thread_id = GetCurrentThreadId();
+  HANDLE handler = CreateThread(nullptr, 256 * 1024, RunCrashHandler, &signal, 0, nullptr);
+  if (handler) {
+    WaitForSingleObject(handler, INFINITE);
+    CloseHandle(handler);
+  } else {
+    g_handler(signal);
+  }
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -92,7 +107,7 @@ bool WriteSystemCrashDump(int fd, const CrashSignal* signal) {
   MINIDUMP_EXCEPTION_INFORMATION exception_information{};
   MINIDUMP_EXCEPTION_INFORMATION* exception = nullptr;
   if (signal && signal->system_context) {
-    exception_information.ThreadId = GetCurrentThreadId();
+    exception_information.ThreadId = g_crashing_thread_id;
     exception_information.ExceptionPointers =
         static_cast<EXCEPTION_POINTERS*>(const_cast<void*>(signal->system_context));
     exception_information.ClientPointers = FALSE;  // the addresses are in this process
@@ -175,8 +190,16 @@ bool StartProgramAfterCrash(const char* path, char* const argv[]) {
     if (!bare) append("\"");
   }
   parameters[used] = '\0';
-  HWND owner = FindWindowW(L"Brio Engine", nullptr);
-  return intptr_t(ShellExecuteA(owner, "open", path, parameters, nullptr, SW_SHOWNORMAL)) > 32;
+  // No box of the shell's when the reporter is missing: the process just ends.
+  SHELLEXECUTEINFOA start{};
+  start.cbSize = sizeof start;
+  start.fMask = SEE_MASK_FLAG_NO_UI;
+  start.hwnd = FindWindowW(L"Brio Engine", nullptr);
+  start.lpVerb = "open";
+  start.lpFile = path;
+  start.lpParameters = parameters;
+  start.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExA(&start) != FALSE;
 }
 
 }  // namespace brio

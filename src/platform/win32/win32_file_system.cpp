@@ -33,11 +33,6 @@ OsFileInfo InfoFromAttributes(DWORD attributes, uint64_t size, const FILETIME& w
   return info;
 }
 
-// Engine wildcards are '*' and '?' only; the system's matching has the same two (and no classes).
-bool HasForbiddenWildcard(const std::wstring& name) {
-  return name.find_first_of(L"<>\"") != std::wstring::npos;
-}
-
 bool GetAttributes(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
   std::wstring wide;
   if (path.empty() || !PathToWide(path, &wide)) return false;
@@ -82,7 +77,8 @@ bool GetOsFileIdentity(const std::string& path, OsFileIdentity* out) {
 std::vector<OsDirectoryEntry> ScanDirectory(const std::string& pattern_path, EntryKinds kinds) {
   std::vector<OsDirectoryEntry> entries;
   std::wstring pattern;
-  if (!PathToWide(pattern_path, &pattern) || HasForbiddenWildcard(pattern)) return entries;
+  // Engine wildcards are '*' and '?', which the system's matching has too.
+  if (!PathToWide(pattern_path, &pattern, /*search_pattern=*/true)) return entries;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;

@@ -12,8 +12,19 @@
 
 namespace brio {
 
-// Milliseconds since the system started, 64 bits wide: it never wraps.
-uint64_t GetSystemMilliseconds() { return GetTickCount64(); }
+// Milliseconds since the system started, from the performance counter: to the millisecond (the
+// tick count moves in steps of 10 to 16 ms), 64 bits wide, never set back.
+uint64_t GetSystemMilliseconds() {
+  static const uint64_t frequency = [] {
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    return uint64_t(value.QuadPart);
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  uint64_t ticks = uint64_t(counter.QuadPart);
+  return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
+}
 
 void SleepMilliseconds(uint32_t milliseconds) { ::Sleep(milliseconds); }
 

@@ -73,8 +73,10 @@ bool D3D9RenderBackend::Init(int back_width, int back_height) {
   zbuffer_ = GetEngineConfig().zbuffer;
   d_->direct3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (!d_->direct3d) {
-    FailInit("Direct3D: Can't create Direct3D object!\nPlease make sure you have installed correct DirectX version.",
-             S_OK);
+    FailInit(
+        "Direct3D: Can't create Direct3D object!\nPlease make sure you have installed correct DirectX "
+        "version.",
+        S_OK);
   }
   HRESULT result = d_->direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &d_->caps);
   if (FAILED(result)) FailInit("Direct3D: GetDeviceCaps execution failed (%s)", result);
@@ -121,8 +123,9 @@ bool D3D9RenderBackend::CreateDevice(int back_width, int back_height) {
     present.Windowed = TRUE;
     present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;  // vsync has no effect in a window
   }
-  DWORD processing = (d_->caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                                                         : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  DWORD processing = (d_->caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)
+                         ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                         : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
   auto create = [&] {
     return d_->direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, processing, &present,
                                       &d_->device);
@@ -235,7 +238,9 @@ void D3D9RenderBackend::SetBlendFactors(int source, int destination) {
   if (destination != kBlendKeep) d_->device->SetRenderState(D3DRS_DESTBLEND, DWORD(destination));
 }
 
-void D3D9RenderBackend::SetBlendEnable(bool enabled) { d_->device->SetRenderState(D3DRS_ALPHABLENDENABLE, enabled); }
+void D3D9RenderBackend::SetBlendEnable(bool enabled) {
+  d_->device->SetRenderState(D3DRS_ALPHABLENDENABLE, enabled);
+}
 
 void D3D9RenderBackend::SetBlendOp(BlendOp op) {
   d_->device->SetRenderState(D3DRS_BLENDOP, op == BlendOp::kMax ? D3DBLENDOP_MAX : D3DBLENDOP_ADD);
@@ -319,8 +324,8 @@ void D3D9RenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const ui
       vertices[i].v += dv;
     }
   }
-  d_->device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertex_count), UINT(index_count / 3), indices,
-                                     D3DFMT_INDEX16, vertices, sizeof(Vertex));
+  d_->device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertex_count), UINT(index_count / 3),
+                                     indices, D3DFMT_INDEX16, vertices, sizeof(Vertex));
 }
 
 void D3D9RenderBackend::DrawLineStrip(Vertex* vertices, int vertex_count) {
@@ -331,8 +336,9 @@ void D3D9RenderBackend::DrawLineStrip(Vertex* vertices, int vertex_count) {
 TextureHandle D3D9RenderBackend::CreateTextureFromSurface(const Surface& surface, int* hardware_width,
                                                           int* hardware_height) {
   IDirect3DTexture9* texture = nullptr;
-  HRESULT result = D3DXCreateTexture(d_->device, UINT(surface.width()), UINT(surface.height()), 1, 0,
-                                     ChooseTextureFormat(surface.has_alpha(), true), D3DPOOL_MANAGED, &texture);
+  HRESULT result =
+      D3DXCreateTexture(d_->device, UINT(surface.width()), UINT(surface.height()), 1, 0,
+                        ChooseTextureFormat(surface.has_alpha(), true), D3DPOOL_MANAGED, &texture);
   if (FAILED(result)) {
     LogCreationFailure(result, "D3DXCreateTexture(managed)", __LINE__);
     return 0;
@@ -362,8 +368,9 @@ TextureHandle D3D9RenderBackend::CreateBlankTexture(int width, int height, bool 
   DWORD usage = dynamic ? D3DUSAGE_DYNAMIC : render_target ? D3DUSAGE_RENDERTARGET : 0;
   D3DPOOL pool = dynamic || render_target ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
   IDirect3DTexture9* texture = nullptr;
-  HRESULT result = D3DXCreateTexture(d_->device, UINT(width), UINT(height), 1, usage,
-                                     ChooseTextureFormat(alpha, !render_target && !keep_32bit), pool, &texture);
+  HRESULT result =
+      D3DXCreateTexture(d_->device, UINT(width), UINT(height), 1, usage,
+                        ChooseTextureFormat(alpha, !render_target && !keep_32bit), pool, &texture);
   if (FAILED(result)) {
     LogCreationFailure(result, "D3DXCreateTexture(blank)", __LINE__);
     return 0;
@@ -407,16 +414,16 @@ int64_t D3D9RenderBackend::TextureMemory(int width, int height, bool alpha) cons
   return int64_t(width) * height * bytes_per_texel;
 }
 
-std::unique_ptr<RenderBuffer> D3D9RenderBackend::CreateRenderTarget(TextureHandle handle, int width, int height,
-                                                                    bool, bool depth) {
+std::unique_ptr<RenderBuffer> D3D9RenderBackend::CreateRenderTarget(TextureHandle handle, int width,
+                                                                    int height, bool, bool depth) {
   if (!handle) return nullptr;
   auto target = std::make_unique<D3D9RenderTarget>();
   target->texture = AsTexture(handle);
   target->width = width;
   target->height = height;
-  if (depth && FAILED(d_->device->CreateDepthStencilSurface(UINT(width), UINT(height), D3DFMT_D16,
-                                                            D3DMULTISAMPLE_NONE, 0, TRUE, &target->depth,
-                                                            nullptr))) {
+  if (depth &&
+      FAILED(d_->device->CreateDepthStencilSurface(UINT(width), UINT(height), D3DFMT_D16, D3DMULTISAMPLE_NONE,
+                                                   0, TRUE, &target->depth, nullptr))) {
     return nullptr;
   }
   return target;
@@ -438,8 +445,8 @@ bool D3D9RenderBackend::BeginRenderTarget(RenderBuffer& buffer, uint32_t clear_c
   device->SetDepthStencilSurface(target.depth);
   SetViewport(0, 0, target.width, target.height);
   bool clear_depth = depth && target.depth;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | (clear_depth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR(clear_colour), 1.0f,
-                0);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | (clear_depth ? D3DCLEAR_ZBUFFER : 0), D3DCOLOR(clear_colour),
+                1.0f, 0);
   return true;
 }
 
@@ -466,9 +473,10 @@ bool D3D9RenderBackend::ReadBackBuffer(const BackBufferRect& rect, Surface* out)
   IDirect3DSurface9* copy = nullptr;
   bool read = false;
   D3DSURFACE_DESC desc;
-  if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) && SUCCEEDED(back->GetDesc(&desc)) &&
-      SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr)) &&
+  if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) &&
+      SUCCEEDED(back->GetDesc(&desc)) &&
+      SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr)) &&
       SUCCEEDED(device->GetRenderTargetData(back, copy))) {
     RECT area{rect.left, rect.top, rect.right, rect.bottom};
     D3DLOCKED_RECT locked;

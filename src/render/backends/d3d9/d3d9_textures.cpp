@@ -64,7 +64,8 @@ bool WriteSurfaceTexels(const Surface& surface, D3DFORMAT format, const D3DLOCKE
   return true;
 }
 
-void WriteLayoutTexels(const uint8_t* data, int width, int height, PixelLayout layout, const D3DLOCKED_RECT& locked) {
+void WriteLayoutTexels(const uint8_t* data, int width, int height, PixelLayout layout,
+                       const D3DLOCKED_RECT& locked) {
   for (int y = 0; y < height; ++y) {
     uint8_t* to = static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
     switch (layout) {
@@ -98,7 +99,8 @@ void WriteLayoutTexels(const uint8_t* data, int width, int height, PixelLayout l
   }
 }
 
-bool ReadBackBufferTexels(const D3DLOCKED_RECT& locked, D3DFORMAT format, int width, int height, Surface* out) {
+bool ReadBackBufferTexels(const D3DLOCKED_RECT& locked, D3DFORMAT format, int width, int height,
+                          Surface* out) {
   bool opaque = format == D3DFMT_X8R8G8B8;
   if (format != D3DFMT_A8R8G8B8 && !opaque && format != D3DFMT_R5G6B5) return false;
   for (int y = 0; y < height; ++y) {

@@ -23,11 +23,13 @@ bool WriteSurfaceTexels(const Surface& surface, D3DFORMAT format, const D3DLOCKE
                         std::vector<uint8_t>* scratch);
 
 // Writes width × height pixels of `layout` into a locked rectangle of a 32-bit texture (B, G, R, A).
-void WriteLayoutTexels(const uint8_t* data, int width, int height, PixelLayout layout, const D3DLOCKED_RECT& locked);
+void WriteLayoutTexels(const uint8_t* data, int width, int height, PixelLayout layout,
+                       const D3DLOCKED_RECT& locked);
 
 // Copies a locked rectangle of back-buffer pixels of `format` into `out` (rows bottom-up, B, G,
 // R, A with the alpha of a format without one at 255); false for a format it cannot read.
-bool ReadBackBufferTexels(const D3DLOCKED_RECT& locked, D3DFORMAT format, int width, int height, Surface* out);
+bool ReadBackBufferTexels(const D3DLOCKED_RECT& locked, D3DFORMAT format, int width, int height,
+                          Surface* out);
 
 // The HRESULT's name from the engine's fixed table ("Unknown error" for the rest).
 const char* D3DErrorName(HRESULT result);

@@ -1,5 +1,7 @@
 // GLRenderFixture: the real renderer on the OpenGL back end, drawing into a hidden 128×128 window
 // of the test platform under SDL's offscreen driver, with textures made by ImageMagick or in code.
+// The Windows build of the golden tests draws in a 128×128 window of the Win32 platform through
+// the back end BRIO_TEST_RENDERER names ("d3d9", the default, or "gl").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "base/engine_config.h"
-#include "platform/test/test_platform.h"
+#include "platform/platform.h"
 #include "render/renderer.h"
 #include "render/surface.h"
 #include "render/texture.h"
@@ -52,7 +54,7 @@ class GLRenderFixture : public ::testing::Test {
 
   TempDir temp;
   std::unique_ptr<CapturedReports> reports;
-  std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<Platform> platform;
   EngineConfig saved_config;
 
  private:
@@ -60,6 +62,9 @@ class GLRenderFixture : public ::testing::Test {
   std::vector<std::unique_ptr<Texture>> textures_;
   int image_count_ = 0;
 };
+
+// The back end the fixture draws through.
+std::unique_ptr<RenderBackend> MakeTestBackend();
 
 // With the environment variable BRIO_UPDATE_GOLDENS=1 the image is written as the new golden
 // tests/golden/<name>.png; otherwise it must match that file: at most 0.5% of the pixels may
