@@ -232,6 +232,19 @@ run_unit_tests() {
   fi
 }
 
+# The inputs of the golden scenes, made by ImageMagick in a Linux run of the same tests (the test
+# command's sanitizer build when it is there, else a build of that one test program).
+make_golden_inputs() {
+  local linux_tests=$root/build/asan/tests/unit/render/backends/gl/render_gl_tests
+  if [ ! -x "$linux_tests" ]; then
+    cmake -S "$root" -B "$root/build/windows-inputs" -G Ninja > /dev/null
+    cmake --build "$root/build/windows-inputs" -j 6 --target render_gl_tests > /dev/null
+    linux_tests=$root/build/windows-inputs/tests/unit/render/backends/gl/render_gl_tests
+  fi
+  BRIO_TEST_IMAGES=$work/images "$linux_tests" --gtest_filter='*Golden*' > "$work/golden-inputs.log" 2>&1 ||
+    fail "golden inputs" "$(tail -n 20 "$work/golden-inputs.log")"
+}
+
 start=$(date +%s)
 run_games
 run_second_instance
@@ -239,5 +252,10 @@ run_version_box
 run_device_loss
 run_crashes
 run_unit_tests "$tools/platform_win32_tests.exe" "Win32 platform tests"
+make_golden_inputs
+run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (d3d9)" BRIO_TEST_IMAGES="$work/images" \
+  BRIO_TEST_RENDERER=d3d9
+run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (gl)" BRIO_TEST_IMAGES="$work/images" \
+  BRIO_TEST_RENDERER=gl
 echo "windows: $failures failed in $(($(date +%s) - start)) s"
 [ $failures -eq 0 ]

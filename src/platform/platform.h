@@ -152,6 +152,10 @@ bool AcquireSingleInstanceLock(std::string_view name);
 // A write past the process's file-size limit then fails as on a full disk (and the engine says
 // so) instead of ending the process on the spot without a word.
 void IgnoreFileSizeLimitSignal();
+// The system's socket library for the network functions: 0 when it started (or needs no start),
+// else the system's error code; stopped once at the end.
+int StartSocketLibrary();
+void StopSocketLibrary();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
 

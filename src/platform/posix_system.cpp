@@ -119,6 +119,11 @@ void ExitProcessNow(int code) { std::quick_exit(code); }
 
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
+// The sockets of this system need no start.
+int StartSocketLibrary() { return 0; }
+
+void StopSocketLibrary() {}
+
 const char* GetPlatformName() { return "linux"; }
 
 }  // namespace brio

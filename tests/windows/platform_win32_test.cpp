@@ -61,7 +61,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 TEST(Win32FileSystem, UnicodeNamesRoundTripThroughUtf16) {
   TempFolder folder;
-  const std::string name = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAE.sav";  // Grüße 日本 🎮
+  const std::string name =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAE.sav";  // Grüße 日本 🎮
   ASSERT_TRUE(WriteFile(folder.Path(name), "12345"));
   OsFileInfo info;
   ASSERT_TRUE(GetPlatformFileInfo(folder.Path(name), &info));
@@ -342,8 +344,9 @@ TEST_F(Win32WindowTest, WglContextFindsTheFunctionsTheRendererNeeds) {
 std::thread AnswerDialog(const wchar_t* title, int button, const wchar_t* text = nullptr) {
   return std::thread([=] {
     for (int waited = 0; waited < 10000; waited += 20) {
+      // Shown only once its initialisation is done, which would overwrite an earlier answer.
       HWND dialog = FindWindowW(L"#32770", title);
-      if (dialog) {
+      if (dialog && IsWindowVisible(dialog)) {
         if (text) SetDlgItemTextW(dialog, BRIO_INPUT_TEXT_EDIT, text);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return;

@@ -1,6 +1,8 @@
 // The operations of the platform interface that every Windows platform shares: the millisecond
-// clock, sleeping, the debugger output, the per-user writable place and the platform's name.
-#include <windows.h>  // first: the other system headers build on it
+// clock, sleeping, the debugger output, the per-user writable place, Winsock and the platform's
+// name.
+#include <windows.h>
+#include <winsock2.h>  // first: windows.h would bring the older winsock.h
 
 #include <shlobj.h>
 
@@ -87,6 +89,14 @@ void ExitProcessNow(int code) { std::_Exit(code); }
 
 // Windows has no file-size signal: a write over a limit fails as any failed write.
 void IgnoreFileSizeLimitSignal() {}
+
+// Winsock 1.1 is what the network functions ask for.
+int StartSocketLibrary() {
+  WSADATA data;
+  return WSAStartup(MAKEWORD(1, 1), &data);
+}
+
+void StopSocketLibrary() { WSACleanup(); }
 
 const char* GetPlatformName() { return "win32"; }
 

@@ -164,7 +164,7 @@ void D3D9RenderBackend::SetInitialState() {
   identity._11 = identity._22 = identity._33 = identity._44 = 1;
   device->SetTransform(D3DTS_WORLD, &identity);
   device->SetTransform(D3DTS_VIEW, &identity);
-  bound_width_ = bound_height_ = 0;
+  viewport_width_ = viewport_height_ = 0;
   textured_stage_ = true;
   UseTextureStage(false);
 }
@@ -219,17 +219,35 @@ bool D3D9RenderBackend::Present() {
   return result == D3D_OK;
 }
 
-// The engine's matrices use Direct3D's row-vector convention already.
+// The engine's matrices use Direct3D's row-vector convention already. Direct3D 9 puts pixel
+// centres on whole coordinates, OpenGL half a pixel further: moving every vertex half a pixel up
+// and left after the projection (a clip-space shift of the w column) makes both rasterise and
+// sample alike at any scale, so a picture is the same through either back end.
 void D3D9RenderBackend::LoadProjection(const Matrix4& projection) {
+  projection_ = projection;
+  ApplyProjection();
+}
+
+void D3D9RenderBackend::ApplyProjection() {
+  if (viewport_width_ <= 0 || viewport_height_ <= 0) return;
+  float dx = 1.0f / float(viewport_width_), dy = 1.0f / float(viewport_height_);
   D3DMATRIX matrix;
-  static_assert(sizeof matrix == sizeof projection);
-  std::memcpy(&matrix, projection.data(), sizeof matrix);
+  static_assert(sizeof matrix == sizeof projection_);
+  std::memcpy(&matrix, projection_.data(), sizeof matrix);
+  for (int row = 0; row < 4; ++row) {
+    matrix.m[row][0] -= dx * matrix.m[row][3];
+    matrix.m[row][1] += dy * matrix.m[row][3];
+  }
   d_->device->SetTransform(D3DTS_PROJECTION, &matrix);
 }
 
 void D3D9RenderBackend::SetViewport(int x, int y, int width, int height) {
   D3DVIEWPORT9 viewport{DWORD(x), DWORD(y), DWORD(width), DWORD(height), 0.0f, 1.0f};
   d_->device->SetViewport(&viewport);
+  if (width == viewport_width_ && height == viewport_height_) return;
+  viewport_width_ = width;
+  viewport_height_ = height;
+  ApplyProjection();
 }
 
 // The engine's blend-factor numbers are Direct3D's; the keep value leaves a factor as it is.
@@ -302,10 +320,8 @@ void D3D9RenderBackend::UseTextureStage(bool textured) {
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 }
 
-void D3D9RenderBackend::BindTexture(TextureHandle handle, int hardware_width, int hardware_height) {
+void D3D9RenderBackend::BindTexture(TextureHandle handle, int, int) {
   d_->device->SetTexture(0, AsTexture(handle));
-  bound_width_ = handle ? hardware_width : 0;
-  bound_height_ = handle ? hardware_height : 0;
   UseTextureStage(handle != 0);
 }
 
@@ -314,16 +330,8 @@ void D3D9RenderBackend::SetAddressMode(int mode) {
   d_->device->SetSamplerState(0, D3DSAMP_ADDRESSV, DWORD(mode));
 }
 
-// Direct3D 9 samples texel centres half a texel away from OpenGL's: the shift makes both alike.
 void D3D9RenderBackend::DrawIndexed(Vertex* vertices, int vertex_count, const uint16_t* indices,
                                     int index_count) {
-  if (bound_width_ > 0 && bound_height_ > 0) {
-    float du = 0.5f / float(bound_width_), dv = 0.5f / float(bound_height_);
-    for (int i = 0; i < vertex_count; ++i) {
-      vertices[i].u += du;
-      vertices[i].v += dv;
-    }
-  }
   d_->device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(vertex_count), UINT(index_count / 3),
                                      indices, D3DFMT_INDEX16, vertices, sizeof(Vertex));
 }

@@ -65,11 +65,13 @@ class D3D9RenderBackend final : public RenderBackend {
   void SetInitialState();
   void WaitForGpu();
   void UseTextureStage(bool textured);
+  void ApplyProjection();
 
   std::unique_ptr<Device> d_;
   bool device_lost_ = false;
   bool zbuffer_ = false;
-  int bound_width_ = 0, bound_height_ = 0;  // hardware size of the bound texture; 0 without one
+  Matrix4 projection_{};  // the front end's, before the pixel-centre shift
+  int viewport_width_ = 0, viewport_height_ = 0;
   bool textured_stage_ = false;
   std::vector<uint8_t> scratch_;  // converted pixels, kept between uploads
 };
