@@ -20,13 +20,14 @@ function(brio_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# brio_test(NAME SOURCES ... DEPENDS ... [LABELS L]): one GoogleTest executable registered with
-# CTest; its tests carry the one label L ("script": run again over PUC-Rio Lua), else "unit".
+# brio_test(NAME SOURCES ... DEPENDS ... [LABELS L] [FIXTURE F]): one GoogleTest executable
+# registered with CTest; its tests carry the one label L ("script": run again over PUC-Rio Lua),
+# else "unit", and require the CTest fixture F when one is named.
 function(brio_test name)
   if(NOT BRIO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABELS" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABELS;FIXTURE" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -34,7 +35,11 @@ function(brio_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} brio_testing GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE BRIO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABELS})
+  set(properties LABELS ${ARG_LABELS})
+  if(ARG_FIXTURE)
+    list(APPEND properties FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   if(ARG_LABELS STREQUAL "script")
     set_property(GLOBAL APPEND PROPERTY BRIO_SCRIPT_TESTS ${name})
   endif()

@@ -25,10 +25,11 @@ int main(int argc, char** argv) {
   brio::HeadlessOptions options;
   std::string error;
   if (!brio::ParseHeadlessOptions(args, &options, &error)) {
-    std::fprintf(stderr,
-                 "brio-headless: %s\nusage: brio-headless [--frames=N] [--step=MS] "
-                 "[--input=FILE] [--gl] [engine arguments]\n",
-                 error.c_str());
+    std::fprintf(
+        stderr,
+        "brio-headless: %s\nusage: brio-headless [--frames=N] [--step=MS] [--input=FILE] [--gl]\n"
+        "                     [--screenshot=FRAME[,FRAME...]] [--audio-out=FILE.wav] [engine arguments]\n",
+        error.c_str());
     return 2;
   }
   return brio::RunHeadless(options, options.real_gl ? MakeGLBackend : MakeRecordingBackend);

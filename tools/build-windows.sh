@@ -39,7 +39,10 @@ source_version() {
 build_dependency() {
   local name=$1 version dir
   version=$(source_version "$name")
-  [ -f "$prefix/.built-$name-$version" ] && return 0
+  # The stamp names the version and this script's own build steps for it.
+  local steps
+  steps=$(declare -f "build_$name" | md5sum | cut -c1-8)
+  [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
   dir="$cache/src/$name-$version"
   if [ ! -f "$dir/.unpacked" ]; then
     log "fetching the source of $name $version"
@@ -61,8 +64,10 @@ build_dependency() {
     tail -n 30 "$cache/$name.log" >&2
     exit 1
   }
-  touch "$prefix/.built-$name-$version"
+  touch "$prefix/.built-$name-$version-$steps"
+  dependencies_changed=true
 }
+dependencies_changed=false
 
 write_pc() {  # name version cflags libs [requires]
   cat > "$prefix/lib/pkgconfig/$1.pc" << EOF
@@ -130,9 +135,12 @@ build_lua5.1() {
   write_pc lua5.1 5.1.5 "-I\${prefix}/include/lua5.1" -llua5.1
 }
 
+# On the zlib built here: FreeType's own copy would clash with it in the one executable.
 build_freetype() {
-  cmake -S "$1" -B "$1/build-windows" "${cmake_cross[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  rm -rf "$1/build-windows"
+  cmake -S "$1" -B "$1/build-windows" "${cmake_cross[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   cmake --build "$1/build-windows" -j "$jobs" --target install
 }
 
@@ -200,6 +208,11 @@ EOF
   touch "$stamp"
 }
 
+# OpenAL's headers are the same on every system: Debian's (libopenal-dev) serve a build that
+# finds OpenAL32.dll at run time when OpenAL Soft could not be built.
+mkdir -p "$prefix/include/AL"
+cp /usr/include/AL/*.h "$prefix/include/AL/"
+
 # OpenGL comes with mingw-w64 (opengl32); a .pc file lets the build find it as on Linux.
 write_pc gl 1.1 "" -lopengl32
 
@@ -216,10 +229,20 @@ build_dependency libtheora
 build_stb_objects
 [ "${BRIO_WINDOWS_TESTS:-OFF}" = ON ] && build_dependency googletest
 
+# Tools the build runs (the debug font's renderer) are built for this machine first.
+host_build=$build/host-tools
+cmake -S "$root" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIO_TESTS=OFF > "$cache/host-tools.log" ||
+  { cat "$cache/host-tools.log" >&2; exit 1; }
+cmake --build "$host_build" -j "$jobs" --target make-debug-font >> "$cache/host-tools.log" ||
+  { cat "$cache/host-tools.log" >&2; exit 1; }
+
 log "building the engine in $build"
 mkdir -p "$build"
+# pkg-config's answers are cached by the configuration: new dependencies need a new one.
+[ "$dependencies_changed" = true ] && rm -f "$build/CMakeCache.txt"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" \
   -DBRIO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE="${BRIO_BUILD_TYPE:-RelWithDebInfo}" \
+  -DBRIO_HOST_DEBUG_FONT_TOOL="$host_build/tools/debug-font/make-debug-font" \
   -DBRIO_TESTS=OFF -DBRIO_WINDOWS_TESTS="${BRIO_WINDOWS_TESTS:-OFF}" -DBRIO_WERROR=ON > "$build/configure.log" ||
   { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs"

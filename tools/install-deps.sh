@@ -11,8 +11,14 @@ packages=(
   libluajit-5.1-dev liblua5.1-0-dev libzip-dev zlib1g-dev libstb-dev
   libtheora-dev libvorbis-dev libogg-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth x11-utils xdotool
   zip unzip imagemagick ffmpeg vorbis-tools sox valgrind hyperfine
+  # luac5.1 compiles the scripts of the precompiled-chunk tests
+  lua5.1
+  # fonts: the debug font is rendered from DejaVu Sans Mono at build time; the text tests use all
+  fonts-dejavu-core fonts-liberation2 fonts-cantarell fonts-wqy-microhei
+  # the shared test inputs (tools/make-test-assets.sh runs ../shared/assets-src/make-assets.sh)
+  pngquant libjpeg-turbo-progs sndfile-programs p7zip-full fonttools python3-fonttools python3
   # the reference engine of the sprite benchmark (bench/run-bunnymark.sh)
   love
   # platform dialogs offered to scripts

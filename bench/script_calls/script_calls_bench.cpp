@@ -19,29 +19,24 @@ namespace {
 class BenchSprite : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<BenchSprite>> kScriptMethods;
-  void RegisterMethods(lua_State* L) override {
-    LuaClass::RegisterMethods(L);
-    RegisterMethodLevel<BenchSprite>(L);
-  }
-  int LuaSetX(lua_State* L) {
-    x = CheckNumberArgument(L, 2);
-    return 0;
-  }
-  // Takes the argument over, as attaching to the scene graph does; the bench deletes it.
-  int LuaAdopt(lua_State* L) {
-    LuaClass* child = ObjectFromArgument<BenchSprite>(L);
-    Disown(L);
-    Bind(child, L, 2);
-    return 0;
-  }
   float x = 0;
 };
 
-const ScriptMethod<BenchSprite> kBenchMethods[] = {{"SetX", &BenchSprite::LuaSetX},
-                                                   {"Adopt", &BenchSprite::LuaAdopt}};
-const ScriptClassInfo BenchSprite::kScriptClass{"BenchSprite", &LuaClass::kScriptClass};
-const std::span<const ScriptMethod<BenchSprite>> BenchSprite::kScriptMethods = kBenchMethods;
+int BenchSpriteSetX(BenchSprite& self, lua_State* L) {
+  self.x = CheckNumberArgument(L, 2);
+  return 0;
+}
+
+// Takes the argument over, as attaching to the scene graph does; the bench deletes it.
+int BenchSpriteAdopt(BenchSprite&, lua_State* L) {
+  Adopt(ObjectFromArgument<BenchSprite>(L), L, 2);
+  return 0;
+}
+
+constexpr auto kBenchMethods =
+    std::to_array<ScriptMethod>({{"SetX", Method<&BenchSpriteSetX>}, {"Adopt", Method<&BenchSpriteAdopt>}});
+const ScriptClassInfo BenchSprite::kScriptClass{
+    .name = "BenchSprite", .base = &LuaClass::kScriptClass, .methods = kBenchMethods};
 
 float g_value = 0;
 

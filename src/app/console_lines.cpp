@@ -29,6 +29,13 @@ std::vector<ConsoleLine> ConsoleLines::Lines() const {
   return lines_;
 }
 
+void ConsoleLines::VisitNewestFirst(const std::function<bool(long, const ConsoleLine&)>& visit) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (long index = long(lines_.size()) - 1; index >= 0; --index) {
+    if (!visit(index, lines_[size_t(index)])) return;
+  }
+}
+
 ConsoleLines& GetConsoleLines() {
   static ConsoleLines lines;
   return lines;

@@ -2,6 +2,7 @@
 // whole run in every mode (the console shows them in developer mode).
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -9,8 +10,9 @@
 
 namespace brio {
 
-// The kinds senders use; the console draws each kind in its own colour.
-enum class ConsoleLineKind { kPrint = 0, kLog = 3, kEcho = 6 };
+// The kinds senders use; the console draws each kind in its own colour. A command's error shows as
+// a line of its own (the log keeps only the warning that quotes the command).
+enum class ConsoleLineKind { kPrint = 0, kError = 2, kLog = 3, kEcho = 6 };
 
 struct ConsoleLine {
   std::string text;
@@ -30,6 +32,9 @@ class ConsoleLines {
   void Clear();
   size_t Count() const;
   std::vector<ConsoleLine> Lines() const;  // oldest first
+  // Hands the lines to `visit` newest first, with their indices, until it returns false; the list
+  // stays locked meanwhile, so `visit` must not log.
+  void VisitNewestFirst(const std::function<bool(long index, const ConsoleLine& line)>& visit) const;
 
  private:
   mutable std::mutex mutex_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/console_lines.h"
+#include "app/console.h"
 #include "app/engine.h"
 #include "base/report.h"
 #include "platform/platform.h"
@@ -36,7 +36,7 @@ int Print(lua_State* L) {
     std::fwrite(text, 1, length, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    GetConsoleLines().Add(ConsoleLineKind::kPrint, std::string_view(text, length));
+    GetConsole().AddPrintLine(std::string_view(text, length));
   }
   return 0;
 }

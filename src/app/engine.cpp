@@ -4,14 +4,19 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "app/brio_table_lua.h"
+#include "app/console.h"
+#include "app/developer_overlays.h"
 #include "app/hot_reload.h"
 #include "app/input_lua.h"
 #include "app/script_registration.h"
 #include "app/startup_files.h"
+#include "audio/sound_thread.h"
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
 #include "render/render_lua.h"
@@ -26,6 +31,10 @@
 #include "script/script_state.h"
 #include "storage/file_system_container.h"
 #include "storage/storage.h"
+#include "text/bitmap_font_manager.h"
+#include "text/debug_font.h"
+#include "text/glyph_cache_benchmark.h"
+#include "text/true_text.h"
 
 namespace brio {
 namespace {
@@ -110,7 +119,7 @@ bool Engine::BrioInit() {
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
-    if (!backend_factory_) ReportError("brio_main", __LINE__, "No renderer back end was chosen");
+    if (!backend_factory_) ReportError(report_source::kMain, __LINE__, "No renderer back end was chosen");
     CreateRenderer(backend_factory_());
     CreateTextureManager();
   }
@@ -124,7 +133,10 @@ bool Engine::BrioInit() {
 
   CreateMainWindow();
   GetTextureManager().LoadImageDatabase();
+  TrueTextInit();
   ResetInput();
+  StartSoundThread();
+  if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
   if (GetRenderer().LayerCount() == 0) GetRenderer().CreateBatchBuffers();
@@ -155,7 +167,7 @@ void Engine::CreateWindowOrFail() {
   Platform& platform = GetPlatform();
   creation_size_event_due_ = true;
   if (!platform.CreateMainWindow(WindowSettingsFrom(GetEngineConfig()))) {
-    ReportError("win32\\brio_main_win32", __LINE__, "Cannot create application's window");
+    ReportError(report_source::kWindow, __LINE__, "Cannot create application's window");
   }
   platform.GetClientSize(&back_width_, &back_height_);
 }
@@ -202,7 +214,11 @@ void Engine::RunFrame() {
 
   timer_.BeginFrame(platform.GetTicks());
   double dt = limiter_.Step(timer_.delta(), config.fps_limit);
-  if (dt <= 0) return;
+  if (dt <= 0) {
+    WaitForNextUpdate();
+    return;
+  }
+  timer_.CountUpdate(dt);
 
   screenshot_requested_ = false;
   UpdateFrame(dt);
@@ -210,7 +226,17 @@ void Engine::RunFrame() {
   if (!device_lost_) {
     RenderFrame();
     if (screenshot_requested_) GetRenderer().TakeScreenshot();
+    if (!frame_screenshot_.empty()) {
+      GetRenderer().SaveFrameAsPNG(frame_screenshot_);
+      frame_screenshot_.clear();
+    }
     Present();
+  }
+  // The frame is drawn, read and shown in the window it was drawn for; the drawable of a restyled
+  // window no longer holds it.
+  if (borderless_toggle_due_) {
+    borderless_toggle_due_ = false;
+    ToggleBorderless();
   }
   GetTextureManager().GarbageCollect();
   rendered_once_ = true;
@@ -218,11 +244,13 @@ void Engine::RunFrame() {
 
 void Engine::HandleFocusChange(bool focused) {
   if (focused) {
+    PauseAllSounds(false);
     ResetInput();
     CallScriptOnRegainedFocus();
     CatchUpTimer();
   } else {
     CallScriptOnLostFocus();
+    PauseAllSounds(true);
     ResetInput();
   }
 }
@@ -236,7 +264,11 @@ void Engine::RecreateDisplay() {
   Platform& platform = GetPlatform();
   EngineConfig& config = GetEngineConfig();
   TextureManager& textures = GetTextureManager();
+  // Bitmap fonts keep their page images, which the reload below brings back; the glyph cache's
+  // contents live only in its texture, so it starts again empty.
   textures.ReleaseAllHardware();
+  TrueTextDestroy();
+  ReleaseDebugFontTexture();
   GetRenderer().ShutdownRenderer();
   textures.GarbageCollect();
   if (full_screen_toggle_requested_ && !platform.DestroyMainWindow()) {
@@ -253,7 +285,8 @@ void Engine::RecreateDisplay() {
   }
   device_lost_ = false;
   window_resized_ = false;
-  if (!textures.ReloadAll()) ReportError("brio_main", __LINE__, "Texture Reload failed!");
+  if (!textures.ReloadAll()) ReportError(report_source::kMain, __LINE__, "Texture Reload failed!");
+  TrueTextInit();
   CallScriptRecreate();
   CatchUpTimer();
 }
@@ -269,15 +302,23 @@ void Engine::UpdateFrame(double dt) {
     screenshot_requested_ = true;
     window_resized_ = true;
     if (config.full_screen) return;
-    ToggleBorderless();
+    borderless_toggle_due_ = true;
   }
 
+  if (GetConsole().Update(static_cast<float>(dt))) return;  // the open console takes the frame
   WriteInputTables(GetScriptState());
   CallScriptUpdate(static_cast<float>(dt));
+  std::string stopped_music;
+  if (TakeMusicStopped(&stopped_music)) CallScriptMusicStopped(stopped_music);
 
   if (config.dev_mode && IsKeyStruck(kKeyF2)) frame_rate_overlay_shown_ = !frame_rate_overlay_shown_;
+  if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF6) && IsTrueTextActive()) {
+    RunGlyphCacheBenchmark(uint32_t(GetPlatform().GetTicks()));
+    CatchUpTimer();
+  }
   if (config.dev_mode && IsKeyDown(kKeyShift) && IsKeyStruck(kKeyF8)) {
     font_debug_mode_ = (font_debug_mode_ + 1) % 3;
+    SetTrueTextDebugBackgrounds(font_debug_mode_ == 2);
   }
 }
 
@@ -300,6 +341,14 @@ void Engine::RenderFrame() {
   const RenderStatistics& drawn = renderer.Statistics();
   WriteFrameStatistics(GetScriptState(), {drawn.allocated_textures, drawn.allocated_texture_bytes,
                                           drawn.drawn_triangles, drawn.drawn_pixel_area, drawn.draw_calls});
+  if (frame_rate_overlay_shown_)
+    DrawFrameRateOverlay({timer_.shown_frame_rate(), GetEngineConfig().dev_mode});
+  renderer.Flush(renderer.LayerCount() - 1);
+  if (font_debug_mode_ != 0) {
+    font_test_view_.Draw(font_debug_mode_);
+    renderer.Flush(renderer.LayerCount() - 1);
+  }
+  GetConsole().Draw();
   renderer.Flush(renderer.LayerCount() - 1);
   renderer.EndFrame();
 }
@@ -309,6 +358,14 @@ void Engine::RenderFrame() {
 void Engine::Present() {
   Renderer& renderer = GetRenderer();
   if (!renderer.Present() && renderer.Backend().IsDeviceLost()) device_lost_ = true;
+}
+
+// Under a frame-rate cap the loop sleeps until the next update is due instead of spinning; the
+// last millisecond is left to the passes themselves, as the clock counts whole milliseconds.
+void Engine::WaitForNextUpdate() {
+  double wait = limiter_.TimeToNextUpdate(GetEngineConfig().fps_limit);
+  auto milliseconds = static_cast<uint32_t>((wait - 0.001) * 1000);
+  if (wait > 0.001 && milliseconds > 0) GetPlatform().Sleep(milliseconds);
 }
 
 void Engine::ToggleBorderless() {
@@ -354,9 +411,14 @@ void Engine::HandleCloseRequest() {
 
 void Engine::ShutdownEngine() {
   CallScriptDestroy();
+  if (GetEngineConfig().dev_mode) GetConsole().Stop();
   GetHotReload().Stop();
   CloseScriptState();
+  TrueTextDestroy();
+  StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  GetBitmapFontManager().ReleaseAll();
+  ReleaseDebugFontTexture();
   if (HasRenderer()) {
     DestroyTextureManager();
     GetRenderer().ShutdownRenderer();

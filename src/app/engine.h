@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "app/developer_overlays.h"
 #include "app/frame_timer.h"
 #include "platform/platform.h"
 
@@ -35,7 +37,14 @@ class Engine {
   void HandleWindowEvent(const PlatformEvent& event);
 
   // Requests from scripts and subsystems, served at their points of the loop.
-  void RequestQuit() { quit_requested_ = true; }
+  // Ends the loop after the current frame; the process then ends with `exit_code`.
+  void RequestQuit(int exit_code = 0) {
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+  }
+  // The next frame that is drawn is also written as a PNG at `path` (relative to the writable
+  // directory), without touching the window.
+  void RequestFrameScreenshot(std::string path) { frame_screenshot_ = std::move(path); }
   void RequestFullScreenToggle() { full_screen_toggle_requested_ = true; }
   void ReportDeviceLost() { device_lost_ = true; }
   // The window's close message as a script's msg box posts it on Abort: served after the events
@@ -44,6 +53,7 @@ class Engine {
   void CatchUpTimer();
 
   bool quit_requested() const { return quit_requested_; }
+  int exit_code() const { return exit_code_; }
   bool app_active() const { return app_active_; }
   bool focused() const { return focused_; }
   CloseReason close_reason() const { return close_reason_; }
@@ -67,6 +77,7 @@ class Engine {
   void UpdateFrame(double dt);
   void RenderFrame();
   void Present();
+  void WaitForNextUpdate();
   void ToggleBorderless();
   void HandleCloseRequest();
 
@@ -77,6 +88,8 @@ class Engine {
   bool rendered_once_ = false;
   bool already_running_ = false;
   bool quit_requested_ = false;
+  int exit_code_ = 0;
+  std::string frame_screenshot_;
   bool quit_posted_ = false;
   bool close_message_posted_ = false;
   bool full_screen_toggle_requested_ = false;
@@ -90,7 +103,9 @@ class Engine {
   bool creation_size_event_due_ = false;  // the size event of a window just made is not a resize
   bool frame_rate_overlay_shown_ = false;
   int font_debug_mode_ = 0;
-  bool screenshot_requested_ = false;  // F12 in this frame
+  FontTestView font_test_view_;
+  bool screenshot_requested_ = false;   // F12 in this frame
+  bool borderless_toggle_due_ = false;  // F12 in a window: restyled once the frame is shown
   RenderBackendFactory backend_factory_;
   FrameTimer timer_;
   FrameLimiter limiter_;

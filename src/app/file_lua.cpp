@@ -17,16 +17,6 @@ namespace {
 // Script errors long-jump in the C build of Lua: every function below reads and checks its
 // arguments as the interpreter's own strings before it makes any engine object.
 
-// A string or number argument as text; null for anything else.
-const char* OptTextArgument(lua_State* L, int index) {
-  return lua_isstring(L, index) ? lua_tostring(L, index) : nullptr;
-}
-
-// A flag counts only when it is a boolean.
-bool FlagArgument(lua_State* L, int index, bool fallback) {
-  return lua_isboolean(L, index) ? lua_toboolean(L, index) != 0 : fallback;
-}
-
 bool InWorkingDirectory(lua_State* L, int index) {
   return lua_type(L, index) == LUA_TSTRING &&
          std::strcmp(lua_tostring(L, index), "in_working_directory") == 0;
@@ -58,7 +48,7 @@ char* LoadChosenFile(const char* path, bool in_working_directory, int* size) {
 }
 
 int FileLoad(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
+  const char* path = OptStringArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't open - file name is empty!");
   bool in_working_directory = InWorkingDirectory(L, 2);
   // Through the chain the writable container answers first: its links are the ones to check. The
@@ -74,23 +64,23 @@ int FileLoad(lua_State* L) {
 }
 
 int FileSave(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
+  const char* path = OptStringArgument(L, 1);
   if (!path || !*path) RaiseScriptError(L, "Can't save - file name is empty!");
   FileSystemContainer* container = ChosenContainer(InWorkingDirectory(L, 4));
   CheckInsideContainer(L, container, path, Reach::kThroughLastComponent);
   // Data that is neither text nor a number reads as empty text, like every text argument.
   size_t length = 0;
   const char* data = lua_isstring(L, 2) ? lua_tolstring(L, 2, &length) : "";
-  bool scramble = FlagArgument(L, 3, false);
+  bool scramble = OptFlagArgument(L, 3, false);
   if (!container) RaiseScriptError(L, "Can't save %s - there is no writable directory", path);
   container->SaveAtomically(path, data, static_cast<int>(length), scramble);
   return 0;
 }
 
 int FileExists(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
-  bool files = FlagArgument(L, 2, true);
-  bool dirs = FlagArgument(L, 3, true);
+  const char* path = OptStringArgument(L, 1);
+  bool files = OptFlagArgument(L, 2, true);
+  bool dirs = OptFlagArgument(L, 3, true);
   FileInfo info;
   bool found = path && GetStorage().GetFileInfo(path, &info);
   lua_pushboolean(L, found && ((files && info.size >= 0) || (dirs && info.size < 0)));
@@ -101,9 +91,9 @@ int FileExists(lua_State* L) {
 // with full paths the keys keep the pattern's directory. A pattern without a directory gives the
 // bare names, not "/name": the full paths must be names file_load and file_exists accept.
 int FileSearch(lua_State* L) {
-  const char* pattern = OptTextArgument(L, 1);
-  EntryKinds kinds{.files = FlagArgument(L, 2, true), .dirs = FlagArgument(L, 3, true)};
-  bool full_paths = FlagArgument(L, 4, false);
+  const char* pattern = OptStringArgument(L, 1);
+  EntryKinds kinds{.files = OptFlagArgument(L, 2, true), .dirs = OptFlagArgument(L, 3, true)};
+  bool full_paths = OptFlagArgument(L, 4, false);
   std::string normalized = NormalizePath(pattern ? pattern : "");
   std::string directory = GetDirectoryFromPath(normalized);
   std::string prefix = full_paths && !directory.empty() ? directory + "/" : "";
@@ -119,7 +109,7 @@ int FileSearch(lua_State* L) {
 }
 
 int FileRemove(lua_State* L) {
-  const char* pattern = OptTextArgument(L, 1);
+  const char* pattern = OptStringArgument(L, 1);
   FileSystemContainer* container = WritableContainer();
   if (pattern) CheckInsideContainer(L, container, pattern, Reach::kUpToLastComponent);
   lua_pushnumber(L, pattern && container ? container->RemoveFiles(pattern) : 0);
@@ -127,8 +117,8 @@ int FileRemove(lua_State* L) {
 }
 
 int FileRename(lua_State* L) {
-  const char* old_path = OptTextArgument(L, 1);
-  const char* new_path = OptTextArgument(L, 2);
+  const char* old_path = OptStringArgument(L, 1);
+  const char* new_path = OptStringArgument(L, 2);
   FileSystemContainer* container = WritableContainer();
   if (old_path) CheckInsideContainer(L, container, old_path, Reach::kUpToLastComponent);
   if (new_path) CheckInsideContainer(L, container, new_path, Reach::kUpToLastComponent);
@@ -137,7 +127,7 @@ int FileRename(lua_State* L) {
 }
 
 int FileCreateDirectory(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
+  const char* path = OptStringArgument(L, 1);
   FileSystemContainer* container = WritableContainer();
   if (path) CheckInsideContainer(L, container, path, Reach::kUpToLastComponent);
   lua_pushboolean(L, path && container && container->CreateDirectory(path));
@@ -145,10 +135,10 @@ int FileCreateDirectory(lua_State* L) {
 }
 
 int FileRemoveDirectory(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
+  const char* path = OptStringArgument(L, 1);
   FileSystemContainer* container = WritableContainer();
   if (path) CheckInsideContainer(L, container, path, Reach::kUpToLastComponent);
-  bool recursive = FlagArgument(L, 2, false);
+  bool recursive = OptFlagArgument(L, 2, false);
   lua_pushboolean(L, path && container && container->RemoveDirectory(path, recursive));
   return 1;
 }
@@ -160,7 +150,7 @@ int FileLoadLua(lua_State* L) {
 }
 
 const char* CheckStorageName(lua_State* L) {
-  const char* path = OptTextArgument(L, 1);
+  const char* path = OptStringArgument(L, 1);
   if (!path) RaiseScriptError(L, "Missing storage name");
   return path;
 }

@@ -18,7 +18,10 @@ void FrameTimer::BeginFrame(uint64_t clock_ms) {
   delta_ = now - now_;
   now_ = now;
   if (delta_ > delta_cap_) delta_ = delta_cap_;
-  AddSample(delta_);
+}
+
+void FrameTimer::CountUpdate(double dt) {
+  AddSample(dt);
   if (now_ - last_shown_update_ > 1.0) {
     shown_frame_rate_ = frame_rate_;
     last_shown_update_ = now_;
@@ -61,13 +64,25 @@ void FrameTimer::RecomputeRate() {
   frame_rate_ = 1.0 / (sum / count);
 }
 
+namespace {
+
+double FramePeriod(int fps_limit) { return static_cast<double>(1.0f / static_cast<float>(fps_limit)); }
+
+}  // namespace
+
 double FrameLimiter::Step(double delta, int fps_limit) {
   if (fps_limit <= 0) return delta;
   accumulator_ += delta;
-  if (accumulator_ < static_cast<double>(1.0f / static_cast<float>(fps_limit))) return 0;
+  if (accumulator_ < FramePeriod(fps_limit)) return 0;
   double dt = accumulator_;
   accumulator_ = 0;
   return dt;
+}
+
+double FrameLimiter::TimeToNextUpdate(int fps_limit) const {
+  if (fps_limit <= 0) return 0;
+  double remaining = FramePeriod(fps_limit) - accumulator_;
+  return remaining > 0 ? remaining : 0;
 }
 
 }  // namespace brio

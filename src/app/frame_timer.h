@@ -13,9 +13,12 @@ class FrameTimer {
 
   // Start-up: ticks per second 1000, delta cap 0.5, start = the clock reading.
   void Start(uint64_t clock_ms);
-  // One frame: now = seconds since start, delta = its growth capped at the delta cap; the
-  // capped delta enters the ring and the shown rate is refreshed at most once a second.
+  // One pass of the loop: now = seconds since start, delta = its growth capped at the delta cap.
   void BeginFrame(uint64_t clock_ms);
+  // A pass that updates, with its time step: the step enters the ring and the shown rate is
+  // refreshed at most once a second. Passes the limiter holds back are not counted, so the rate
+  // scripts see is the rate of updates.
+  void CountUpdate(double dt);
   // After anything that blocked for long: now = elapsed time, delta = 0.001.
   void CatchUp(uint64_t clock_ms);
   double Elapsed(uint64_t clock_ms) const;
@@ -56,6 +59,8 @@ class FrameLimiter {
  public:
   // The time step this pass updates and draws with; 0 or less means the pass does nothing more.
   double Step(double delta, int fps_limit);
+  // How long until the next pass that updates is due (0 without a cap).
+  double TimeToNextUpdate(int fps_limit) const;
 
  private:
   double accumulator_ = 0;

@@ -38,6 +38,7 @@ int RunBrio(const std::vector<std::string_view>& args, RenderBackendFactory back
     if (engine.BrioInit()) {
       UpdateCrashReportPaths();
       engine.RunMainLoop();
+      exit_code = engine.exit_code();
     }
     if (engine.already_running()) {
       std::fprintf(stderr, "brio: %s is already running; only one instance of a game runs at a time.\n",

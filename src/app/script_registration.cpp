@@ -8,6 +8,7 @@
 #include "app/input_lua.h"
 #include "app/system_lua.h"
 #include "app/timer_lua.h"
+#include "audio/sound_lua.h"
 #include "net/net_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
@@ -26,9 +27,11 @@
 #include "scene/mask_area_component.h"
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
+#include "scene/text_component.h"
 #include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
+#include "text/text_lua.h"
 
 namespace brio {
 namespace {
@@ -44,7 +47,8 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<FullScreenAreaComponent>,
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
-    // TextComponent, ParticleComponent
+    &RegisterClass<TextComponent>,
+    // ParticleComponent
     &RegisterClass<LuaComponent>,
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
@@ -58,9 +62,9 @@ const ScriptRegistration kEngineClasses[] = {
 
 const ScriptApi& GetEngineScriptApi() {
   static const ScriptFunctionFamily families[] = {
-      // text drawing: gfx_render_simple_text ... gfx_set_asian_wrapping_mode
+      TextScriptFunctions(),
       GraphicsDitheringFunctions(),
-      // text: gfx_reset_true_text_cache
+      TrueTextScriptFunctions(),
       GraphicsFunctions(),
       // particles: gfx_particle_start ... gfx_particle_set_angle
       CollisionMaskFunctions(),
@@ -69,7 +73,7 @@ const ScriptApi& GetEngineScriptApi() {
       TimerScriptFunctions(),
       FileScriptFunctions(),
       SystemScriptFunctions(),
-      // sound: snd_load ... snd_music_volume
+      SoundScriptFunctions(),
       NetScriptFunctions(),
       DiagnosticsScriptFunctions(),
   };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/bstore.h"
 #include "formats/number_text.h"
 #include "storage/file_system_container.h"
@@ -136,7 +137,7 @@ void ReadStartupFiles(StartupFacts* facts, EngineConfig* config) {
   if (!found) {
     config->dev_mode = true;
     SetReportFlags(IsLogEnabled(), true);
-    ReportError("brio_main", __LINE__, "Can't load config file (%s).", facts->config_file.c_str());
+    ReportError(report_source::kMain, __LINE__, "Can't load config file (%s).", facts->config_file.c_str());
   }
   BStore store;
   store.Parse(text.data(), text.size(), facts->config_file);

@@ -2,6 +2,8 @@
 // meanwhile is discarded and the clock catches up, so the next frame sees neither.
 #include "app/system_lua.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +39,12 @@ int AppActive(lua_State* L) {
 }
 
 // The current frame finishes (without drawing when asked during update); the loop then ends.
+// A number, rounded and held to 0..255, becomes the process's exit status (a game's own test can
+// fail a CI job with it).
 int SysExit(lua_State* L) {
-  GetEngine().RequestQuit();
+  int exit_code = 0;
+  if (lua_isnumber(L, 1)) exit_code = std::clamp(int(std::lround(lua_tonumber(L, 1))), 0, 255);
+  GetEngine().RequestQuit(exit_code);
   return 0;
 }
 

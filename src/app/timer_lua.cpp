@@ -5,6 +5,7 @@
 
 #include "app/engine.h"
 #include "platform/platform.h"
+#include "script/script_arguments.h"
 
 namespace brio {
 namespace {
@@ -29,7 +30,7 @@ int TimerSystime(lua_State* L) {
 // The shown rate (refreshed once a second) for the boolean true; the averaged rate otherwise.
 int TimerFps(lua_State* L) {
   const FrameTimer& timer = GetEngine().timer();
-  bool shown = lua_isboolean(L, 1) && lua_toboolean(L, 1);
+  bool shown = OptFlagArgument(L, 1, false);
   lua_pushnumber(L, std::trunc(shown ? timer.shown_frame_rate() : timer.frame_rate()));
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/bstore.h"
 #include "formats/bstore_tokenizer.h"
 
@@ -80,8 +81,8 @@ class BStoreParser {
   }
 
   [[noreturn]] void Fail(const std::string& what) {
-    ReportError("bstore", __LINE__, "Error parsing <%s>, line %d: %s", root_.name_.c_str(), tokenizer_.line(),
-                what.c_str());
+    ReportError(report_source::kBStore, __LINE__, "Error parsing <%s>, line %d: %s", root_.name_.c_str(),
+                tokenizer_.line(), what.c_str());
   }
 
   BStore& root_;

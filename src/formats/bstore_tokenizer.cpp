@@ -3,6 +3,7 @@
 #include "formats/bstore_tokenizer.h"
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
@@ -68,7 +69,7 @@ void BStoreTokenizer::Advance() {
 
 void BStoreTokenizer::Take(std::string& token, char c) {
   if (token.size() >= kMaxTokenLength) {
-    ReportError("bstore", __LINE__, "Parsing error: token buffer too small");
+    ReportError(report_source::kBStore, __LINE__, "Parsing error: token buffer too small");
   }
   token.push_back(c);
 }

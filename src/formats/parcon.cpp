@@ -7,13 +7,14 @@
 #include <cstring>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/number_text.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "parcon";
+constexpr const char* kSource = report_source::kParcon;
 
 // The name of items made while no file is open.
 const std::string kNoFile;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
@@ -100,8 +101,8 @@ class StringsFileReader {
   }
 
   [[noreturn]] void Fail(const std::string& what) {
-    ReportError("src\\stringsloader", __LINE__, "Error processing file <%s>\n Line %d: %s", file_.c_str(),
-                line_number_, what.c_str());
+    ReportError(report_source::kStringsLoader, __LINE__, "Error processing file <%s>\n Line %d: %s",
+                file_.c_str(), line_number_, what.c_str());
   }
 
   StringsSource& source_;

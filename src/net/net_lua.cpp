@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "net/web_address.h"
 #include "platform/platform.h"
 #include "script/script_arguments.h"
@@ -34,7 +35,7 @@ void StartSocketsOnce() {
   if (started) return;
   started = true;
   if (int error = StartSocketLibrary()) {
-    ReportWarning("net", __LINE__, "Net: WSAStartup ERROR (%d)", error);
+    ReportWarning(report_source::kNet, __LINE__, "Net: WSAStartup ERROR (%d)", error);
     return;
   }
   std::atexit(StopSocketLibrary);

@@ -5,6 +5,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -119,7 +120,8 @@ void InstallCrashSignalHandlers(CrashSignalHandler handler) {
   for (int number : kCrashSignals) sigaction(number, &action, nullptr);
 }
 
-void PrepareThreadForCrashes() {
+void PrepareThreadForCrashes(const char* name) {
+  pthread_setname_np(pthread_self(), name);
   thread_local ThreadAltStack stack;
   if (stack.memory) return;
   stack.memory = std::make_unique<char[]>(kAltStackSize);

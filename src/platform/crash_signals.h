@@ -31,9 +31,9 @@ using CrashSignalHandler = void (*)(const CrashSignal& signal);
 // only; when it returns, and for any crash after the first, the signal gets its default action, so
 // the process ends with the signal's status.
 void InstallCrashSignalHandlers(CrashSignalHandler handler);
-// Gives the calling thread an alternate signal stack of its own: a thread that may overflow its
-// stack calls it once when it starts.
-void PrepareThreadForCrashes();
+// Names the calling thread (crash reports show the name) and gives it an alternate signal stack of
+// its own, so that a stack overflow there is caught too: every engine thread calls it when it starts.
+void PrepareThreadForCrashes(const char* name);
 
 // The return addresses of the calling thread's stack, newest first; how many were stored.
 int CaptureBacktrace(void** frames, int capacity);

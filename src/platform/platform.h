@@ -158,5 +158,7 @@ int StartSocketLibrary();
 void StopSocketLibrary();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
+// Names the calling thread for tools that list a process's threads (top -H, /proc/PID/task).
+void SetCurrentThreadName(std::string_view name);
 
 }  // namespace brio

@@ -1,6 +1,7 @@
 // The operations of the platform interface that every Linux platform shares: the monotonic clock,
 // sleeping, debug output, the per-user place and the single-instance lock.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -125,5 +126,11 @@ int StartSocketLibrary() { return 0; }
 void StopSocketLibrary() {}
 
 const char* GetPlatformName() { return "linux"; }
+
+void SetCurrentThreadName(std::string_view name) {
+  // The kernel keeps 15 characters of a thread's name.
+  std::string shown(name.substr(0, 15));
+  pthread_setname_np(pthread_self(), shown.c_str());
+}
 
 }  // namespace brio

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -45,6 +46,14 @@ bool StartDetachedProgram(const std::string& program, const std::vector<std::str
     _exit(error == 0 ? 0 : 1);
   }
   return WaitForExitCode(intermediate) == 0;
+}
+
+void SetEnvironmentVariable(const std::string& name, const char* value) {
+  if (value) {
+    setenv(name.c_str(), value, 1);
+  } else {
+    unsetenv(name.c_str());
+  }
 }
 
 std::optional<ProgramOutput> RunProgramForOutput(const std::string& program,

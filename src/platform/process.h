@@ -12,6 +12,10 @@ namespace brio {
 // so that it never lingers as a zombie of the engine. True when the program was started.
 bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& args);
 
+// Sets (or, with null, removes) a variable of the process's environment, for the libraries that
+// are configured only through one.
+void SetEnvironmentVariable(const std::string& name, const char* value);
+
 struct ProgramOutput {
   int exit_code = -1;  // -1 when the program did not exit normally
   std::string standard_output;

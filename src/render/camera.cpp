@@ -35,8 +35,8 @@ float FitToClipBoundary(float scale, float half_extent) {
 }  // namespace
 
 CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
-                       bool render_target, bool flip_rows) {
-  if (render_target) zoom_x = zoom_y = 1;
+                       CameraTarget target) {
+  if (target != CameraTarget::kBackBuffer) zoom_x = zoom_y = 1;
   float view_width = width / zoom_x, view_height = height / zoom_y;
   CameraView view;
   view.offset_x = centre_x / zoom_x - view_width * 0.5f;
@@ -44,7 +44,7 @@ CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, fl
   float k = kCameraNear / kCameraDistance;
   float half_width = view_width * 0.5f * k, half_height = view_height * 0.5f * k;
   float bottom = half_height, top = -half_height;  // y grows downward on screen
-  if (flip_rows) std::swap(bottom, top);
+  if (target == CameraTarget::kRenderTargetRowsBottomUp) std::swap(bottom, top);
   view.projection = PerspectiveOffCenter(-half_width, half_width, bottom, top, kCameraNear, kCameraFar);
   view.projection[0] = FitToClipBoundary(view.projection[0], view_width * 0.5f);
   view.projection[5] = FitToClipBoundary(view.projection[5], view_height * 0.5f);

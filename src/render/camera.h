@@ -24,9 +24,12 @@ struct CameraView {
   float offset_y = 0;
 };
 
-// The camera for a viewport of width × height with zoom and centre. `render_target` forces zoom
-// 1; `flip_rows` exchanges bottom and top (OpenGL render targets, whose rows run bottom-up).
+// What a camera looks at: the back buffer, or a render target (which forces zoom 1), whose rows
+// may run bottom-up (OpenGL's), so that bottom and top are exchanged.
+enum class CameraTarget { kBackBuffer, kRenderTarget, kRenderTargetRowsBottomUp };
+
+// The camera for a viewport of width × height with zoom and centre.
 CameraView BuildCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
-                       bool render_target, bool flip_rows);
+                       CameraTarget target);
 
 }  // namespace brio

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
@@ -68,7 +69,7 @@ std::vector<ImageDatabaseEntry> ParseImageDatabase(std::string_view text, const 
     if (Trim(line).empty()) continue;
     std::vector<std::string> fields = SplitFields(line);
     if (fields.size() < 7) {
-      ReportWarning("texture_manager", __LINE__,
+      ReportWarning(report_source::kTextureManager, __LINE__,
                     "Image database %s line %d: expected 7 or 8 fields, found %d", file_name.c_str(),
                     line_number, int(fields.size()));
       continue;

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "storage/path.h"
 #include "storage/storage.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "image_loader";
+constexpr const char* kSource = report_source::kImageLoader;
 
 void WarnUndecodable() {
   ReportWarning(kSource, __LINE__,

@@ -1,9 +1,8 @@
-// The texel-layout conversions and the error-diffusion dither (a quantisation table per bit
-// depth, half the error to the right, a quarter below-left and a quarter below).
+// The texel-layout conversions and the error-diffusion dither (each value rounded to its nearest
+// level; half the error to the right, a quarter below-left and a quarter below).
 #include "render/pixel_conversion.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "render/surface.h"
@@ -13,26 +12,22 @@ namespace {
 
 bool g_dithering = false;
 
-struct DitherTables {
-  std::array<std::array<uint8_t, 9>, 256> quantised{};  // [value][bits]
-  std::array<uint8_t, 256> half{};
-  std::array<uint8_t, 256> quarter{};
-};
-
-const DitherTables& GetDitherTables() {
-  static const DitherTables tables = [] {
-    DitherTables t;
-    for (int v = 0; v < 256; ++v) {
-      for (int k = 1; k <= 8; ++k) t.quantised[v][k] = uint8_t(int((255.0 / (1 << k)) * (v >> (8 - k))));
-      t.half[v] = uint8_t(int(v * 0.5));
-      t.quarter[v] = uint8_t(int(v * 0.25));
-    }
-    return t;
-  }();
-  return tables;
+// The 8-bit value a level of `bits` bits stands for: the level's bits repeated, as the hardware
+// widens a 4-, 5- or 6-bit texel, so the top bits of the result are the level again and the
+// lowest and highest levels are 0 and 255.
+int WidenLevel(int level, int bits) {
+  int widened = 0;
+  for (int shift = 8 - bits; shift > -bits; shift -= bits)
+    widened |= shift >= 0 ? level << shift : level >> -shift;
+  return widened;
 }
 
-void AddError(uint8_t* byte, int error) { *byte = uint8_t(std::min(255, *byte + error)); }
+// The nearest level of `bits` bits to `value` (0..255), widened back to 8 bits.
+float QuantiseChannel(float value, int bits) {
+  int levels = (1 << bits) - 1;
+  float clamped = std::clamp(value, 0.0f, 255.0f);
+  return float(WidenLevel(int(clamped * float(levels) / 255.0f + 0.5f), bits));
+}
 
 bool IsSixteenBit(PixelConversion conversion) { return ConvertedPixelSize(conversion) == 2; }
 
@@ -65,22 +60,26 @@ int ConvertedPixelSize(PixelConversion conversion) {
 }
 
 void DitherPixels(uint8_t* pixels, int width, int height, const int depths[4]) {
-  const DitherTables& t = GetDitherTables();
-  auto at = [&](int x, int y, int channel) { return pixels + (size_t(y) * width + x) * 4 + channel; };
+  // The errors carried to the next pixel and the next row; kept unrounded, so that small errors
+  // add up instead of vanishing.
+  std::vector<float> this_row(size_t(width) + 1), next_row(size_t(width) + 1);
   for (int channel = 0; channel < 4; ++channel) {
-    int depth = depths[channel];
+    int depth = std::min(depths[channel], 8);
     if (depth < 0) continue;
+    std::fill(next_row.begin(), next_row.end(), 0.0f);
     for (int y = 0; y < height; ++y) {
+      std::swap(this_row, next_row);
+      std::fill(next_row.begin(), next_row.end(), 0.0f);
       for (int x = 0; x < width; ++x) {
-        uint8_t* byte = at(x, y, channel);
-        uint8_t quantised = depth == 0 ? 0 : t.quantised[*byte][std::min(depth, 8)];
-        int error = *byte - quantised;
-        *byte = quantised;
-        if (x + 1 < width) AddError(at(x + 1, y, channel), t.half[error]);
-        if (y + 1 < height) {
-          if (x > 0) AddError(at(x - 1, y + 1, channel), t.quarter[error]);
-          AddError(at(x, y + 1, channel), t.quarter[error]);
-        }
+        uint8_t* byte = pixels + (size_t(y) * width + x) * 4 + channel;
+        float value = float(*byte) + this_row[x];
+        float level = depth == 0 ? 0.0f : QuantiseChannel(value, depth);
+        float error = value - level;
+        *byte = uint8_t(level);
+        // Half of the error to the right, a quarter below-left and a quarter below.
+        this_row[x + 1] += error / 2;
+        if (x > 0) next_row[x - 1] += error / 4;
+        next_row[x] += error / 4;
       }
     }
   }

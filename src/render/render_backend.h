@@ -36,6 +36,14 @@ enum class PixelLayout {
   kColourPlusAlpha = 3  // rows of 2w pixels of 3 bytes: w colour pixels, then w grey alpha pixels
 };
 
+// The colour channels that drawing writes; all of them unless named false.
+struct ColourMask {
+  bool red = true;
+  bool green = true;
+  bool blue = true;
+  bool alpha = true;
+};
+
 // A rectangle of back-buffer pixels, y down.
 struct BackBufferRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -70,7 +78,7 @@ class RenderBackend {
   virtual void SetBlendFactors(int source, int destination) = 0;
   virtual void SetBlendEnable(bool enabled) = 0;
   virtual void SetBlendOp(BlendOp op) = 0;
-  virtual void SetColorMask(bool red, bool green, bool blue, bool alpha) = 0;
+  virtual void SetColorMask(const ColourMask& mask) = 0;
   virtual void SetAlphaFunc(int function, int reference) = 0;  // function 0..6, reference 0..255
   virtual void DisableAlphaTest() = 0;
   virtual void SetDepthTest(bool enabled) = 0;
@@ -96,8 +104,8 @@ class RenderBackend {
   // surface's alpha; 0 means failure. `*hardware_width/height` receive the created size.
   virtual TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width,
                                                  int* hardware_height) = 0;
-  virtual TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target,
-                                           bool dynamic, bool keep_32bit) = 0;
+  // A blank texture as `options` ask (its depth buffer comes with CreateRenderTarget).
+  virtual TextureHandle CreateBlankTexture(int width, int height, const BlankTextureOptions& options) = 0;
   virtual void ReleaseTexture(TextureHandle handle) = 0;
   // Uploads a width × height rectangle at (x, y) of the bound texture `handle`.
   virtual void UpdateTexture(TextureHandle handle, int x, int y, int width, int height, const uint8_t* data,
@@ -110,7 +118,7 @@ class RenderBackend {
   // (0xAARRGGBB), and its depth too when `depth`; the front end then loads the target's camera.
   // EndRenderTarget returns to the back buffer and its viewport.
   virtual std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle handle, int width, int height,
-                                                           bool alpha, bool depth) = 0;
+                                                           const BlankTextureOptions& options) = 0;
   virtual bool BeginRenderTarget(RenderBuffer& target, uint32_t clear_colour, bool depth) = 0;
   virtual void EndRenderTarget() = 0;
 

@@ -12,6 +12,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/graphics_arguments.h"
 #include "render/pixel_conversion.h"
 #include "render/renderer.h"
@@ -21,7 +22,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "lua_api";
+constexpr const char* kSource = report_source::kScriptApi;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kLinePointCapacity = 1024;
 
@@ -35,8 +36,6 @@ struct LineBuffer {
 LineBuffer g_line;
 
 float Number(lua_State* L, int index, float fallback = 0) { return OptNumberArgument(L, index, fallback); }
-
-bool IsTrue(lua_State* L, int index) { return lua_isboolean(L, index) && lua_toboolean(L, index); }
 
 std::string_view Text(lua_State* L, int index) {
   size_t length = 0;
@@ -141,8 +140,9 @@ int GfxLoadBitmap(lua_State* L) {
 }
 
 int GfxCreateBitmap(lua_State* L) {
-  Texture* texture = GetTextureManager().CreateBlankTexture(
-      RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0), IsTrue(L, 3), false, true, false, false);
+  Texture* texture =
+      GetTextureManager().CreateBlankTexture(RoundedIntArgument(L, 1, 0), RoundedIntArgument(L, 2, 0),
+                                             {.alpha = OptFlagArgument(L, 3, false), .render_target = true});
   if (texture)
     lua_pushlightuserdata(L, texture);
   else
@@ -317,9 +317,11 @@ int BlendPreset(lua_State* L) {
 
 int GfxBlending(lua_State* L) {
   GetRenderer().SetBlendMode(BlendPreset(L));
-  bool mask[4] = {IsTrue(L, 2), IsTrue(L, 3), IsTrue(L, 4), IsTrue(L, 5)};
-  if (mask[0] || mask[1] || mask[2] || mask[3])
-    GetRenderer().SetColorMask(mask[0], mask[1], mask[2], mask[3]);
+  ColourMask mask{.red = OptFlagArgument(L, 2, false),
+                  .green = OptFlagArgument(L, 3, false),
+                  .blue = OptFlagArgument(L, 4, false),
+                  .alpha = OptFlagArgument(L, 5, false)};
+  if (mask.red || mask.green || mask.blue || mask.alpha) GetRenderer().SetColorMask(mask);
   return 0;
 }
 

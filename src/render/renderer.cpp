@@ -3,17 +3,19 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render";
+constexpr const char* kSource = report_source::kRender;
 constexpr TextureHandle kNoBoundTexture = ~TextureHandle(0);  // differs from every real handle
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -36,6 +38,12 @@ int64_t AddArea(int64_t total, int64_t area) {
   int64_t sum = 0;
   if (__builtin_add_overflow(total, area, &sum)) return area > 0 ? INT64_MAX : INT64_MIN;
   return sum;
+}
+
+// value × scale + offset to the nearest pixel, held to what an int can count.
+int MapToPixel(double value, float scale, float offset) {
+  double pixel = std::round(value * scale + offset);
+  return int(std::clamp(pixel, double(INT_MIN / 2), double(INT_MAX / 2)));
 }
 
 }  // namespace
@@ -229,6 +237,18 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
 }
 
+void Renderer::CountDrawnArea(float area) {
+  statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, TruncateArea(area));
+}
+
+void Renderer::CorrectForAspect(Vertex* vertices, int count) const {
+  if (!geometry_.aspect_correction || render_to_texture_) return;
+  for (int i = 0; i < count; ++i) {
+    vertices[i].x = vertices[i].x * geometry_.scale_x + geometry_.offset_x;
+    vertices[i].y = vertices[i].y * geometry_.scale_y + geometry_.offset_y;
+  }
+}
+
 void Renderer::AddQuad(const Vertex quad[4], const Texture* texture, int address_mode) {
   Vertex* target = ReserveQuad(texture, address_mode);
   for (int i = 0; i < 4; ++i) target[i] = quad[i];  // four plain moves, not a library copy
@@ -352,9 +372,7 @@ void Renderer::SetBlendFunc(int source, int destination) {
   backend_->SetBlendFactors(source, destination);
 }
 
-void Renderer::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  backend_->SetColorMask(red, green, blue, alpha);
-}
+void Renderer::SetColorMask(const ColourMask& mask) { backend_->SetColorMask(mask); }
 
 void Renderer::SetAlphaTest(int function, int reference) {
   Flush(kFlushAllLayers);
@@ -375,6 +393,18 @@ void Renderer::SetCullMode(int mode) {
 }
 
 void Renderer::SetScissor(int x, int y, int width, int height) {
+  if (geometry_.aspect_correction && !render_to_texture_) {
+    // The rectangle is in the coordinates scripts draw in: it moves with the picture, as every
+    // vertex does (DrawImage), into the fitted design area of the back buffer.
+    const ScreenGeometry& g = geometry_;
+    int left = MapToPixel(x, g.scale_x, g.offset_x), top = MapToPixel(y, g.scale_y, g.offset_y);
+    int right = MapToPixel(double(x) + width, g.scale_x, g.offset_x);
+    int bottom = MapToPixel(double(y) + height, g.scale_y, g.offset_y);
+    x = left;
+    y = top;
+    width = right - left;
+    height = bottom - top;
+  }
   backend_->SetScissorRect(x, y, width, height);
 }
 
@@ -385,8 +415,10 @@ void Renderer::DisableScissor() {
 
 void Renderer::SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x,
                            float centre_y, bool render_target) {
-  bool flip_rows = render_target && backend_->Kind() == BackendKind::kOpenGL;
-  CameraView view = BuildCamera(width, height, zoom_x, zoom_y, centre_x, centre_y, render_target, flip_rows);
+  CameraTarget target = !render_target                             ? CameraTarget::kBackBuffer
+                        : backend_->Kind() == BackendKind::kOpenGL ? CameraTarget::kRenderTargetRowsBottomUp
+                                                                   : CameraTarget::kRenderTarget;
+  CameraView view = BuildCamera(width, height, zoom_x, zoom_y, centre_x, centre_y, target);
   camera_offset_x_ = view.offset_x;
   camera_offset_y_ = view.offset_y;
   backend_->LoadProjection(view.projection);
@@ -403,7 +435,7 @@ bool Renderer::BeginRenderToTexture(Texture& texture, uint32_t clear_colour) {
     scene_open_ = false;
   }
   InvalidateTextureCache();
-  if (!backend_->BeginRenderTarget(*texture.render_buffer, clear_colour, texture.depth)) {
+  if (!backend_->BeginRenderTarget(*texture.render_buffer, clear_colour, texture.blank.depth)) {
     BeginFrame();
     scene_open_before_target_ = false;
     return false;

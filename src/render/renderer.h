@@ -92,6 +92,11 @@ class Renderer {
   // Drawing. Colours are 0xAARRGGBB; `tint` points at r, g, b in [0, 1] or is null for white.
   void DrawImage(const Texture* texture, const float* tint, const ImageQuad& quad);
   void AddQuad(const Vertex quad[4], const Texture* texture, int address_mode);
+  // Moves logical positions onto the back buffer under aspect-ratio correction, as DrawImage does
+  // for its own quads (nothing while drawing into a render target or without correction).
+  void CorrectForAspect(Vertex* vertices, int count) const;
+  // Adds the pixels of a quad drawn outside DrawImage to the drawn-pixel statistic.
+  void CountDrawnArea(float area);
   void DrawPrimitives(const Vertex* vertices, int vertex_count, const uint16_t* indices, int index_count,
                       const Texture* texture, int address_mode);
   void DrawPolyline(const float* points, int point_count, uint32_t colour);  // x, y pairs
@@ -101,10 +106,12 @@ class Renderer {
   void BindTexture(const Texture* texture);
   void SetBlendMode(int mode);
   void SetBlendFunc(int source, int destination);
-  void SetColorMask(bool red, bool green, bool blue, bool alpha);
+  void SetColorMask(const ColourMask& mask);
   void SetAlphaTest(int function, int reference);
   void SetDepthEnable(bool enabled);
   void SetCullMode(int mode);  // 1 none, 2 back, 3 front
+  // In the coordinates scripts draw in (mapped into the fitted design area under aspect-ratio
+  // correction), y down.
   void SetScissor(int x, int y, int width, int height);
   void DisableScissor();
   void SetupCamera(float width, float height, float zoom_x, float zoom_y, float centre_x, float centre_y,
@@ -117,8 +124,12 @@ class Renderer {
   void UpdateTexture(Texture& texture, int x, int y, int width, int height, const uint8_t* data,
                      PixelLayout layout);
 
-  // Writes the next "screenshots/screen%.3d.bmp" of the design area.
+  // Writes the design area as the screenshot after the highest one already in the writable
+  // directory's screenshots/ ("screenshots/screen%.3d.bmp"); failures are warnings.
   void TakeScreenshot();
+  // The design area of the frame drawn so far, as a PNG file at `path` of the writable directory
+  // (folders made as needed); false, after a warning, when it cannot be written.
+  bool SaveFrameAsPNG(const std::string& path);
   BackBufferRect ScreenshotRect() const;
 
   // Statistics; the texture manager moves the allocated-texture counters.
@@ -128,6 +139,8 @@ class Renderer {
   void CountTextureReleased(int64_t bytes);
 
  private:
+  // The frame's design area, read back (rows from the bottom, B, G, R, A, opaque).
+  bool ReadFrame(Surface* surface);
   struct BatchLayer {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;
@@ -163,7 +176,6 @@ class Renderer {
   bool scene_open_before_target_ = false;
 
   RenderStatistics statistics_;
-  int screenshot_counter_ = 0;
 };
 
 // The process-wide renderer, made and destroyed by start-up and shutdown (and by tests).
@@ -173,7 +185,8 @@ bool HasRenderer();
 Renderer& GetRenderer();
 
 // Writes `surface` as a 32-bit bottom-up BMP file into the writable location. A path with an
-// extension other than "bmp" is fatal; a path without one gets ".bmp".
-void SaveSurfaceAsBMP(const Surface& surface, const std::string& path);
+// extension other than "bmp" is fatal; a path without one gets ".bmp". A file that cannot be
+// written is a warning (and nothing of it is left): false.
+bool SaveSurfaceAsBMP(const Surface& surface, const std::string& path);
 
 }  // namespace brio

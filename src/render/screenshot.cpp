@@ -1,12 +1,20 @@
-// Screenshots: the design area of the back buffer read back into a surface and written as
-// "screenshots/screen%.3d.bmp", and the 32-bit BMP writer behind it.
+// Screenshots: the design area of the back buffer read back into a surface and written as the
+// next "screenshots/screen%.3d.bmp" of the writable directory (F12), or as a PNG file of a given
+// name (brio-headless), and the 32-bit BMP writer behind the first.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <stb_image_write.h>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/file_system.h"
 #include "render/renderer.h"
 #include "render/surface.h"
@@ -16,7 +24,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render";
+constexpr const char* kSource = report_source::kRender;
 constexpr uint32_t kBmpHeaderSize = 54;
 
 // The text after the last '.' of the file name (not crossing '/' or '\'); none when no '.'.
@@ -56,6 +64,46 @@ std::string BmpHeader(int width, int height) {
 
 int RoundToPixel(float value) { return int(value + 0.5f); }
 
+// Writes `head` and then `size` bytes as the whole file `path` of the writable directory: a file
+// that cannot be written whole is removed again (half a picture is no picture). Every failure is
+// a warning naming `writer`.
+bool WriteWritableFile(const char* writer, const std::string& path, std::string_view head,
+                       const uint8_t* data, size_t size) {
+  FileSystemContainer* writable = GetStorage().GetWritableContainer();
+  std::FILE* file = writable ? writable->OpenFile(path, true) : nullptr;
+  if (!file) {
+    ReportWarning(kSource, __LINE__, "%s: %s - can't open the file for writing", writer, path.c_str());
+    return false;
+  }
+  bool whole = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  if (size > 0) whole = whole && std::fwrite(data, 1, size, file) == size;
+  whole = std::fflush(file) == 0 && whole;  // a full disk may only show when the data is flushed
+  if (whole) FlushOsFile(file);
+  whole = std::fclose(file) == 0 && whole;
+  if (!whole) {
+    writable->RemoveFile(path);
+    ReportWarning(kSource, __LINE__, "%s: %s - not whole data saved", writer, path.c_str());
+  }
+  return whole;
+}
+
+// One more than the highest number of a "screen<digits>.bmp" in the writable directory's
+// screenshots/, so that a new run never overwrites the pictures of the last one; 0 when none.
+int NextScreenshotNumber(FileSystemContainer& writable) {
+  FileInfoMap taken;
+  writable.List("screenshots/screen*.bmp", &taken, {.dirs = false});
+  int next = 0;
+  for (const auto& [name, info] : taken) {
+    std::string_view digits = std::string_view(name).substr(6, name.size() - 10);  // "screen", ".bmp"
+    int number = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && number >= 0 &&
+        number < INT_MAX)
+      next = std::max(next, number + 1);
+  }
+  return next;
+}
+
 }  // namespace
 
 BackBufferRect Renderer::ScreenshotRect() const {
@@ -66,23 +114,61 @@ BackBufferRect Renderer::ScreenshotRect() const {
       RoundToPixel(std::max(0.0f, width) + g.offset_x), RoundToPixel(std::max(0.0f, height) + g.offset_y)};
 }
 
-void Renderer::TakeScreenshot() {
+// The frame's design area as B, G, R, A rows from the bottom up, opaque; false when the back end
+// cannot read it back.
+bool Renderer::ReadFrame(Surface* surface) {
   Flush(kFlushAllLayers);
-  char path[64];
-  std::snprintf(path, sizeof path, "screenshots/screen%.3d.bmp", screenshot_counter_++);
   BackBufferRect rect = ScreenshotRect();
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  LogMessage("TakeScreenshot: \"%s\", srcRect={%d, %d, %d, %d}, destSize={%d, %d}", path, rect.left, rect.top,
-             rect.right, rect.bottom, width, height);
-  Surface surface;
-  surface.Create(width, height, true);
-  if (!backend_->ReadBackBuffer(rect, &surface)) return;
-  for (int y = 0; y < surface.height(); ++y)
-    for (int x = 0; x < surface.width(); ++x) surface.PixelBytes(x, y)[3] = 255;
-  SaveSurfaceAsBMP(surface, path);
+  surface->Create(rect.right - rect.left, rect.bottom - rect.top, true);
+  if (!backend_->ReadBackBuffer(rect, surface)) return false;
+  for (int y = 0; y < surface->height(); ++y)
+    for (int x = 0; x < surface->width(); ++x) surface->PixelBytes(x, y)[3] = 255;
+  return true;
 }
 
-void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
+void Renderer::TakeScreenshot() {
+  Flush(kFlushAllLayers);
+  // A player's key must never end the game: what keeps a screenshot from being written is a
+  // warning, and the game goes on.
+  FileSystemContainer* writable = GetStorage().GetWritableContainer();
+  if (!writable) {
+    ReportWarning(kSource, __LINE__, "TakeScreenshot: there is no writable directory to save screenshots in");
+    return;
+  }
+  char path[64];
+  std::snprintf(path, sizeof path, "screenshots/screen%.3d.bmp", NextScreenshotNumber(*writable));
+  BackBufferRect rect = ScreenshotRect();
+  LogMessage("TakeScreenshot: \"%s\", srcRect={%d, %d, %d, %d}, destSize={%d, %d}", path, rect.left, rect.top,
+             rect.right, rect.bottom, rect.right - rect.left, rect.bottom - rect.top);
+  Surface surface;
+  if (ReadFrame(&surface)) SaveSurfaceAsBMP(surface, path);
+}
+
+bool Renderer::SaveFrameAsPNG(const std::string& path) {
+  Surface frame;
+  if (!ReadFrame(&frame)) {
+    ReportWarning(kSource, __LINE__, "SaveFrameAsPNG: %s - the frame cannot be read back", path.c_str());
+    return false;
+  }
+  // PNG rows go from the top, in R, G, B, A.
+  std::vector<uint8_t> rows(size_t(frame.width()) * frame.height() * 4);
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const uint8_t* bgra = frame.PixelBytes(x, frame.height() - 1 - y);
+      uint8_t* rgba = &rows[(size_t(y) * frame.width() + x) * 4];
+      rgba[0] = bgra[2], rgba[1] = bgra[1], rgba[2] = bgra[0], rgba[3] = bgra[3];
+    }
+  }
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+  };
+  stbi_write_png_to_func(append, &png, frame.width(), frame.height(), 4, rows.data(), frame.width() * 4);
+  return WriteWritableFile("SaveFrameAsPNG", path, "", reinterpret_cast<const uint8_t*>(png.data()),
+                           png.size());
+}
+
+bool SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   std::string file_path = path, extension;
   if (FindFileExtension(path, &extension)) {
     if (!EqualsIgnoringCase(extension, "bmp"))
@@ -90,21 +176,8 @@ void SaveSurfaceAsBMP(const Surface& surface, const std::string& path) {
   } else {
     file_path += ".bmp";
   }
-  FileSystemContainer* writable = GetStorage().GetWritableContainer();
-  std::FILE* file = writable ? writable->OpenFile(file_path, true) : nullptr;
-  if (!file)
-    ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - can't open the file for writing",
-                file_path.c_str());
-  std::string header = BmpHeader(surface.width(), surface.height());
-  size_t pixel_bytes = size_t(surface.width()) * surface.height() * 4;
-  bool whole = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-  if (pixel_bytes > 0) whole = whole && std::fwrite(surface.bytes(), 1, pixel_bytes, file) == pixel_bytes;
-  if (!whole) {
-    std::fclose(file);
-    ReportError(kSource, __LINE__, "SaveSurfaceAsBMP: %s - not whole data saved", file_path.c_str());
-  }
-  FlushOsFile(file);
-  std::fclose(file);
+  return WriteWritableFile("SaveSurfaceAsBMP", file_path, BmpHeader(surface.width(), surface.height()),
+                           surface.bytes(), size_t(surface.width()) * surface.height() * 4);
 }
 
 }  // namespace brio

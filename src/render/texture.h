@@ -22,6 +22,16 @@ class RenderBuffer {
 // Which file a texture was made from: the extension's place in the image-file search order.
 enum class TextureFormat { kDds = 0, kPng = 1, kJpg = 2, kTga = 3, kBmp = 4, kNone = 6 };
 
+// How a blank texture is made (designated initialisers name what is asked for); a blank texture's
+// record keeps them for making it again after the renderer is rebuilt.
+struct BlankTextureOptions {
+  bool alpha = false;          // an alpha channel
+  bool depth = false;          // a render target with a depth buffer
+  bool render_target = false;  // something to draw into
+  bool dynamic = false;        // re-created empty after a device reset
+  bool keep_32bit = false;     // never takes 16-bit texels
+};
+
 struct Texture {
   uint32_t id = 0;      // hash of the path
   std::string path;     // file path, the atlas name of the database, or "unnamed"
@@ -31,11 +41,7 @@ struct Texture {
   int64_t memory = 0;  // bytes of hardware memory
   TextureHandle handle = 0;
   std::unique_ptr<RenderBuffer> render_buffer;  // set only for render targets
-  bool render_target = false;
-  bool alpha = false;       // blank texture with an alpha channel
-  bool depth = false;       // render target with a depth buffer
-  bool dynamic = false;     // blank texture, re-created empty after a device reset
-  bool keep_32bit = false;  // blank texture that never takes 16-bit texels
+  BlankTextureOptions blank;                    // what a blank texture was made as
   TextureFormat format = TextureFormat::kNone;
   int ref_count = 0;  // image handles and holders referring to it
 };

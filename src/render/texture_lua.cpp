@@ -1,16 +1,15 @@
 // texmgr_cache_image and texmgr_memory_info.
 #include "render/texture_lua.h"
 
-#include <string>
-
 #include "render/texture_manager.h"
+#include "script/script_arguments.h"
 
 namespace brio {
 namespace {
 
 int TexmgrCacheImage(lua_State* L) {
-  std::string name = lua_isstring(L, 1) ? lua_tostring(L, 1) : "";
-  GetTextureManager().CacheImage(name);
+  const char* name = OptStringArgument(L, 1);
+  GetTextureManager().CacheImage(name ? name : "");
   lua_pushnumber(L, 0);  // scripts get a number; its value means nothing
   return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/image_database.h"
 #include "render/image_loader.h"
 #include "render/renderer.h"
@@ -18,7 +19,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "texture_manager";
+constexpr const char* kSource = report_source::kTextureManager;
 constexpr std::array<const char*, 5> kImageExtensions = {"dds", "png", "jpg", "tga", "bmp"};
 
 std::unique_ptr<TextureManager> g_texture_manager;
@@ -288,8 +289,7 @@ void TextureManager::CreateHardwareTexture(Texture& texture, Surface& surface) {
   total_memory_ += texture.memory;
 }
 
-Texture* TextureManager::CreateBlankTexture(int width, int height, bool alpha, bool depth, bool render_target,
-                                            bool dynamic, bool keep_32bit) {
+Texture* TextureManager::CreateBlankTexture(int width, int height, const BlankTextureOptions& options) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
     ReportWarning(kSource, __LINE__, "CreateBlankTexture - %d x %d is not a texture size", width, height);
     return nullptr;
@@ -300,11 +300,7 @@ Texture* TextureManager::CreateBlankTexture(int width, int height, bool alpha, b
   texture->width = width;
   texture->height = height;
   texture->ref_count = 1;
-  texture->alpha = alpha;
-  texture->depth = depth;
-  texture->render_target = render_target;
-  texture->dynamic = dynamic;
-  texture->keep_32bit = keep_32bit;
+  texture->blank = options;
   if (!CreateBlankHardware(*texture)) return nullptr;
   blank_textures_.push_back(std::move(texture));
   return blank_textures_.back().get();
@@ -313,15 +309,14 @@ Texture* TextureManager::CreateBlankTexture(int width, int height, bool alpha, b
 bool TextureManager::CreateBlankHardware(Texture& texture) {
   Renderer& renderer = GetRenderer();
   RenderBackend& backend = renderer.Backend();
-  texture.handle = backend.CreateBlankTexture(texture.width, texture.height, texture.alpha,
-                                              texture.render_target, texture.dynamic, texture.keep_32bit);
+  texture.handle = backend.CreateBlankTexture(texture.width, texture.height, texture.blank);
   if (!texture.handle) {
     ReportWarning(kSource, __LINE__, "Failed to create hardware texture");
     return false;
   }
-  if (texture.render_target) {
-    texture.render_buffer = backend.CreateRenderTarget(texture.handle, texture.width, texture.height,
-                                                       texture.alpha, texture.depth);
+  if (texture.blank.render_target) {
+    texture.render_buffer =
+        backend.CreateRenderTarget(texture.handle, texture.width, texture.height, texture.blank);
     if (!texture.render_buffer) {
       ReportWarning(kSource, __LINE__, "Failed to create OpenGL render to surface");
       backend.ReleaseTexture(texture.handle);
@@ -331,7 +326,7 @@ bool TextureManager::CreateBlankHardware(Texture& texture) {
     texture.width = texture.render_buffer->width;
     texture.height = texture.render_buffer->height;
   }
-  texture.memory = backend.TextureMemory(texture.width, texture.height, texture.alpha);
+  texture.memory = backend.TextureMemory(texture.width, texture.height, texture.blank.alpha);
   texture.loaded = true;
   renderer.CountTextureCreated(texture.memory);
   total_memory_ += texture.memory;
@@ -344,6 +339,9 @@ void TextureManager::ReleaseReference(Texture* texture) {
 
 void TextureManager::ReleaseHardware(Texture& texture) {
   if (!texture.loaded) return;
+  // Quads already batched with this texture are drawn while it still exists, as a state change
+  // draws them first: a collection inside render() must not leave them to a deleted texture.
+  if (HasRenderer()) GetRenderer().Flush(kFlushAllLayers);
   texture.render_buffer.reset();
   if (HasRenderer()) GetRenderer().Backend().ReleaseTexture(texture.handle);
   texture.handle = 0;

@@ -75,8 +75,7 @@ class TextureManager {
   // no texture has that path.
   Texture* LoadTextureAtlas(const std::string& path);
   // A blank texture or render target with one reference; null (after a warning) on failure.
-  Texture* CreateBlankTexture(int width, int height, bool alpha, bool depth, bool render_target, bool dynamic,
-                              bool keep_32bit);
+  Texture* CreateBlankTexture(int width, int height, const BlankTextureOptions& options);
   // Drops one reference taken by LoadTextureAtlas or CreateBlankTexture.
   void ReleaseReference(Texture* texture);
 

@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "formats/bstore.h"
 #include "render/renderer.h"
 #include "scene/bitmap_component.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "src\\AnimatedBitmapComponent";
+constexpr const char* kSource = report_source::kAnimatedBitmapComponent;
 
 // Splits "a, b,c" at every comma, dropping one leading space of each piece.
 std::vector<std::string> SplitFrameNames(const std::string& text) {
@@ -38,14 +38,6 @@ int ClampedFrameIndex(float value, int count) {
 
 }  // namespace
 
-const ScriptClassInfo AnimatedBitmapComponent::kScriptClass{"AnimatedBitmapComponent",
-                                                            &RenderableComponent::kScriptClass};
-
-void AnimatedBitmapComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<AnimatedBitmapComponent>(L);
-}
-
 void AnimatedBitmapComponent::LoadDataFile(const std::string& name) {
   data_file = name;
   BStore store = BStore::LoadFromStorage(name);
@@ -60,26 +52,30 @@ bool AnimatedBitmapComponent::ReadAnimation(const BStore& entry) {
   Animation animation;
   const BValue* name = entry.FindValue("name");
   if (!name) {
-    ReportWarning(kSource, 71,
+    ReportWarning(kSource, report_source::kAnimationUnnamedLine,
                   "Animation name couldn't be found. Unnamed animations don't make sense, do they?");
     return true;
   }
   animation.name = name->text;
   const BValue* set = entry.FindValue("set");
   if (!set) {
-    ReportWarning(kSource, 78, "Animation %s has no image set selected!", animation.name.c_str());
+    ReportWarning(kSource, report_source::kAnimationWithoutSetLine, "Animation %s has no image set selected!",
+                  animation.name.c_str());
     return true;
   }
   animation.set = set->text;
-  if (!entry.FindValue("fps")) ReportWarning(kSource, 84, "Animation has no fps set! Defaulting to 15fps!");
+  if (!entry.FindValue("fps"))
+    ReportWarning(kSource, report_source::kAnimationWithoutFpsLine,
+                  "Animation has no fps set! Defaulting to 15fps!");
   animation.fps = entry.GetFloat("fps", 15);
   if (!entry.GetBool("ping", animation.ping)) {
-    ReportWarning(kSource, 89, "Animation has no ping flag set! Defaulting to false!");
+    ReportWarning(kSource, report_source::kAnimationWithoutPingLine,
+                  "Animation has no ping flag set! Defaulting to false!");
   }
   const BValue* frames = entry.FindValue("frames");
   if (!frames) {
     ReportWarning(
-        kSource, 95,
+        kSource, report_source::kAnimationWithoutFramesLine,
         "Animation has no frames string which makes it an empty animation, which makes little sense!");
     return false;
   }
@@ -193,24 +189,10 @@ void AnimatedBitmapComponent::SizeFromFirstFrame() {
   height = float(frame->bottom - frame->top);
 }
 
-void AnimatedBitmapComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_getfield(L, -1, "dataFile");
-  std::string name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
-  bool has_file = lua_type(L, -1) == LUA_TSTRING;
-  lua_pop(L, 1);
-  if (!has_file) return;
+void AnimatedBitmapComponent::StartFromDataFile(const std::string& name) {
   LoadDataFile(name);
   SizeFromFirstFrame();
   Play("idle", true, true);
-}
-
-void AnimatedBitmapComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_pushstring(L, data_file.c_str());
-  lua_setfield(L, -2, "dataFile");
 }
 
 }  // namespace brio

@@ -2,7 +2,6 @@
 // time with looping, ping-pong and a queue of animations to play next.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,12 +28,8 @@ struct QueuedAnimation {
 class AnimatedBitmapComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<AnimatedBitmapComponent>> kScriptMethods;
 
   AnimatedBitmapComponent() { id = "animated_bitmap"; }
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Update(float dt) override;
   void Render() override;
 
@@ -56,20 +51,9 @@ class AnimatedBitmapComponent : public RenderableComponent {
   bool forward = true;
   bool keep_last_frame = false;
 
-  int Luaplay_animation(lua_State* L);
-  int Luaqueue_animation(lua_State* L);
-  int Luaclear_queue(lua_State* L);
-  int Luastop_animation(lua_State* L);
-  int Luais_animating(lua_State* L);
-  int Luaqueue_size(lua_State* L);
-  int LuaSetDataFile(lua_State* L);
-  int LuaDataFile(lua_State* L);
-  int LuaSetIdleAnimation(lua_State* L);
-  int LuaIdleAnimation(lua_State* L);
-  int LuaSetLoop(lua_State* L);
-  int LuaLoop(lua_State* L);
-  int LuaSetPing(lua_State* L);
-  int LuaPing(lua_State* L);
+  // What the layout's "dataFile" does beyond loading it: the size of the first frame, and the
+  // animation named "idle" playing (looping, keeping its last frame) when there is one.
+  void StartFromDataFile(const std::string& name);
 
  private:
   // Reads one animation entry; false when the rest of the file must not be read.

@@ -1,91 +1,84 @@
-// The script methods of AnimatedBitmapComponent.
+// The script methods of AnimatedBitmapComponent and its layout key.
 #include "scene/animated_bitmap_component.h"
-#include "scene/scene_lua_helpers.h"
+#include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<AnimatedBitmapComponent> kAnimatedBitmapComponentMethods[] = {
-    {"play_animation", &AnimatedBitmapComponent::Luaplay_animation},
-    {"queue_animation", &AnimatedBitmapComponent::Luaqueue_animation},
-    {"clear_queue", &AnimatedBitmapComponent::Luaclear_queue},
-    {"stop_animation", &AnimatedBitmapComponent::Luastop_animation},
-    {"is_animating", &AnimatedBitmapComponent::Luais_animating},
-    {"queue_size", &AnimatedBitmapComponent::Luaqueue_size},
-    {"SetDataFile", &AnimatedBitmapComponent::LuaSetDataFile},
-    {"DataFile", &AnimatedBitmapComponent::LuaDataFile},
-    {"SetIdleAnimation", &AnimatedBitmapComponent::LuaSetIdleAnimation},
-    {"IdleAnimation", &AnimatedBitmapComponent::LuaIdleAnimation},
-    {"SetLoop", &AnimatedBitmapComponent::LuaSetLoop},
-    {"Loop", &AnimatedBitmapComponent::LuaLoop},
-    {"SetPing", &AnimatedBitmapComponent::LuaSetPing},
-    {"Ping", &AnimatedBitmapComponent::LuaPing},
-};
+void ReadAnimatedBitmapLayout(AnimatedBitmapComponent& self, lua_State* L) {
+  if (const char* name = GetStringField(L, "dataFile")) self.StartFromDataFile(name);
+}
 
-// Optional flags: only the boolean true is true, or only the boolean false is false.
-bool IsTrue(lua_State* L, int index) { return lua_isboolean(L, index) && lua_toboolean(L, index); }
-bool IsFalse(lua_State* L, int index) { return lua_isboolean(L, index) && !lua_toboolean(L, index); }
+void WriteAnimatedBitmapLayout(AnimatedBitmapComponent& self, lua_State* L) {
+  WriteLayoutString(L, "dataFile", self.data_file.c_str());
+}
+
+// The optional flags count only as booleans: loop is true only for true, keepLastFrame false
+// only for false.
+int AnimatedBitmapPlayAnimation(AnimatedBitmapComponent& self, lua_State* L) {
+  const char* name = CheckStringArgument(L, 2);
+  self.queue.clear();
+  self.Play(name, OptFlagArgument(L, 3, false), OptFlagArgument(L, 4, true));
+  return 0;
+}
+
+int AnimatedBitmapQueueAnimation(AnimatedBitmapComponent& self, lua_State* L) {
+  const char* name = CheckStringArgument(L, 2);
+  self.queue.push_back({name, OptFlagArgument(L, 3, false)});
+  return 0;
+}
+
+int AnimatedBitmapClearQueue(AnimatedBitmapComponent& self, lua_State*) {
+  self.queue.clear();
+  return 0;
+}
+
+int AnimatedBitmapStopAnimation(AnimatedBitmapComponent& self, lua_State*) {
+  self.Stop();
+  return 0;
+}
+
+int AnimatedBitmapIsAnimating(AnimatedBitmapComponent& self, lua_State* L) {
+  return PushBool(L, self.IsAnimating());
+}
+
+int AnimatedBitmapQueueSize(AnimatedBitmapComponent& self, lua_State* L) {
+  return PushNumber(L, float(self.queue.size()));
+}
+
+int AnimatedBitmapSetDataFile(AnimatedBitmapComponent& self, lua_State* L) {
+  self.LoadDataFile(CheckStringArgument(L, 2));
+  return 0;
+}
+
+// The idle animation is the one named "idle" in the data file: scripts cannot name another.
+int AnimatedBitmapSetIdleAnimation(AnimatedBitmapComponent&, lua_State*) { return 0; }
+int AnimatedBitmapIdleAnimation(AnimatedBitmapComponent&, lua_State* L) { return PushString(L, ""); }
+
+constexpr auto kAnimatedBitmapComponentMethods = std::to_array<ScriptMethod>({
+    {"play_animation", Method<&AnimatedBitmapPlayAnimation>},
+    {"queue_animation", Method<&AnimatedBitmapQueueAnimation>},
+    {"clear_queue", Method<&AnimatedBitmapClearQueue>},
+    {"stop_animation", Method<&AnimatedBitmapStopAnimation>},
+    {"is_animating", Method<&AnimatedBitmapIsAnimating>},
+    {"queue_size", Method<&AnimatedBitmapQueueSize>},
+    {"SetDataFile", Method<&AnimatedBitmapSetDataFile>},
+    {"DataFile", FieldGetter<&AnimatedBitmapComponent::data_file>},
+    {"SetIdleAnimation", Method<&AnimatedBitmapSetIdleAnimation>},
+    {"IdleAnimation", Method<&AnimatedBitmapIdleAnimation>},
+    {"SetLoop", FieldSetter<&AnimatedBitmapComponent::loop>},
+    {"Loop", FieldGetter<&AnimatedBitmapComponent::loop>},
+    {"SetPing", FieldSetter<&AnimatedBitmapComponent::ping>},
+    {"Ping", FieldGetter<&AnimatedBitmapComponent::ping>},
+});
 
 }  // namespace
 
-const std::span<const ScriptMethod<AnimatedBitmapComponent>> AnimatedBitmapComponent::kScriptMethods =
-    kAnimatedBitmapComponentMethods;
-
-int AnimatedBitmapComponent::Luaplay_animation(lua_State* L) {
-  const char* name = CheckStringArgument(L, 2);
-  queue.clear();
-  Play(name, IsTrue(L, 3), !IsFalse(L, 4));
-  return 0;
-}
-
-int AnimatedBitmapComponent::Luaqueue_animation(lua_State* L) {
-  const char* name = CheckStringArgument(L, 2);
-  queue.push_back({name, IsTrue(L, 3)});
-  return 0;
-}
-
-int AnimatedBitmapComponent::Luaclear_queue(lua_State* L) {
-  queue.clear();
-  return 0;
-}
-
-int AnimatedBitmapComponent::Luastop_animation(lua_State* L) {
-  Stop();
-  return 0;
-}
-
-int AnimatedBitmapComponent::Luais_animating(lua_State* L) { return PushBool(L, IsAnimating()); }
-int AnimatedBitmapComponent::Luaqueue_size(lua_State* L) { return PushNumber(L, float(queue.size())); }
-
-int AnimatedBitmapComponent::LuaSetDataFile(lua_State* L) {
-  LoadDataFile(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int AnimatedBitmapComponent::LuaDataFile(lua_State* L) {
-  lua_pushstring(L, data_file.c_str());
-  return 1;
-}
-
-int AnimatedBitmapComponent::LuaSetIdleAnimation(lua_State* L) { return 0; }
-
-int AnimatedBitmapComponent::LuaIdleAnimation(lua_State* L) {
-  lua_pushstring(L, "");
-  return 1;
-}
-
-int AnimatedBitmapComponent::LuaSetLoop(lua_State* L) {
-  loop = CheckBoolArgument(L);
-  return 0;
-}
-
-int AnimatedBitmapComponent::LuaLoop(lua_State* L) { return PushBool(L, loop); }
-
-int AnimatedBitmapComponent::LuaSetPing(lua_State* L) {
-  ping = CheckBoolArgument(L);
-  return 0;
-}
-
-int AnimatedBitmapComponent::LuaPing(lua_State* L) { return PushBool(L, ping); }
+const ScriptClassInfo AnimatedBitmapComponent::kScriptClass{
+    .name = "AnimatedBitmapComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .methods = kAnimatedBitmapComponentMethods,
+    .read_layout = LayoutHook<&ReadAnimatedBitmapLayout>,
+    .write_layout = LayoutHook<&WriteAnimatedBitmapLayout>};
 
 }  // namespace brio

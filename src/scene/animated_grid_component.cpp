@@ -1,13 +1,11 @@
-// AnimatedGridComponent: grid construction, the bend, water and skew deformations, drawing as
-// one indexed triangle list, and serialisation.
+// AnimatedGridComponent: grid construction, the bend, water and skew deformations, and drawing
+// as one indexed triangle list.
 #include "scene/animated_grid_component.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "render/renderer.h"
-#include "scene/layout_fields.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -33,23 +31,11 @@ constexpr NamedEffect kEffectNames[] = {
 
 bool IsSkew(GridEffect effect) { return effect >= GridEffect::kSkewLeft; }
 
-void ReadNumber(lua_State* L, const char* key, float* value) {
-  if (HasNumberField(L, key)) *value = GetNumberField(L, key);
-}
-
 }  // namespace
 
 int CellCountFromNumber(float value) {
   if (!(value >= 0)) return 0;
   return value >= float(kMaxGridVertices) ? kMaxGridVertices : int(value);
-}
-
-const ScriptClassInfo AnimatedGridComponent::kScriptClass{"AnimatedGridComponent",
-                                                          &BitmapComponent::kScriptClass};
-
-void AnimatedGridComponent::RegisterMethods(lua_State* L) {
-  BitmapComponent::RegisterMethods(L);
-  RegisterMethodLevel<AnimatedGridComponent>(L);
 }
 
 void AnimatedGridComponent::SetBitmap(const std::string& name) {
@@ -223,39 +209,6 @@ void AnimatedGridComponent::Render() {
   renderer.DrawPrimitives(draw_.data(), int(draw_.size()), indices_.data(), int(indices_.size()),
                           image()->texture, kAddressClamp);
   EndRenderState();
-}
-
-void AnimatedGridComponent::Deserialize(lua_State* L) {
-  BitmapComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  if (HasNumberField(L, "rows")) rows = CellCountFromNumber(GetNumberField(L, "rows"));
-  if (HasNumberField(L, "columns")) columns = CellCountFromNumber(GetNumberField(L, "columns"));
-  lua_getfield(L, -1, "fx");
-  bool has_effect = lua_type(L, -1) == LUA_TSTRING;
-  std::string name = has_effect ? lua_tostring(L, -1) : "";
-  lua_pop(L, 1);
-  if (has_effect) {
-    ReadNumber(L, "range", &range);
-    ReadNumber(L, "speed", &speed);
-    ReadNumber(L, "bpivotx", &bend_pivot_x);
-    ReadNumber(L, "bpivoty", &bend_pivot_y);
-    SetEffect(name.c_str());
-  } else {
-    Rebuild();
-  }
-}
-
-void AnimatedGridComponent::Serialize(lua_State* L) {
-  BitmapComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutNumber(L, "rows", float(rows));
-  WriteLayoutNumber(L, "columns", float(columns));
-  WriteLayoutNumber(L, "range", range);
-  WriteLayoutNumber(L, "speed", speed);
-  WriteLayoutNumber(L, "bpivotx", bend_pivot_x);
-  WriteLayoutNumber(L, "bpivoty", bend_pivot_y);
-  lua_pushstring(L, EffectName());
-  lua_setfield(L, -2, "fx");
 }
 
 }  // namespace brio

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "render/vertex.h"
@@ -16,12 +15,8 @@ enum class GridEffect { kNone, kBend, kWater, kSkewLeft, kSkewTop, kSkewRight, k
 class AnimatedGridComponent : public BitmapComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<AnimatedGridComponent>> kScriptMethods;
 
   AnimatedGridComponent() { id = "animated_grid"; }
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Update(float dt) override;
   void Render() override;
   void SetBitmap(const std::string& name) override;
@@ -46,21 +41,6 @@ class AnimatedGridComponent : public BitmapComponent {
   float range = 5;
   float speed = 5;
   float bend_pivot_x = 0, bend_pivot_y = 0;
-
-  int LuaRows(lua_State* L);
-  int LuaColumns(lua_State* L);
-  int LuaSetRows(lua_State* L);
-  int LuaSetColumns(lua_State* L);
-  int LuaType(lua_State* L);
-  int LuaSetType(lua_State* L);
-  int LuaRange(lua_State* L);
-  int LuaSpeed(lua_State* L);
-  int LuaBendPivotX(lua_State* L);
-  int LuaBendPivotY(lua_State* L);
-  int LuaSetRange(lua_State* L);
-  int LuaSetSpeed(lua_State* L);
-  int LuaSetBendPivotX(lua_State* L);
-  int LuaSetBendPivotY(lua_State* L);
 
  private:
   void Bend();

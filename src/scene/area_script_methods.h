@@ -1,72 +1,85 @@
 // The script methods that drawing components and hit areas share: both are rectangles with a size
-// and a pivot. A component class derives from AreaScriptMethods<itself> and lists the methods in
-// its own method table; it provides width, height, pivot_x, pivot_y, auto_pivot, IsPointInside,
-// SetWidth, SetHeight, SetSize and SetAutoPivot.
+// and a pivot. A component class lists AreaScriptMethods<itself>() in its method table; it
+// provides width, height, pivot_x, pivot_y, auto_pivot, IsPointInside, SetWidth, SetHeight,
+// SetSize and SetAutoPivot.
 #pragma once
+
+#include <array>
 
 #include "scene/scene_lua_helpers.h"
 
 namespace brio {
 
 template <class Self>
-class AreaScriptMethods {
- public:
-  int LuaIsPointInside(lua_State* L) {
-    float px = CheckNumberArgument(L, 2);
-    float py = CheckNumberArgument(L, 3);
-    return PushBool(L, self().IsPointInside(px, py));
-  }
+int AreaIsPointInside(Self& self, lua_State* L) {
+  float px = CheckNumberArgument(L, 2);
+  float py = CheckNumberArgument(L, 3);
+  return PushBool(L, self.IsPointInside(px, py));
+}
 
-  int LuaWidth(lua_State* L) { return PushNumber(L, self().width); }
-  int LuaHeight(lua_State* L) { return PushNumber(L, self().height); }
-  int LuaSize(lua_State* L) { return PushNumber(L, self().width) + PushNumber(L, self().height); }
+template <class Self>
+int AreaSize(Self& self, lua_State* L) {
+  return PushNumber(L, self.width) + PushNumber(L, self.height);
+}
 
-  int LuaSetWidth(lua_State* L) {
-    self().SetWidth(CheckNumberArgument(L, 2));
-    return 0;
-  }
+template <class Self>
+int AreaSetWidth(Self& self, lua_State* L) {
+  self.SetWidth(CheckNumberArgument(L, 2));
+  return 0;
+}
 
-  int LuaSetHeight(lua_State* L) {
-    self().SetHeight(CheckNumberArgument(L, 2));
-    return 0;
-  }
+template <class Self>
+int AreaSetHeight(Self& self, lua_State* L) {
+  self.SetHeight(CheckNumberArgument(L, 2));
+  return 0;
+}
 
-  int LuaSetSize(lua_State* L) {
-    float w = CheckNumberArgument(L, 2);
-    float h = CheckNumberArgument(L, 3);
-    self().SetSize(w, h);
-    return 0;
-  }
+template <class Self>
+int AreaSetSize(Self& self, lua_State* L) {
+  float w = CheckNumberArgument(L, 2);
+  float h = CheckNumberArgument(L, 3);
+  self.SetSize(w, h);
+  return 0;
+}
 
-  int LuaPivot(lua_State* L) { return PushNumber(L, self().pivot_x) + PushNumber(L, self().pivot_y); }
-  int LuaPivotX(lua_State* L) { return PushNumber(L, self().pivot_x); }
-  int LuaPivotY(lua_State* L) { return PushNumber(L, self().pivot_y); }
+template <class Self>
+int AreaPivot(Self& self, lua_State* L) {
+  return PushNumber(L, self.pivot_x) + PushNumber(L, self.pivot_y);
+}
 
-  int LuaSetPivot(lua_State* L) {
-    self().pivot_x = OptNumberArgument(L, 2, 0);
-    self().pivot_y = OptNumberArgument(L, 3, 0);
-    return 0;
-  }
+// Missing or non-numeric coordinates count as 0.
+template <class Self>
+int AreaSetPivot(Self& self, lua_State* L) {
+  self.pivot_x = OptNumberArgument(L, 2, 0);
+  self.pivot_y = OptNumberArgument(L, 3, 0);
+  return 0;
+}
 
-  int LuaSetPivotX(lua_State* L) {
-    self().pivot_x = CheckNumberArgument(L, 2);
-    return 0;
-  }
+template <class Self>
+int AreaSetAutoPivot(Self& self, lua_State* L) {
+  self.SetAutoPivot(CheckBoolArgument(L));
+  return 0;
+}
 
-  int LuaSetPivotY(lua_State* L) {
-    self().pivot_y = CheckNumberArgument(L, 2);
-    return 0;
-  }
-
-  int LuaIsAutoPivot(lua_State* L) { return PushBool(L, self().auto_pivot); }
-
-  int LuaSetAutoPivot(lua_State* L) {
-    self().SetAutoPivot(CheckBoolArgument(L));
-    return 0;
-  }
-
- private:
-  Self& self() { return static_cast<Self&>(*this); }
-};
+template <class Self>
+constexpr std::array<ScriptMethod, 15> AreaScriptMethods() {
+  return {{
+      {"IsPointInside", Method<&AreaIsPointInside<Self>>},
+      {"Width", FieldGetter<&Self::width>},
+      {"Height", FieldGetter<&Self::height>},
+      {"Size", Method<&AreaSize<Self>>},
+      {"SetWidth", Method<&AreaSetWidth<Self>>},
+      {"SetHeight", Method<&AreaSetHeight<Self>>},
+      {"SetSize", Method<&AreaSetSize<Self>>},
+      {"Pivot", Method<&AreaPivot<Self>>},
+      {"PivotX", FieldGetter<&Self::pivot_x>},
+      {"PivotY", FieldGetter<&Self::pivot_y>},
+      {"SetPivot", Method<&AreaSetPivot<Self>>},
+      {"SetPivotX", FieldSetter<&Self::pivot_x>},
+      {"SetPivotY", FieldSetter<&Self::pivot_y>},
+      {"IsAutoPivot", FieldGetter<&Self::auto_pivot>},
+      {"SetAutoPivot", Method<&AreaSetAutoPivot<Self>>},
+  }};
+}
 
 }  // namespace brio

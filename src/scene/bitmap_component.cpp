@@ -1,16 +1,12 @@
-// BitmapComponent: image lookup and display size, cropped drawing, serialisation and the live
-// count of bitmap components.
+// BitmapComponent: image lookup and display size, cropped drawing and the live count of bitmap
+// components.
 #include "scene/bitmap_component.h"
 
 #include <cmath>
 
 #include "base/engine_config.h"
-#include "base/report.h"
 #include "render/pixel_conversion.h"
 #include "render/renderer.h"
-#include "scene/entity.h"
-#include "scene/layer.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -48,8 +44,6 @@ bool IsDrawable(const Image& image) {
          image.bottom > image.top;
 }
 
-const ScriptClassInfo BitmapComponent::kScriptClass{"BitmapComponent", &RenderableComponent::kScriptClass};
-
 BitmapComponent::BitmapComponent() {
   id = "bitmap";
   ++live_bitmaps;
@@ -58,11 +52,6 @@ BitmapComponent::BitmapComponent() {
 BitmapComponent::~BitmapComponent() { --live_bitmaps; }
 
 int BitmapComponent::LiveCount() { return live_bitmaps; }
-
-void BitmapComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<BitmapComponent>(L);
-}
 
 void BitmapComponent::SetBitmap(const std::string& name) {
   if (name.empty() || !HasTextureManager()) return;
@@ -86,35 +75,6 @@ void BitmapComponent::LoadBitmapFromData(const std::string& name, bool dither) {
   bool& tex_16bit = GetEngineConfig().tex_16bit;
   ScopedSwitch full_alpha(&tex_16bit, alpha_test_function != kNoAlphaTest ? false : tex_16bit);
   SetBitmap(name);
-}
-
-void BitmapComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_getfield(L, -1, "skipDrawing");
-  if (lua_isboolean(L, -1)) skip_drawing = lua_toboolean(L, -1);
-  lua_getfield(L, -2, "dither16Bit");
-  bool dither = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-  lua_getfield(L, -3, "bitmap");
-  bool has_bitmap = lua_type(L, -1) == LUA_TSTRING;
-  if (has_bitmap) bitmap_name = lua_tostring(L, -1);
-  lua_pop(L, 3);
-  if (has_bitmap) {
-    LoadBitmapFromData(bitmap_name, dither);
-  } else if (owner() && owner()->layer() && owner()->layer()->in_editor) {
-    ReportWarning("src\\BitmapComponent", 76, "BitmapComponent in %s is missing texture definition",
-                  owner()->id.c_str());
-  }
-}
-
-void BitmapComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_pushstring(L, BitmapName().c_str());
-  lua_setfield(L, -2, "bitmap");
-  if (!skip_drawing) return;
-  lua_pushboolean(L, true);
-  lua_setfield(L, -2, "skipDrawing");
 }
 
 void BitmapComponent::Render() {

@@ -2,7 +2,6 @@
 // cropped by margins on each side.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "render/texture_manager.h"
@@ -17,13 +16,9 @@ struct CropMargins {
 class BitmapComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<BitmapComponent>> kScriptMethods;
 
   BitmapComponent();
   ~BitmapComponent() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Render() override;
 
   // Holds the named image and takes its display size; an empty name changes nothing.
@@ -40,18 +35,11 @@ class BitmapComponent : public RenderableComponent {
   CropMargins crop;
   bool crop_enabled = false;
 
-  int LuaSetBitmap(lua_State* L);
-  int LuaBitmap(lua_State* L);
-  int LuaSetCrop(lua_State* L);
-  int LuaDisableCrop(lua_State* L);
-  int LuaSetSkipDrawing(lua_State* L);
-  int LuaSkipDrawing(lua_State* L);
-  int LuaGetSourceFileScale(lua_State* L);
-
- private:
-  // SetBitmap with the loading options the layout data asks for.
+  // SetBitmap with the loading options layout data may ask for: 16-bit dithering forced on, and
+  // full alpha precision for an alpha-tested image.
   void LoadBitmapFromData(const std::string& name, bool dither);
 
+ private:
   ImageHandle image_;
 };
 

@@ -1,60 +1,69 @@
-// The script methods of BitmapComponent.
-#include "scene/bitmap_component.h"
-#include "scene/scene_lua_helpers.h"
+// The script methods of BitmapComponent and its layout keys.
+#include "scene/bitmap_component_lua.h"
+
+#include "base/report.h"
+#include "base/report_sources.h"
+#include "scene/entity.h"
+#include "scene/layer.h"
+#include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<BitmapComponent> kBitmapComponentMethods[] = {
-    {"SetBitmap", &BitmapComponent::LuaSetBitmap},
-    {"Bitmap", &BitmapComponent::LuaBitmap},
-    {"SetCrop", &BitmapComponent::LuaSetCrop},
-    {"DisableCrop", &BitmapComponent::LuaDisableCrop},
-    {"SetSkipDrawing", &BitmapComponent::LuaSetSkipDrawing},
-    {"SkipDrawing", &BitmapComponent::LuaSkipDrawing},
-    {"GetSourceFileScale", &BitmapComponent::LuaGetSourceFileScale},
-};
-
-}  // namespace
-
-const std::span<const ScriptMethod<BitmapComponent>> BitmapComponent::kScriptMethods =
-    kBitmapComponentMethods;
-
-int BitmapComponent::LuaSetBitmap(lua_State* L) {
-  SetBitmap(CheckStringArgument(L, 2));
-  return 0;
+void ReadBitmapComponentLayout(BitmapComponent& self, lua_State* L) {
+  ReadLayoutBool(L, "skipDrawing", &self.skip_drawing);
+  bool dither = false;
+  ReadLayoutBool(L, "dither16Bit", &dither);
+  if (const char* name = GetStringField(L, "bitmap")) {
+    self.bitmap_name = name;
+    self.LoadBitmapFromData(self.bitmap_name, dither);
+  } else if (self.owner() && self.owner()->layer() && self.owner()->layer()->in_editor) {
+    ReportWarning(report_source::kBitmapComponent, report_source::kBitmapMissingTextureLine,
+                  "BitmapComponent in %s is missing texture definition", self.owner()->id.c_str());
+  }
 }
 
-int BitmapComponent::LuaBitmap(lua_State* L) {
-  lua_pushstring(L, BitmapName().c_str());
-  return 1;
+void WriteBitmapComponentLayout(BitmapComponent& self, lua_State* L) {
+  WriteLayoutString(L, "bitmap", self.BitmapName().c_str());
+  if (self.skip_drawing) WriteLayoutBool(L, "skipDrawing", true);
 }
 
-int BitmapComponent::LuaSetCrop(lua_State* L) {
+int BitmapSetCrop(BitmapComponent& self, lua_State* L) {
   CropMargins margins;
   margins.left = CheckNumberArgument(L, 2);
   margins.top = CheckNumberArgument(L, 3);
   margins.right = CheckNumberArgument(L, 4);
   margins.bottom = CheckNumberArgument(L, 5);
-  crop = margins;
-  crop_enabled = true;
+  self.crop = margins;
+  self.crop_enabled = true;
   return 0;
 }
 
-int BitmapComponent::LuaDisableCrop(lua_State* L) {
-  crop_enabled = false;
+int BitmapDisableCrop(BitmapComponent& self, lua_State*) {
+  self.crop_enabled = false;
   return 0;
 }
 
-int BitmapComponent::LuaSetSkipDrawing(lua_State* L) {
-  skip_drawing = CheckBoolArgument(L);
-  return 0;
+int BitmapGetSourceFileScale(BitmapComponent& self, lua_State* L) {
+  return PushNumber(L, self.image() ? self.image()->source_file_scale : 0);
 }
 
-int BitmapComponent::LuaSkipDrawing(lua_State* L) { return PushBool(L, skip_drawing); }
+constexpr auto kBitmapComponentMethods = std::to_array<ScriptMethod>({
+    {"SetBitmap", Method<&BitmapSetBitmap<BitmapComponent>>},
+    {"Bitmap", Method<&BitmapBitmap<BitmapComponent>>},
+    {"SetCrop", Method<&BitmapSetCrop>},
+    {"DisableCrop", Method<&BitmapDisableCrop>},
+    {"SetSkipDrawing", FieldSetter<&BitmapComponent::skip_drawing>},
+    {"SkipDrawing", FieldGetter<&BitmapComponent::skip_drawing>},
+    {"GetSourceFileScale", Method<&BitmapGetSourceFileScale>},
+});
 
-int BitmapComponent::LuaGetSourceFileScale(lua_State* L) {
-  return PushNumber(L, image() ? image()->source_file_scale : 0);
-}
+}  // namespace
+
+const ScriptClassInfo BitmapComponent::kScriptClass{.name = "BitmapComponent",
+                                                    .base = &RenderableComponent::kScriptClass,
+                                                    .methods = kBitmapComponentMethods,
+                                                    .read_layout = LayoutHook<&ReadBitmapComponentLayout>,
+                                                    .write_layout = LayoutHook<&WriteBitmapComponentLayout>};
 
 }  // namespace brio

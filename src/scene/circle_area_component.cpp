@@ -1,13 +1,11 @@
 // CircleAreaComponent: the circle test in the area's scaled space, the radius from bounds, the
-// debug circle, serialisation and the script methods.
+// debug circle.
 #include "scene/circle_area_component.h"
 
 #include <cmath>
 
 #include "base/engine_config.h"
 #include "scene/entity.h"
-#include "scene/layout_fields.h"
-#include "scene/scene_lua_helpers.h"
 
 namespace brio {
 namespace {
@@ -17,39 +15,12 @@ constexpr const char* kDebugImageName = "framework/gfx/dev_circle";
 constexpr float kDebugImageRadius = 128;
 constexpr float kDebugColour[3] = {1, 1, 1};
 
-const ScriptMethod<CircleAreaComponent> kCircleAreaMethods[] = {
-    {"SetRadius", &CircleAreaComponent::LuaSetRadius},
-    {"Radius", &CircleAreaComponent::LuaRadius},
-};
-
 }  // namespace
-
-const ScriptClassInfo CircleAreaComponent::kScriptClass{"CircleAreaComponent",
-                                                        &CollidableComponent::kScriptClass};
-const std::span<const ScriptMethod<CircleAreaComponent>> CircleAreaComponent::kScriptMethods =
-    kCircleAreaMethods;
 
 CircleAreaComponent::CircleAreaComponent() {
   id = "circle_area";
   if (GetEngineConfig().dev_mode && HasTextureManager())
     debug_image_ = GetTextureManager().GetImage(kDebugImageName);
-}
-
-void CircleAreaComponent::RegisterMethods(lua_State* L) {
-  CollidableComponent::RegisterMethods(L);
-  RegisterMethodLevel<CircleAreaComponent>(L);
-}
-
-void CircleAreaComponent::Deserialize(lua_State* L) {
-  CollidableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutNumber(L, "radius", &radius);
-}
-
-void CircleAreaComponent::Serialize(lua_State* L) {
-  CollidableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutNumber(L, "radius", radius);
 }
 
 // The circle is centred on the area's position; pivot and rotation play no part.
@@ -79,13 +50,5 @@ void CircleAreaComponent::Render() {
                  radius * placement.scale_x / kDebugImageRadius,
                  radius * placement.scale_y / kDebugImageRadius);
 }
-
-int CircleAreaComponent::LuaSetRadius(lua_State* L) {
-  radius = CheckNumberArgument(L, 2);
-  width = height = radius;
-  return 0;
-}
-
-int CircleAreaComponent::LuaRadius(lua_State* L) { return PushNumber(L, radius); }
 
 }  // namespace brio

@@ -2,8 +2,6 @@
 // stretched by its scale, with the radius optionally taken from the entity's components.
 #pragma once
 
-#include <span>
-
 #include "render/texture_manager.h"
 #include "scene/collidable_component.h"
 
@@ -12,22 +10,15 @@ namespace brio {
 class CircleAreaComponent : public CollidableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<CircleAreaComponent>> kScriptMethods;
 
   // In developer mode the debug image is loaded here.
   CircleAreaComponent();
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   bool IsPointInside(float x, float y) override;
   // With autoSize on: half the width of the union of the owner's component bounds.
   void Prepare() override;
   void Render() override;
 
   float radius = 33;
-
-  int LuaSetRadius(lua_State* L);
-  int LuaRadius(lua_State* L);
 
  private:
   ImageHandle debug_image_;

@@ -1,4 +1,4 @@
-// CollidableComponent: serialisation, owner registration as the entity's hit area, the union of
+// CollidableComponent: owner registration as the entity's hit area, the union of
 // component bounds that automatic sizing uses, and the shared debug drawing.
 #include "scene/collidable_component.h"
 
@@ -9,7 +9,6 @@
 #include "render/renderer.h"
 #include "render/texture_manager.h"
 #include "scene/entity.h"
-#include "scene/layout_fields.h"
 #include "scene/scene_input.h"
 
 namespace brio {
@@ -19,38 +18,6 @@ constexpr float kDebugOpacity = 0.3f;
 constexpr float kDebugHitColour[3] = {1, 0, 0};
 
 }  // namespace
-
-const ScriptClassInfo CollidableComponent::kScriptClass{"CollidableComponent", &BaseComponent::kScriptClass};
-
-void CollidableComponent::RegisterMethods(lua_State* L) {
-  BaseComponent::RegisterMethods(L);
-  RegisterMethodLevel<CollidableComponent>(L);
-}
-
-void CollidableComponent::Deserialize(lua_State* L) {
-  BaseComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutBool(L, "passThrough", &pass_through);
-  ReadLayoutBool(L, "autoPivot", &auto_pivot);
-  ReadLayoutNumber(L, "pivotX", &pivot_x);
-  ReadLayoutNumber(L, "pivotY", &pivot_y);
-  ReadLayoutBool(L, "autoSize", &auto_size);
-  ReadLayoutNumber(L, "width", &width);
-  ReadLayoutNumber(L, "height", &height);
-  if (auto_pivot) CentrePivot();
-}
-
-void CollidableComponent::Serialize(lua_State* L) {
-  BaseComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutBool(L, "passThrough", pass_through);
-  WriteLayoutBool(L, "autoPivot", auto_pivot);
-  WriteLayoutNumber(L, "width", width);
-  WriteLayoutNumber(L, "height", height);
-  WriteLayoutNumber(L, "pivotX", pivot_x);
-  WriteLayoutNumber(L, "pivotY", pivot_y);
-  WriteLayoutBool(L, "autoSize", auto_size);
-}
 
 void CollidableComponent::SetOwner(Entity* entity) {
   BaseComponent::SetOwner(entity);

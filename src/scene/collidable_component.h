@@ -2,23 +2,16 @@
 // pivot, automatic sizing, pass-through, and the F5 debug drawing they share.
 #pragma once
 
-#include <span>
-
-#include "scene/area_script_methods.h"
 #include "scene/component.h"
 
 namespace brio {
 
 struct Image;
 
-class CollidableComponent : public BaseComponent, public AreaScriptMethods<CollidableComponent> {
+class CollidableComponent : public BaseComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<CollidableComponent>> kScriptMethods;
 
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   // Also makes this component the entity's hit area.
   void SetOwner(Entity* entity) override;
 
@@ -43,14 +36,10 @@ class CollidableComponent : public BaseComponent, public AreaScriptMethods<Colli
   float pivot_x = 0, pivot_y = 0;
   bool auto_pivot = false;
 
-  int LuaIsPassThrough(lua_State* L);
-  int LuaSetPassThrough(lua_State* L);
-  int LuaIsAutoSize(lua_State* L);
-  int LuaSetAutoSize(lua_State* L);
-
- protected:
   // pivot = the rounded-down centre of the size.
   void CentrePivot();
+
+ protected:
   // Whether areas draw themselves this frame: developer mode with F5 held.
   static bool IsDebugDrawingOn();
   // Draws the area's debug shape at opacity 0.3 in `colour`, or red while the mouse is over the

@@ -2,7 +2,6 @@
 // relative to a sibling, bounds for automatic sizing.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "scene/game_class.h"
@@ -18,12 +17,8 @@ struct Bounds {
 class BaseComponent : public GameClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<BaseComponent>> kScriptMethods;
 
   BaseComponent();
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Kill() override;
 
   virtual void Update(float dt) {}
@@ -39,10 +34,6 @@ class BaseComponent : public GameClass {
 
   bool exclude_from_area = false;
   std::string relative_to;
-
-  int LuaLayer(lua_State* L);
-  int LuaEntity(lua_State* L);
-  int LuaPrepare(lua_State* L);
 
  private:
   WeakRef<Entity> owner_;

@@ -4,7 +4,6 @@
 
 #include "base/report.h"
 #include "scene/entity.h"
-#include "scene/scene_lua_helpers.h"
 
 namespace brio {
 

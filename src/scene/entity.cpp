@@ -1,5 +1,5 @@
 // Entity: tree operations, paths, the per-frame update and drawing of one entity, its clip
-// rectangle, serialisation and deletion.
+// rectangle and deletion.
 #include "scene/entity.h"
 
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/layer.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -27,8 +27,6 @@ bool TakesPartInEditor(const BaseComponent* component) {
 }
 
 }  // namespace
-
-const ScriptClassInfo Entity::kScriptClass{"Entity", &GameClass::kScriptClass};
 
 Entity::~Entity() {
   Retire();
@@ -49,46 +47,6 @@ Layer* Entity::layer() const { return layer_.get(); }
 void Entity::SetLayer(Layer* layer) { layer_ = layer; }
 void Entity::ForgetLayer() { layer_ = WeakRef<Layer>(); }
 
-void Entity::RegisterMethods(lua_State* L) {
-  GameClass::RegisterMethods(L);
-  RegisterMethodLevel<Entity>(L);
-}
-
-void Entity::Deserialize(lua_State* L) {
-  GameClass::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    if (const char* name = GetStringField(L, kMouseHandlerNames[i])) {
-      mouse_handlers[i].layer_function = name;
-      mouse_handlers[i].has_layer_function = true;
-    }
-  }
-  lua_getfield(L, -1, "followMouse");
-  if (lua_isboolean(L, -1)) follow_mouse = lua_toboolean(L, -1);
-  lua_pop(L, 1);
-  if (HasNumberField(L, "killTimer")) {
-    kill_timer.active = true;
-    kill_timer.remaining = GetNumberField(L, "killTimer");
-  }
-}
-
-void Entity::Serialize(lua_State* L) {
-  GameClass::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_pushboolean(L, follow_mouse);
-  lua_setfield(L, -2, "followMouse");
-}
-
-bool Entity::DeserializeEnd() {
-  GameClass::DeserializeEnd();
-  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    mouse_handlers[i].has_method = HasLuaFunction(this, kMouseHandlerNames[i]);
-  }
-  has_on_update = HasLuaFunction(this, "OnUpdate");
-  has_on_render = HasLuaFunction(this, "OnRender");
-  return true;
-}
-
 void Entity::Kill() {
   std::shared_ptr<LifeToken> life = life_token();
   if (on_kill.has_method) {
@@ -96,20 +54,25 @@ void Entity::Kill() {
     if (!IsAlive(life)) return;
   }
   if (on_kill.has_layer_function && layer()) {
-    CallHandlerFunction(layer(), on_kill.layer_function, this);
+    CallLuaFunction(layer(), on_kill.layer_function.c_str(), this);
     if (!IsAlive(life)) return;
   }
   dead = true;
 }
 
+bool Entity::IsInSubtree(const Entity* entity) const {
+  for (const Entity* e = entity; e; e = e->parent()) {
+    if (e == this) return true;
+  }
+  return false;
+}
+
 bool Entity::SetParent(Entity* new_parent) {
-  for (const Entity* e = new_parent; e; e = e->parent()) {
-    if (e == this) {
-      ReportWarning("src\\Entity", 302,
-                    "You can't move an entity ('%s') under its own child ('%s'). How could that even work?",
-                    id.c_str(), new_parent->id.c_str());
-      return false;
-    }
+  if (IsInSubtree(new_parent)) {
+    ReportWarning(report_source::kEntity, report_source::kEntityCycleLine,
+                  "You can't move an entity ('%s') under its own child ('%s'). How could that even work?",
+                  id.c_str(), new_parent->id.c_str());
+    return false;
   }
   if (Entity* old_parent = parent()) old_parent->RemoveChild(this);
   parent_ = new_parent;

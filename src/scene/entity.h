@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -31,15 +30,10 @@ struct ClipRect {
 class Entity : public GameClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<Entity>> kScriptMethods;
 
   Entity() = default;
   // Leaves the layer's render list and deletes the children, then the components.
   ~Entity() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
-  bool DeserializeEnd() override;
   void Kill() override;
 
   // Tree operations.
@@ -57,6 +51,10 @@ class Entity : public GameClass {
   CollidableComponent* hit_area() const { return hit_area_.get(); }
   void SetHitArea(CollidableComponent* area) { hit_area_ = area; }
   bool IsTreeEnabled() const;
+  // Whether `entity` is this one or lies in its subtree.
+  bool IsInSubtree(const Entity* entity) const;
+  // The first child with that id (dead ones too when asked), or null.
+  Entity* FindChild(const std::string& name, bool include_dead) const;
 
   // Paths.
   std::string FullPath() const;
@@ -77,22 +75,6 @@ class Entity : public GameClass {
   bool is_layer_root = false;  // owned by a layer as its root: it cannot move
   std::array<HandlerBinding, kMouseHandlerNames.size()> mouse_handlers;
 
-  int LuaAttachComponent(lua_State* L);
-  int LuaComponent(lua_State* L);
-  int LuaComponents(lua_State* L);
-  int LuaLayer(lua_State* L);
-  int LuaPrepareComponents(lua_State* L);
-  int LuaChildren(lua_State* L);
-  int LuaChildEntity(lua_State* L);
-  int LuaParent(lua_State* L);
-  int LuaCppSetParent(lua_State* L);
-  int LuaChildrenCount(lua_State* L);
-  int LuaFullPath(lua_State* L);
-  int LuaFindEntityByPath(lua_State* L);
-  int LuaFindRelativePathFrom(lua_State* L);
-  int LuaIsTreeEnabled(lua_State* L);
-  int LuaSetClipping(lua_State* L);
-
   // Clipping (SetClipping).
   void SetClip(const ClipRect& rect, float center_x, float center_y, Entity* reference);
   void ClearClip();
@@ -104,7 +86,6 @@ class Entity : public GameClass {
   void ApplyClipping();
   void DeleteDeadComponents();
   bool InEditor() const;
-  Entity* FindChild(const std::string& name, bool include_dead) const;
 
   ClipRect clip_rect_;
   float clip_center_x_ = 0, clip_center_y_ = 0;

@@ -1,32 +1,34 @@
-// The script methods of Entity.
+// The script methods of Entity and its layout keys.
 #include <algorithm>
 #include <cmath>
 
-#include "base/report.h"
 #include "scene/entity.h"
 #include "scene/layer.h"
-#include "scene/scene_lua_helpers.h"
+#include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<Entity> kEntityMethods[] = {
-    {"AttachComponent", &Entity::LuaAttachComponent},
-    {"Component", &Entity::LuaComponent},
-    {"Components", &Entity::LuaComponents},
-    {"Layer", &Entity::LuaLayer},
-    {"PrepareComponents", &Entity::LuaPrepareComponents},
-    {"Children", &Entity::LuaChildren},
-    {"ChildEntity", &Entity::LuaChildEntity},
-    {"Parent", &Entity::LuaParent},
-    {"CppSetParent", &Entity::LuaCppSetParent},
-    {"ChildrenCount", &Entity::LuaChildrenCount},
-    {"FullPath", &Entity::LuaFullPath},
-    {"FindEntityByPath", &Entity::LuaFindEntityByPath},
-    {"FindRelativePathFrom", &Entity::LuaFindRelativePathFrom},
-    {"IsTreeEnabled", &Entity::LuaIsTreeEnabled},
-    {"SetClipping", &Entity::LuaSetClipping},
-};
+void ReadEntityLayout(Entity& self, lua_State* L) {
+  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
+    ReadLayoutHandler(L, kMouseHandlerNames[i], &self.mouse_handlers[i]);
+  }
+  ReadLayoutBool(L, "followMouse", &self.follow_mouse);
+  if (HasNumberField(L, "killTimer")) {
+    self.kill_timer.active = true;
+    self.kill_timer.remaining = GetNumberField(L, "killTimer");
+  }
+}
+
+void WriteEntityLayout(Entity& self, lua_State* L) { WriteLayoutBool(L, "followMouse", self.follow_mouse); }
+
+void FindEntityCallbacks(Entity& self, lua_State*) {
+  for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
+    self.mouse_handlers[i].has_method = HasLuaFunction(&self, kMouseHandlerNames[i]);
+  }
+  self.has_on_update = HasLuaFunction(&self, "OnUpdate");
+  self.has_on_render = HasLuaFunction(&self, "OnRender");
+}
 
 // A clip number argument; anything else raises "Expected <what> got NaN".
 float CheckClipNumber(lua_State* L, int index, const char* what) {
@@ -39,82 +41,75 @@ int32_t ClipInt(float value) {
   return int32_t(std::fmax(std::fmin(value, 2147483520.0f), -2147483648.0f));
 }
 
-}  // namespace
-
-const std::span<const ScriptMethod<Entity>> Entity::kScriptMethods = kEntityMethods;
-
-int Entity::LuaAttachComponent(lua_State* L) {
+int EntityAttachComponent(Entity& self, lua_State* L) {
   auto* component = ObjectFromArgument<BaseComponent>(L);
   Entity* current = component->owner();
-  if (current && current != this) RaiseScriptError(L, "%s", kAlreadyAttachedText);
-  if (!current) AttachComponent(component);
-  Disown(L);
-  Bind(component, L, 2);
+  if (current && current != &self) RaiseScriptError(L, "%s", kAlreadyAttachedText);
+  if (!current) self.AttachComponent(component);
+  Adopt(component, L, 2);
   return 0;
 }
 
-int Entity::LuaComponent(lua_State* L) {
+int EntityComponent(Entity& self, lua_State* L) {
   const char* name = CheckStringArgument(L, 2);
-  return PushObjectOrNothing(L, FindLivingById(components_, name));
+  return PushObjectOrNothing(L, FindLivingById(self.components(), name));
 }
 
-int Entity::LuaComponents(lua_State* L) { return PushLivingObjects(L, components_, OptionalPattern(L)); }
+int EntityComponents(Entity& self, lua_State* L) {
+  return PushLivingObjects(L, self.components(), OptionalPattern(L));
+}
 
-int Entity::LuaLayer(lua_State* L) { return PushObjectOrNothing(L, layer()); }
+int EntityLayer(Entity& self, lua_State* L) { return PushObjectOrNothing(L, self.layer()); }
 
-int Entity::LuaPrepareComponents(lua_State* L) {
-  std::shared_ptr<LifeToken> life = life_token();
-  for (size_t i = 0; IsAlive(life) && i < components_.size(); ++i) components_[i]->Prepare();
+int EntityPrepareComponents(Entity& self, lua_State*) {
+  std::shared_ptr<LifeToken> life = self.life_token();
+  for (size_t i = 0; IsAlive(life) && i < self.components().size(); ++i) self.components()[i]->Prepare();
   return 0;
 }
 
-int Entity::LuaChildren(lua_State* L) { return PushLivingObjects(L, children_, nullptr); }
+int EntityChildren(Entity& self, lua_State* L) { return PushLivingObjects(L, self.children(), nullptr); }
 
-int Entity::LuaChildEntity(lua_State* L) {
+int EntityChildEntity(Entity& self, lua_State* L) {
   const char* name = CheckStringArgument(L, 2);
-  return PushObjectOrNothing(L, FindChild(name, false));
+  return PushObjectOrNothing(L, self.FindChild(name, false));
 }
 
-int Entity::LuaParent(lua_State* L) { return PushObjectOrNothing(L, parent()); }
+int EntityParent(Entity& self, lua_State* L) { return PushObjectOrNothing(L, self.parent()); }
 
-int Entity::LuaCppSetParent(lua_State* L) {
+// A layer's root stays where it is: moving it under an entity of its own tree is the cycle
+// warning, anywhere else it would get a second owner.
+int EntityCppSetParent(Entity& self, lua_State* L) {
   auto* new_parent = ObjectFromArgument<Entity>(L);
-  if (is_layer_root) RaiseScriptError(L, "%s", kAlreadyAttachedText);
+  if (self.is_layer_root && !self.IsInSubtree(new_parent)) RaiseScriptError(L, "%s", kAlreadyAttachedText);
   // The new parent owns this entity from now on, whoever owned it before.
-  if (SetParent(new_parent)) AdoptObjectAt(L, 1, this);
+  if (self.SetParent(new_parent)) Adopt(&self, L, 1);
   return 0;
 }
 
-int Entity::LuaChildrenCount(lua_State* L) {
-  lua_pushinteger(L, lua_Integer(std::count_if(children_.begin(), children_.end(),
+int EntityChildrenCount(Entity& self, lua_State* L) {
+  const std::vector<Entity*>& children = self.children();
+  lua_pushinteger(L, lua_Integer(std::count_if(children.begin(), children.end(),
                                                [](const Entity* child) { return !child->dead; })));
   return 1;
 }
 
-int Entity::LuaFullPath(lua_State* L) {
-  lua_pushstring(L, FullPath().c_str());
-  return 1;
-}
+int EntityFullPath(Entity& self, lua_State* L) { return PushString(L, self.FullPath().c_str()); }
 
-int Entity::LuaFindEntityByPath(lua_State* L) {
+int EntityFindEntityByPath(Entity& self, lua_State* L) {
   const char* path = CheckStringArgument(L, 2);
-  return PushObjectOrNothing(L, FindEntityByPath(path));
+  return PushObjectOrNothing(L, self.FindEntityByPath(path));
 }
 
-int Entity::LuaFindRelativePathFrom(lua_State* L) {
+int EntityFindRelativePathFrom(Entity& self, lua_State* L) {
   auto* ancestor = ObjectFromArgument<Entity>(L);
-  lua_pushstring(L, FindRelativePathFrom(ancestor).c_str());
-  return 1;
+  return PushString(L, self.FindRelativePathFrom(ancestor).c_str());
 }
 
-int Entity::LuaIsTreeEnabled(lua_State* L) {
-  lua_pushboolean(L, IsTreeEnabled());
-  return 1;
-}
+int EntityIsTreeEnabled(Entity& self, lua_State* L) { return PushBool(L, self.IsTreeEnabled()); }
 
-int Entity::LuaSetClipping(lua_State* L) {
+int EntitySetClipping(Entity& self, lua_State* L) {
   if (!lua_toboolean(L, 2)) {
-    ClearClip();
+    self.ClearClip();
     return 0;
   }
   float clip_x = CheckClipNumber(L, 3, "X");
@@ -128,8 +123,35 @@ int Entity::LuaSetClipping(lua_State* L) {
   int32_t left = ClipInt(clip_x), top = ClipInt(clip_y);
   int32_t right = ClipInt(float(double(left) + ClipInt(width)));
   int32_t bottom = ClipInt(float(double(top) + ClipInt(height)));
-  SetClip({left, top, right, bottom}, center_x, center_y, reference);
+  self.SetClip({left, top, right, bottom}, center_x, center_y, reference);
   return 0;
 }
+
+constexpr auto kEntityMethods = std::to_array<ScriptMethod>({
+    {"AttachComponent", Method<&EntityAttachComponent>},
+    {"Component", Method<&EntityComponent>},
+    {"Components", Method<&EntityComponents>},
+    {"Layer", Method<&EntityLayer>},
+    {"PrepareComponents", Method<&EntityPrepareComponents>},
+    {"Children", Method<&EntityChildren>},
+    {"ChildEntity", Method<&EntityChildEntity>},
+    {"Parent", Method<&EntityParent>},
+    {"CppSetParent", Method<&EntityCppSetParent>},
+    {"ChildrenCount", Method<&EntityChildrenCount>},
+    {"FullPath", Method<&EntityFullPath>},
+    {"FindEntityByPath", Method<&EntityFindEntityByPath>},
+    {"FindRelativePathFrom", Method<&EntityFindRelativePathFrom>},
+    {"IsTreeEnabled", Method<&EntityIsTreeEnabled>},
+    {"SetClipping", Method<&EntitySetClipping>},
+});
+
+}  // namespace
+
+const ScriptClassInfo Entity::kScriptClass{.name = "Entity",
+                                           .base = &GameClass::kScriptClass,
+                                           .methods = kEntityMethods,
+                                           .read_layout = LayoutHook<&ReadEntityLayout>,
+                                           .write_layout = LayoutHook<&WriteEntityLayout>,
+                                           .find_callbacks = LayoutHook<&FindEntityCallbacks>};
 
 }  // namespace brio

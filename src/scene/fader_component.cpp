@@ -1,5 +1,4 @@
-// FaderComponent: the opacity wave of each frame, the per-cycle frequency drift, and the layout
-// keys.
+// FaderComponent: the opacity wave of each frame and the per-cycle frequency drift.
 #include "scene/fader_component.h"
 
 #include <algorithm>
@@ -7,7 +6,6 @@
 #include <cstdlib>
 
 #include "scene/entity.h"
-#include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
@@ -17,37 +15,6 @@ constexpr float kPi = 3.1415927f;
 constexpr int kRandomRange = 32767;
 
 }  // namespace
-
-const ScriptClassInfo FaderComponent::kScriptClass{"FaderComponent", &RenderableComponent::kScriptClass};
-
-void FaderComponent::RegisterMethods(lua_State* L) {
-  RenderableComponent::RegisterMethods(L);
-  RegisterMethodLevel<FaderComponent>(L);
-}
-
-void FaderComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutBool(L, "isLooping", &is_looping);
-  ReadLayoutNumber(L, "minOpacity", &min_opacity);
-  ReadLayoutNumber(L, "maxOpacity", &max_opacity);
-  ReadLayoutNumber(L, "frequency", &frequency);
-  ReadLayoutNumber(L, "phaseShift", &phase_shift);
-  ReadLayoutNumber(L, "dampingTime", &damping_time);
-  ReadLayoutNumber(L, "randomness", &randomness);
-}
-
-void FaderComponent::Serialize(lua_State* L) {
-  RenderableComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutBool(L, "isLooping", is_looping);
-  WriteLayoutNumber(L, "minOpacity", min_opacity);
-  WriteLayoutNumber(L, "maxOpacity", max_opacity);
-  WriteLayoutNumber(L, "frequency", frequency);
-  WriteLayoutNumber(L, "phaseShift", phase_shift);
-  WriteLayoutNumber(L, "dampingTime", damping_time);
-  WriteLayoutNumber(L, "randomness", randomness);
-}
 
 void FaderComponent::DrawFrequencyOffset() {
   int range = int(randomness * 100);

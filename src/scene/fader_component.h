@@ -2,8 +2,6 @@
 // damped within each cycle and with a random drift of the frequency per cycle; draws nothing.
 #pragma once
 
-#include <span>
-
 #include "scene/renderable_component.h"
 
 namespace brio {
@@ -11,11 +9,7 @@ namespace brio {
 class FaderComponent : public RenderableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<FaderComponent>> kScriptMethods;
 
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   // Sets the owner's alpha for the time reached, then moves the time on.
   void Update(float dt) override;
 
@@ -27,21 +21,6 @@ class FaderComponent : public RenderableComponent {
   float damping_time = 0;      // seconds; 0 is no damping
   float randomness = 0;        // largest frequency change per cycle
   float frequency_offset = 0;  // this cycle's change, a multiple of 0.01
-
-  int LuaIsLooping(lua_State* L);
-  int LuaSetLooping(lua_State* L);
-  int LuaMinOpacity(lua_State* L);
-  int LuaSetMinOpacity(lua_State* L);
-  int LuaMaxOpacity(lua_State* L);
-  int LuaSetMaxOpacity(lua_State* L);
-  int LuaFrequency(lua_State* L);
-  int LuaSetFrequency(lua_State* L);
-  int LuaPhaseShift(lua_State* L);
-  int LuaSetPhaseShift(lua_State* L);
-  int LuaDampingTime(lua_State* L);
-  int LuaSetDampingTime(lua_State* L);
-  int LuaSetRandomness(lua_State* L);
-  int LuaRandomness(lua_State* L);
 
  private:
   // A new frequency offset: a random multiple of 0.01 within ±randomness.

@@ -1,55 +1,54 @@
-// The script methods of FaderComponent: getters and setters of its wave settings, the setters
-// taking numbers (or numeric strings) and the looping flag a boolean.
+// The script methods of FaderComponent (getters and setters of its wave settings, the setters
+// taking numbers or numeric strings and the looping flag a boolean) and its layout keys.
 #include "scene/fader_component.h"
-#include "scene/scene_lua_helpers.h"
+#include "scene/layout_fields.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<FaderComponent> kFaderMethods[] = {
-    {"IsLooping", &FaderComponent::LuaIsLooping},
-    {"SetLooping", &FaderComponent::LuaSetLooping},
-    {"MinOpacity", &FaderComponent::LuaMinOpacity},
-    {"SetMinOpacity", &FaderComponent::LuaSetMinOpacity},
-    {"MaxOpacity", &FaderComponent::LuaMaxOpacity},
-    {"SetMaxOpacity", &FaderComponent::LuaSetMaxOpacity},
-    {"Frequency", &FaderComponent::LuaFrequency},
-    {"SetFrequency", &FaderComponent::LuaSetFrequency},
-    {"PhaseShift", &FaderComponent::LuaPhaseShift},
-    {"SetPhaseShift", &FaderComponent::LuaSetPhaseShift},
-    {"DampingTime", &FaderComponent::LuaDampingTime},
-    {"SetDampingTime", &FaderComponent::LuaSetDampingTime},
-    {"SetRandomness", &FaderComponent::LuaSetRandomness},
-    {"Randomness", &FaderComponent::LuaRandomness},
-};
-
-int SetFromArgument(lua_State* L, float* field) {
-  *field = CheckNumberArgument(L, 2);
-  return 0;
+void ReadFaderLayout(FaderComponent& self, lua_State* L) {
+  ReadLayoutBool(L, "isLooping", &self.is_looping);
+  ReadLayoutNumber(L, "minOpacity", &self.min_opacity);
+  ReadLayoutNumber(L, "maxOpacity", &self.max_opacity);
+  ReadLayoutNumber(L, "frequency", &self.frequency);
+  ReadLayoutNumber(L, "phaseShift", &self.phase_shift);
+  ReadLayoutNumber(L, "dampingTime", &self.damping_time);
+  ReadLayoutNumber(L, "randomness", &self.randomness);
 }
+
+void WriteFaderLayout(FaderComponent& self, lua_State* L) {
+  WriteLayoutBool(L, "isLooping", self.is_looping);
+  WriteLayoutNumber(L, "minOpacity", self.min_opacity);
+  WriteLayoutNumber(L, "maxOpacity", self.max_opacity);
+  WriteLayoutNumber(L, "frequency", self.frequency);
+  WriteLayoutNumber(L, "phaseShift", self.phase_shift);
+  WriteLayoutNumber(L, "dampingTime", self.damping_time);
+  WriteLayoutNumber(L, "randomness", self.randomness);
+}
+
+constexpr auto kFaderMethods = std::to_array<ScriptMethod>({
+    {"IsLooping", FieldGetter<&FaderComponent::is_looping>},
+    {"SetLooping", FieldSetter<&FaderComponent::is_looping>},
+    {"MinOpacity", FieldGetter<&FaderComponent::min_opacity>},
+    {"SetMinOpacity", FieldSetter<&FaderComponent::min_opacity>},
+    {"MaxOpacity", FieldGetter<&FaderComponent::max_opacity>},
+    {"SetMaxOpacity", FieldSetter<&FaderComponent::max_opacity>},
+    {"Frequency", FieldGetter<&FaderComponent::frequency>},
+    {"SetFrequency", FieldSetter<&FaderComponent::frequency>},
+    {"PhaseShift", FieldGetter<&FaderComponent::phase_shift>},
+    {"SetPhaseShift", FieldSetter<&FaderComponent::phase_shift>},
+    {"DampingTime", FieldGetter<&FaderComponent::damping_time>},
+    {"SetDampingTime", FieldSetter<&FaderComponent::damping_time>},
+    {"SetRandomness", FieldSetter<&FaderComponent::randomness>},
+    {"Randomness", FieldGetter<&FaderComponent::randomness>},
+});
 
 }  // namespace
 
-const std::span<const ScriptMethod<FaderComponent>> FaderComponent::kScriptMethods = kFaderMethods;
-
-int FaderComponent::LuaIsLooping(lua_State* L) { return PushBool(L, is_looping); }
-
-int FaderComponent::LuaSetLooping(lua_State* L) {
-  is_looping = CheckBoolArgument(L);
-  return 0;
-}
-
-int FaderComponent::LuaMinOpacity(lua_State* L) { return PushNumber(L, min_opacity); }
-int FaderComponent::LuaSetMinOpacity(lua_State* L) { return SetFromArgument(L, &min_opacity); }
-int FaderComponent::LuaMaxOpacity(lua_State* L) { return PushNumber(L, max_opacity); }
-int FaderComponent::LuaSetMaxOpacity(lua_State* L) { return SetFromArgument(L, &max_opacity); }
-int FaderComponent::LuaFrequency(lua_State* L) { return PushNumber(L, frequency); }
-int FaderComponent::LuaSetFrequency(lua_State* L) { return SetFromArgument(L, &frequency); }
-int FaderComponent::LuaPhaseShift(lua_State* L) { return PushNumber(L, phase_shift); }
-int FaderComponent::LuaSetPhaseShift(lua_State* L) { return SetFromArgument(L, &phase_shift); }
-int FaderComponent::LuaDampingTime(lua_State* L) { return PushNumber(L, damping_time); }
-int FaderComponent::LuaSetDampingTime(lua_State* L) { return SetFromArgument(L, &damping_time); }
-int FaderComponent::LuaSetRandomness(lua_State* L) { return SetFromArgument(L, &randomness); }
-int FaderComponent::LuaRandomness(lua_State* L) { return PushNumber(L, randomness); }
+const ScriptClassInfo FaderComponent::kScriptClass{.name = "FaderComponent",
+                                                   .base = &RenderableComponent::kScriptClass,
+                                                   .methods = kFaderMethods,
+                                                   .read_layout = LayoutHook<&ReadFaderLayout>,
+                                                   .write_layout = LayoutHook<&WriteFaderLayout>};
 
 }  // namespace brio

@@ -7,16 +7,15 @@
 #include <utility>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "render/renderer.h"
 #include "scene/component_fitting.h"
 #include "scene/entity.h"
-#include "scene/layout_fields.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "src\\FluidBoxComponent";
+constexpr const char* kSource = report_source::kFluidBoxComponent;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 // The three sizes a side is cut into: equal outer thirds, the middle takes what is left.
@@ -33,38 +32,17 @@ float RepeatCount(float size, float natural, float cell) {
 
 }  // namespace
 
-const ScriptClassInfo FluidBoxComponent::kScriptClass{"FluidBoxComponent",
-                                                      &RenderableComponent::kScriptClass};
-
-void FluidBoxComponent::Deserialize(lua_State* L) {
-  RenderableComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutBool(L, "mirror_x", &mirror_x);
-  ReadLayoutBool(L, "mirror_y", &mirror_y);
-  if (const char* name = GetStringField(L, "bitmap"); name && *name)
-    image_ = GetTextureManager().GetImage(name);
+void FluidBoxComponent::SetImage(const std::string& name) {
+  if (!name.empty()) image_ = GetTextureManager().GetImage(name);
   if (!image_ || !image_->texture)
     ReportError(kSource, __LINE__, "FluidBoxComponent is missing texture definition\n");
   CutCells();
   MirrorCells();
   width = natural_width;
   height = natural_height;
-  ReadLayoutNumber(L, "w", &width);
-  ReadLayoutNumber(L, "h", &height);
-  lua_getfield(L, -1, "fit_to_component");
-  if (lua_type(L, -1) == LUA_TSTRING) {
-    fit_enabled = true;  // an empty name too: fitting then finds no component
-    fit_to_component = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    ReadLayoutNumber(L, "padding", &padding);
-  } else {
-    lua_pop(L, 1);
-  }
-  Layout();
-  if (HasLayoutNumber(L, "cx") && HasLayoutNumber(L, "cy")) {
-    ReadLayoutNumber(L, "cx", &pivot_x);
-    ReadLayoutNumber(L, "cy", &pivot_y);
-  }
+}
+
+void FluidBoxComponent::MirrorPivot() {
   if (mirror_x) pivot_x = width - pivot_x;
   if (mirror_y) pivot_y = height - pivot_y;
 }

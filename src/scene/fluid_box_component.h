@@ -22,8 +22,6 @@ class FluidBoxComponent : public RenderableComponent {
   static const ScriptClassInfo kScriptClass;
 
   FluidBoxComponent() { id = "fluid_box"; }
-  // A layout without a usable "bitmap" is fatal: the box has nothing to draw with.
-  void Deserialize(lua_State* L) override;
   void Render() override;
   // With fitting on: grows (never shrinks) to the target's bounds plus the padding.
   void Prepare() override;
@@ -31,6 +29,14 @@ class FluidBoxComponent : public RenderableComponent {
   void SetSize(float w, float h) override;
 
   const std::array<FluidBoxCell, 9>& cells() const { return cells_; }
+
+  // Takes the named image, cuts it into the cells (mirrored as mirror_x and mirror_y say) and
+  // gives the box its natural size. Without a texture it is fatal: the box has nothing to draw.
+  void SetImage(const std::string& name);
+  // Repeat counts of the middle row and column for the current size, and the drawn sizes.
+  void Layout();
+  // A mirrored box keeps its pivot on the same spot of the picture.
+  void MirrorPivot();
 
   bool mirror_x = false, mirror_y = false;
   bool fit_enabled = false;
@@ -44,8 +50,6 @@ class FluidBoxComponent : public RenderableComponent {
   void CutCells();
   // Mirrors the whole frame: the cells' texture coordinates and the outer columns or rows.
   void MirrorCells();
-  // Repeat counts of the middle row and column for the current size, and the drawn sizes.
-  void Layout();
 
   ImageHandle image_;
   std::array<FluidBoxCell, 9> cells_;

@@ -1,91 +1,30 @@
-// GameClass: transforms, timers, scheduled calls, serialisation, and the ownership helpers
+// GameClass: transforms, timers, scheduled calls, and the ownership helpers
 // shared by the scene classes.
 #include "scene/game_class.h"
 
+#include "base/report_sources.h"
+
 #include <cmath>
 #include <cstring>
-
-#include "script/script_call.h"
-#include "script/script_fields.h"
-#include "script/script_state.h"
 
 namespace brio {
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-bool IsTableOnTop(lua_State* L) { return lua_istable(L, -1); }
-
-void SetAnimatableField(lua_State* L, const char* key, InterpolatedFloat* property) {
-  lua_getfield(L, -1, key);
-  SetAnimatableFromScript(L, -1, property);
-  lua_pop(L, 1);
-}
-
-void SetNumberField(lua_State* L, const char* key, float value) {
-  lua_pushnumber(L, value);
-  lua_setfield(L, -2, key);
-}
+// Where a failing scheduled call is reported from; the origin is a user-visible text too.
+constexpr ScriptCallSite kScheduledCallSite{"GameClass::UpdateScheduledCalls", report_source::kGameClass,
+                                            report_source::kScheduledCallLine};
 
 }  // namespace
-
-const ScriptClassInfo GameClass::kScriptClass{"GameClass", &LuaClass::kScriptClass};
 
 GameClass::GameClass() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
 
 GameClass::~GameClass() { Retire(); }
 
-void GameClass::RegisterMethods(lua_State* L) {
-  LuaClass::RegisterMethods(L);
-  RegisterMethodLevel<GameClass>(L);
-}
-
 void GameClass::Retire() {
   life_->object = nullptr;
   Unbind(this);
-}
-
-void GameClass::Deserialize(lua_State* L) {
-  if (!IsTableOnTop(L)) return;
-  if (const char* text = GetStringField(L, "id")) id = text;
-  lua_getfield(L, -1, "enabled");
-  if (lua_isboolean(L, -1)) enabled = lua_toboolean(L, -1);
-  lua_pop(L, 1);
-  if (HasNumberField(L, "z")) z_index = GetNumberField(L, "z");
-  if (HasNumberField(L, "zIndex")) z_index = GetNumberField(L, "zIndex");
-  SetAnimatableField(L, "x", &x);
-  SetAnimatableField(L, "y", &y);
-  SetAnimatableField(L, "angle", &angle);
-  SetAnimatableField(L, "scaleX", &scale_x);
-  SetAnimatableField(L, "scaleY", &scale_y);
-  SetAnimatableField(L, "scale", &scale_x);
-  SetAnimatableField(L, "scale", &scale_y);
-  SetAnimatableField(L, "alpha", &alpha);
-  if (const char* text = GetStringField(L, "on_kill")) {
-    on_kill.layer_function = text;
-    on_kill.has_layer_function = true;
-  }
-}
-
-void GameClass::Serialize(lua_State* L) {
-  if (!IsTableOnTop(L)) return;
-  lua_pushstring(L, id.c_str());
-  lua_setfield(L, -2, "id");
-  lua_pushboolean(L, enabled);
-  lua_setfield(L, -2, "enabled");
-  SetNumberField(L, "zIndex", z_index);
-  SetNumberField(L, "x", x.value());
-  SetNumberField(L, "y", y.value());
-  SetNumberField(L, "angle", angle.value());
-  SetNumberField(L, "scaleX", scale_x.value());
-  SetNumberField(L, "scaleY", scale_y.value());
-  SetNumberField(L, "alpha", alpha.value());
-}
-
-bool GameClass::DeserializeEnd() {
-  on_kill.has_method = HasLuaFunction(this, "on_kill");
-  on_destroy.has_method = HasLuaFunction(this, "on_destroy");
-  return true;
 }
 
 void GameClass::UpdateInterpolations(float dt) {
@@ -144,7 +83,7 @@ void GameClass::UpdateScheduledCalls(float dt) {
     if (call.loop) call.elapsed = call.interval > 0 ? std::fmod(call.elapsed, call.interval) : 0;
     uint64_t serial = call.serial;
     bool loop = call.loop;
-    bool finished = CallScheduledFunction(call.function_name);
+    bool finished = CallLuaFunctionForTrue(this, call.function_name.c_str(), kScheduledCallSite);
     if (!IsAlive(life)) return;
     size_t position = 0;
     while (position < scheduled_calls.size() && scheduled_calls[position].serial != serial) ++position;
@@ -158,21 +97,8 @@ void GameClass::UpdateScheduledCalls(float dt) {
   }
 }
 
-bool GameClass::CallScheduledFunction(const std::string& name) {
-  if (!bound_state()) return false;
-  lua_State* L = GetScriptState();
-  PushBoundTable(L, this);
-  bool finished = false;
-  if (lua_istable(L, -1) &&
-      PushFieldProtected(-1, name.c_str(), "GameClass::UpdateScheduledCalls", "src\\GameClass", 178)) {
-    lua_pushvalue(L, -2);
-    if (CallScript(1, 1, "GameClass::UpdateScheduledCalls", "src\\GameClass", 178) == 0) {
-      finished = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-      lua_pop(L, 1);
-    }
-  }
-  lua_pop(L, 1);
-  return finished;
+void GameClass::ScheduleCall(const std::string& name, float interval, bool loop) {
+  scheduled_calls.push_back({0, interval, name, loop, next_call_serial_++});
 }
 
 Placement GameClass::GetPlacement() const {
@@ -225,41 +151,8 @@ void DestroyObject(GameClass* object) {
   delete object;
 }
 
-void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property) {
-  if (lua_type(L, index) == LUA_TNUMBER || (lua_isstring(L, index) && lua_isnumber(L, index))) {
-    property->Set(float(lua_tonumber(L, index)));
-  } else if (lua_type(L, index) == LUA_TSTRING) {
-    property->SetKeyframes(lua_tostring(L, index));
-  }
-}
-
 void CallIfDefined(GameClass* object, const char* name) {
   if (HasLuaFunction(object, name)) CallLuaFunction(object, name);
-}
-
-void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* argument) {
-  if (!owner->bound_state()) return;
-  lua_State* L = GetScriptState();
-  PushBoundTable(L, owner);
-  if (lua_istable(L, -1) &&
-      PushFieldProtected(-1, name.c_str(), "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__)) {
-    lua_pushvalue(L, -2);
-    PushBoundTable(L, argument);
-    CallScript(2, 0, "LuaClass::CallLuaFunction", "src\\lua_bound", __LINE__);
-  }
-  lua_pop(L, 1);
-}
-
-void AdoptObjectAt(lua_State* L, int index, GameClass* object) {
-  int table = index < 0 ? lua_gettop(L) + index + 1 : index;
-  lua_pushinteger(L, 0);
-  lua_gettable(L, table);
-  if (SlotAt(L, -1)) {
-    lua_pushnil(L);
-    lua_setmetatable(L, -2);
-  }
-  lua_pop(L, 1);
-  Bind(object, L, table);
 }
 
 bool MatchesIdPattern(const std::string& id, const char* pattern) {

@@ -1,17 +1,15 @@
 // GameClass: the base of every scene object (identity, enabled and dead state, the animatable
-// transform and its absolute form, three timers, scheduled script calls, serialisation), and
+// transform and its absolute form, three timers, scheduled script calls), and
 // the weak references scene objects keep to one another.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "scene/interpolated_float.h"
 #include "script/lua_class.h"
-#include "script/script_class.h"
 
 namespace brio {
 
@@ -66,21 +64,19 @@ struct Placement {
 class GameClass : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<GameClass>> kScriptMethods;
 
   GameClass();
   ~GameClass() override;
-  void RegisterMethods(lua_State* L) override;
 
-  virtual void Deserialize(lua_State* L);
-  virtual void Serialize(lua_State* L);
-  virtual bool DeserializeEnd();
   virtual void UpdateInterpolations(float dt);
   virtual void Kill();
 
   void UpdateTimers(float dt);
   void UpdateScheduledCalls(float dt);
   void ComputeAbsoluteTransform();
+  // Appends a call of the script method `name` after `interval` seconds (again and again when
+  // looping, until the method returns true).
+  void ScheduleCall(const std::string& name, float interval, bool loop);
 
   // The point in this object's local space (unrounded).
   void ToLocalSpace(float px, float py, float* lx, float* ly) const;
@@ -106,71 +102,7 @@ class GameClass : public LuaClass {
   CountdownTimer kill_timer, disable_timer, enable_timer;
   std::vector<ScheduledCall> scheduled_calls;
 
-  int LuaCppSerialize(lua_State* L);
-  int LuaCppDeserialize(lua_State* L);
-  int LuaCppDeserializeEnd(lua_State* L);
-  int LuaSetId(lua_State* L);
-  int LuaId(lua_State* L);
-  int LuaSetEnabled(lua_State* L);
-  int LuaIsEnabled(lua_State* L);
-  int LuaIsDead(lua_State* L);
-  int LuaKill(lua_State* L);
-  int LuaScheduleCall(lua_State* L);
-  int LuaRescheduleCall(lua_State* L);
-  int LuaScheduledCallTime(lua_State* L);
-  int LuaCancelScheduledCall(lua_State* L);
-  int LuaCancelAllScheduledCalls(lua_State* L);
-  int LuaListScheduledCalls(lua_State* L);
-  int LuaMouseXY(lua_State* L);
-  int LuaChangeCoordinateSpaceOf(lua_State* L);
-  int LuaSetKillTimer(lua_State* L);
-  int LuaSetDisableTimer(lua_State* L);
-  int LuaSetEnableTimer(lua_State* L);
-  int LuaAutoKill(lua_State* L);
-  int LuaAutoDisable(lua_State* L);
-  int LuaAutoEnable(lua_State* L);
-  int LuaGetKillTimer(lua_State* L);
-  int LuaGetDisableTimer(lua_State* L);
-  int LuaGetEnableTimer(lua_State* L);
-  int LuaCancelAllTimers(lua_State* L);
-  int LuaSetX(lua_State* L);
-  int LuaSetY(lua_State* L);
-  int LuaSetAngle(lua_State* L);
-  int LuaSetScaleX(lua_State* L);
-  int LuaSetScaleY(lua_State* L);
-  int LuaSetAlpha(lua_State* L);
-  int LuaSetScale(lua_State* L);
-  int LuaSetXY(lua_State* L);
-  int LuaSetXYZ(lua_State* L);
-  int LuaSetZIndex(lua_State* L);
-  int LuaX(lua_State* L);
-  int LuaY(lua_State* L);
-  int LuaAngle(lua_State* L);
-  int LuaScaleX(lua_State* L);
-  int LuaScaleY(lua_State* L);
-  int LuaAlpha(lua_State* L);
-  int LuaZIndex(lua_State* L);
-  int LuaXY(lua_State* L);
-  int LuaXYZ(lua_State* L);
-  int LuaXAbs(lua_State* L);
-  int LuaYAbs(lua_State* L);
-  int LuaAngleAbs(lua_State* L);
-  int LuaScaleXAbs(lua_State* L);
-  int LuaScaleYAbs(lua_State* L);
-  int LuaZIndexAbs(lua_State* L);
-  int LuaXYAbs(lua_State* L);
-  int LuaXYZAbs(lua_State* L);
-  int LuaIsXInterpolating(lua_State* L);
-  int LuaIsYInterpolating(lua_State* L);
-  int LuaIsAngleInterpolating(lua_State* L);
-  int LuaIsScaleXInterpolating(lua_State* L);
-  int LuaIsScaleYInterpolating(lua_State* L);
-  int LuaIsAlphaInterpolating(lua_State* L);
-
  private:
-  // Calls the scheduled function with self; true when it returned the boolean true.
-  bool CallScheduledFunction(const std::string& name);
-
   std::shared_ptr<LifeToken> life_;
   uint64_t next_call_serial_ = 1;
 };
@@ -185,20 +117,19 @@ inline bool IsAlive(const std::shared_ptr<LifeToken>& token) { return token->obj
 // one way owners delete scene objects they own.
 void DestroyObject(GameClass* object);
 
-// Sets an animatable property from the script value at `index`: a number (or numeric string)
-// sets the value, another string is a keyframe text, anything else changes nothing.
-void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property);
-
 // Calls the object's script method `name` (self only) when its table defines one.
 void CallIfDefined(GameClass* object, const char* name);
 
-// Calls the function `name` of `owner`'s table with (owner's table, argument's table).
-void CallHandlerFunction(GameClass* owner, const std::string& name, GameClass* argument);
-
-// Takes ownership of the engine table at stack `index` for `object`: disowned and bound.
-void AdoptObjectAt(lua_State* L, int index, GameClass* object);
-
 // Ids that a "prefix*" pattern keeps: everything when the pattern has no "*".
 bool MatchesIdPattern(const std::string& id, const char* pattern);
+
+// The first living object with that id, or null.
+template <class T>
+T* FindLivingById(const std::vector<T*>& objects, const char* name) {
+  for (T* object : objects) {
+    if (!object->dead && object->id == name) return object;
+  }
+  return nullptr;
+}
 
 }  // namespace brio

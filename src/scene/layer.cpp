@@ -10,6 +10,7 @@
 #include "render/renderer.h"
 #include "scene/prerender_target.h"
 #include "scene/scene.h"
+#include "scene/text_component.h"
 
 namespace brio {
 namespace {
@@ -41,8 +42,6 @@ std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore
 
 }  // namespace
 
-const ScriptClassInfo Layer::kScriptClass{"Layer", &GameClass::kScriptClass};
-
 bool IsEntityActive(const Entity* entity) {
   if (entity->dead || !entity->enabled) return false;
   return !entity->parent() || entity->parent()->IsTreeEnabled();
@@ -69,27 +68,6 @@ Layer::~Layer() {
 
 Scene* Layer::scene() const { return scene_.get(); }
 void Layer::SetScene(Scene* scene) { scene_ = scene; }
-
-void Layer::RegisterMethods(lua_State* L) {
-  GameClass::RegisterMethods(L);
-  RegisterMethodLevel<Layer>(L);
-}
-
-void Layer::Deserialize(lua_State* L) {
-  GameClass::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  lua_getfield(L, -1, "soloUpdate");
-  bool solo = lua_isboolean(L, -1) && lua_toboolean(L, -1);
-  lua_pop(L, 1);
-  if (solo && scene()) scene()->SetSoloLayer(this);
-}
-
-bool Layer::DeserializeEnd() {
-  GameClass::DeserializeEnd();
-  has_on_update = HasLuaFunction(this, "OnUpdate");
-  has_on_render = HasLuaFunction(this, "OnRender");
-  return true;
-}
 
 void Layer::Kill() {
   std::shared_ptr<LifeToken> life = life_token();
@@ -200,20 +178,20 @@ bool Layer::SwitchToPrerendered() {
   renderer.SetBlendFunc(kBlendOne, kBlendOne);
   backend.SetBlendEnable(true);
   backend.SetBlendOp(BlendOp::kMax);
-  renderer.SetColorMask(false, false, false, true);
+  renderer.SetColorMask({.red = false, .green = false, .blue = false});
   RenderEntities();
   if (IsAlive(life)) {
     renderer.Flush(kFlushAllLayers);
     renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
     backend.SetBlendEnable(true);
     backend.SetBlendOp(BlendOp::kAdd);
-    renderer.SetColorMask(true, true, true, false);
+    renderer.SetColorMask({.alpha = false});
     RenderEntities();
   }
   renderer.Flush(kFlushAllLayers);
   renderer.SetBlendFunc(kBlendSrcAlpha, kBlendInvSrcAlpha);
   backend.SetBlendOp(BlendOp::kAdd);
-  renderer.SetColorMask(true, true, true, true);
+  renderer.SetColorMask({});
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {
     ReleaseScreenTarget(&target);
@@ -285,6 +263,18 @@ Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
     if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];
   }
   return nullptr;
+}
+
+void Layer::UpdateTextComponents() {
+  const std::vector<TextComponent*>& texts = AllTextComponents();
+  for (auto entity = render_list_.rbegin(); entity != render_list_.rend(); ++entity) {
+    for (BaseComponent* component : (*entity)->components()) {
+      if (component->id != "text") continue;
+      // The id can be changed by scripts: only a registered text component is one.
+      auto found = std::find(texts.begin(), texts.end(), component);
+      if (found != texts.end()) (*found)->RefreshSize();
+    }
+  }
 }
 
 }  // namespace brio

@@ -2,7 +2,6 @@
 // entities, mouse dispatch from the top down, locks, editor mode, clipping and prerendering.
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "scene/entity.h"
@@ -17,13 +16,9 @@ struct Texture;
 class Layer : public GameClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<Layer>> kScriptMethods;
 
   Layer();
   ~Layer() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  bool DeserializeEnd() override;
   void Kill() override;
 
   void AttachEntity(Entity* entity);
@@ -39,6 +34,8 @@ class Layer : public GameClass {
   void UpdateLogic(float dt);
   void ComputeTransforms();
   void SortRenderList();
+  // Lets every text component of the render list (last to first) follow the layer's zoom.
+  void UpdateTextComponents();
   void PreRenderEntities();
   // Mouse dispatch; `go_on` is cleared by the first hit that is not pass-through.
   void HandleClick(const SceneMouseEvent& event, bool* go_on);
@@ -56,34 +53,6 @@ class Layer : public GameClass {
   bool scissor_active = false;
   bool clipping = false;
   float width = 100, height = 100;
-
-  int LuaAttachEntity(lua_State* L);
-  int LuaSetRootEntity(lua_State* L);
-  int LuaRootEntity(lua_State* L);
-  int LuaEntity(lua_State* L);
-  int LuaEntities(lua_State* L);
-  int LuaPrune(lua_State* L);
-  int LuaSort(lua_State* L);
-  int LuaRemoveAllEntities(lua_State* L);
-  int LuaRemoveEverything(lua_State* L);
-  int LuaSwitchToPrerendered(lua_State* L);
-  int LuaSwitchToRegular(lua_State* L);
-  int LuaSetPrerenderedAlpha(lua_State* L);
-  int LuaLockInput(lua_State* L);
-  int LuaIsInputLocked(lua_State* L);
-  int LuaLockUpdate(lua_State* L);
-  int LuaIsUpdateLocked(lua_State* L);
-  int LuaSetInEditor(lua_State* L);
-  int LuaIsInEditor(lua_State* L);
-  int LuaSetClipping(lua_State* L);
-  int LuaIsClipping(lua_State* L);
-  int LuaSetWidth(lua_State* L);
-  int LuaSetHeight(lua_State* L);
-  int LuaWidth(lua_State* L);
-  int LuaHeight(lua_State* L);
-  int LuaFindEntityAtPoint(lua_State* L);
-  int LuaComputeAbsoluteTransformsForEntities(lua_State* L);
-  int LuaUpdateTextComponents(lua_State* L);
 
   void SetRoot(Entity* entity) { root_ = entity; }
 

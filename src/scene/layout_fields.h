@@ -1,9 +1,13 @@
 // Readers and writers of the keys of a scene object's layout table (the table on top of the
-// stack): a key of the wrong type is left alone, so malformed layouts change nothing.
+// stack), used by every layout hook: numbers accept numeric strings and texts accept numbers, as
+// the table readers of script_fields.h do; a key of an unusable type is left alone, so
+// malformed layouts change nothing.
 #pragma once
 
-#include "script/lua_headers.h"
-#include "script/script_arguments.h"
+#include <string>
+
+#include "scene/scene_lua_helpers.h"
+#include "script/script_fields.h"
 
 namespace brio {
 
@@ -14,27 +18,29 @@ inline void ReadLayoutBool(lua_State* L, const char* key, bool* value) {
   lua_pop(L, 1);
 }
 
-// Whether table[key] is a number.
-inline bool HasLayoutNumber(lua_State* L, const char* key) {
-  lua_getfield(L, -1, key);
-  bool is_number = lua_type(L, -1) == LUA_TNUMBER;
-  lua_pop(L, 1);
-  return is_number;
-}
-
-// table[key] when it is a number.
+// table[key] when it is a number or a numeric string.
 inline void ReadLayoutNumber(lua_State* L, const char* key, float* value) {
+  if (HasNumberField(L, key)) *value = GetNumberField(L, key);
+}
+
+// table[key] when it is a string or a number (as its text).
+inline void ReadLayoutString(lua_State* L, const char* key, std::string* value) {
+  if (const char* text = GetStringField(L, key)) *value = text;
+}
+
+// An animatable property: a number sets it, another string is a keyframe text.
+inline void ReadLayoutAnimatable(lua_State* L, const char* key, InterpolatedFloat* property) {
   lua_getfield(L, -1, key);
-  if (lua_type(L, -1) == LUA_TNUMBER) *value = ScriptNumberToFloat(lua_tonumber(L, -1));
+  SetAnimatableFromScript(L, -1, property);
   lua_pop(L, 1);
 }
 
-// table[key] when it is a string (numbers do not count), else null; the table keeps the string alive.
-inline const char* LayoutStringOnly(lua_State* L, const char* key) {
-  lua_getfield(L, -1, key);
-  const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
-  lua_pop(L, 1);
-  return text;
+// The name of a layer function that handles an event of the object.
+inline void ReadLayoutHandler(lua_State* L, const char* key, HandlerBinding* handler) {
+  if (const char* name = GetStringField(L, key)) {
+    handler->layer_function = name;
+    handler->has_layer_function = true;
+  }
 }
 
 inline void WriteLayoutBool(lua_State* L, const char* key, bool value) {

@@ -1,17 +1,8 @@
-// LuaComponent: the lookup of its script methods and the calls into them for updating and
-// drawing, inside its render state.
+// LuaComponent: the calls into its script methods for updating and drawing, inside its render
+// state.
 #include "scene/lua_component.h"
 
 namespace brio {
-
-const ScriptClassInfo LuaComponent::kScriptClass{"LuaComponent", &RenderableComponent::kScriptClass};
-
-bool LuaComponent::DeserializeEnd() {
-  bool result = RenderableComponent::DeserializeEnd();
-  has_on_update = HasLuaFunction(this, "OnUpdate");
-  has_on_render = HasLuaFunction(this, "OnRender");
-  return result;
-}
 
 void LuaComponent::Update(float dt) {
   if (has_on_update) CallLuaFunction(this, "OnUpdate", dt);

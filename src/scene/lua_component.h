@@ -11,8 +11,6 @@ class LuaComponent : public RenderableComponent {
   static const ScriptClassInfo kScriptClass;
 
   LuaComponent() { id = "lua"; }
-  // Looks up "OnUpdate" and "OnRender" besides the callbacks every object has.
-  bool DeserializeEnd() override;
   void Update(float dt) override;
   // The render state is applied and restored around "OnRender", which draws with gfx_ functions.
   void Render() override;

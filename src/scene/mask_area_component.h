@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <span>
 #include <string>
 
 #include "render/texture_manager.h"
@@ -15,14 +14,10 @@ namespace brio {
 class MaskAreaComponent : public CollidableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<MaskAreaComponent>> kScriptMethods;
 
   MaskAreaComponent() { id = "mask_area"; }
   // Releases the mask instance.
   ~MaskAreaComponent() override;
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   bool IsPointInside(float x, float y) override;
   void Render() override;
 
@@ -30,9 +25,6 @@ class MaskAreaComponent : public CollidableComponent {
   void SetMask(const std::string& name);
   const std::string& mask_name() const { return mask_name_; }
   const CollisionMaskInstance* mask() const { return instance_; }
-
-  int LuaSetMask(lua_State* L);
-  int LuaMask(lua_State* L);
 
  private:
   std::string mask_name_;

@@ -10,8 +10,8 @@ namespace brio {
 Texture* CreateScreenTarget(bool alpha) {
   if (!HasRenderer() || !HasTextureManager()) return nullptr;
   const ScreenGeometry& geometry = GetRenderer().Geometry();
-  return GetTextureManager().CreateBlankTexture(geometry.screen_width, geometry.screen_height, alpha, false,
-                                                true, false, false);
+  return GetTextureManager().CreateBlankTexture(geometry.screen_width, geometry.screen_height,
+                                                {.alpha = alpha, .render_target = true});
 }
 
 void DrawScreenTarget(const Texture* target, const GameClass& placement, float alpha) {

@@ -13,8 +13,6 @@ class RectangleComponent : public RenderableComponent {
   static const ScriptClassInfo kScriptClass;
 
   RectangleComponent() { id = "rectangle"; }
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void Render() override;
   // With fitting on: grows (never shrinks) to the target's bounds plus the padding.
   void Prepare() override;

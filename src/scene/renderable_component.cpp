@@ -1,8 +1,6 @@
 // RenderableComponent: the name tables, colour parsing, size and pivot, bounds and point test,
-// the render state around drawing, and serialisation.
+// and the render state around drawing.
 #include "scene/renderable_component.h"
-
-#include "scene/layout_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +12,6 @@
 
 #include "render/renderer.h"
 #include "scene/entity.h"
-#include "script/script_arguments.h"
-#include "script/script_fields.h"
 
 namespace brio {
 namespace {
@@ -105,51 +101,6 @@ const char* BlendFactorName(int factor) {
 const char* AlphaTestFunctionName(int function) {
   if (function < 0 || function >= int(kAlphaTestNames.size())) return kAlphaTestNames[kNoAlphaTest];
   return kAlphaTestNames[function];
-}
-
-const ScriptClassInfo RenderableComponent::kScriptClass{"RenderableComponent", &BaseComponent::kScriptClass};
-
-void RenderableComponent::RegisterMethods(lua_State* L) {
-  BaseComponent::RegisterMethods(L);
-  RegisterMethodLevel<RenderableComponent>(L);
-}
-
-void RenderableComponent::Deserialize(lua_State* L) {
-  BaseComponent::Deserialize(L);
-  if (!lua_istable(L, -1)) return;
-  ReadLayoutBool(L, "autoPivot", &auto_pivot);
-  ReadLayoutNumber(L, "pivotX", &pivot_x);
-  ReadLayoutNumber(L, "pivotY", &pivot_y);
-  ReadLayoutBool(L, "mouseHighlight", &mouse_highlight);
-  if (const char* text = LayoutStringOnly(L, "color")) ParseColor(text, color);
-  if (const char* name = LayoutStringOnly(L, "blending")) blending = ParseBlendMode(name);
-  const char* src = LayoutStringOnly(L, "blendingSrc");
-  const char* dst = LayoutStringOnly(L, "blendingDst");
-  if (src && dst && *src && *dst) {
-    blend_src = ParseBlendFactor(src);
-    blend_dst = ParseBlendFactor(dst);
-  }
-  if (const char* name = LayoutStringOnly(L, "alphaTestFunction")) {
-    alpha_test_function = ParseAlphaTestFunction(name);
-  }
-  lua_getfield(L, -1, "alphaTestValue");
-  SetAnimatableFromScript(L, -1, &alpha_test_value);
-  lua_pop(L, 1);
-}
-
-void RenderableComponent::Serialize(lua_State* L) {
-  BaseComponent::Serialize(L);
-  if (!lua_istable(L, -1)) return;
-  WriteLayoutBool(L, "autoPivot", auto_pivot);
-  WriteLayoutNumber(L, "pivotX", pivot_x);
-  WriteLayoutNumber(L, "pivotY", pivot_y);
-  WriteLayoutBool(L, "mouseHighlight", mouse_highlight);
-  WriteLayoutString(L, "color", ColorText().c_str());
-  WriteLayoutString(L, "blending", BlendModeName(blending));
-  WriteLayoutString(L, "blendingSrc", BlendFactorName(blend_src));
-  WriteLayoutString(L, "blendingDst", BlendFactorName(blend_dst));
-  WriteLayoutString(L, "alphaTestFunction", AlphaTestFunctionName(alpha_test_function));
-  WriteLayoutNumber(L, "alphaTestValue", alpha_test_value.value());
 }
 
 void RenderableComponent::UpdateInterpolations(float dt) {

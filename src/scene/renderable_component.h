@@ -2,11 +2,9 @@
 // explicit blend factors, alpha test, hover highlight, bounds, point test and the render state.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "render/renderer.h"
-#include "scene/area_script_methods.h"
 #include "scene/component.h"
 
 namespace brio {
@@ -25,14 +23,10 @@ const char* BlendModeName(int mode);
 const char* BlendFactorName(int factor);  // "" when unset
 const char* AlphaTestFunctionName(int function);
 
-class RenderableComponent : public BaseComponent, public AreaScriptMethods<RenderableComponent> {
+class RenderableComponent : public BaseComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<RenderableComponent>> kScriptMethods;
 
-  void RegisterMethods(lua_State* L) override;
-  void Deserialize(lua_State* L) override;
-  void Serialize(lua_State* L) override;
   void UpdateInterpolations(float dt) override;
   bool GetBounds(Bounds* bounds) override;
 
@@ -64,21 +58,6 @@ class RenderableComponent : public BaseComponent, public AreaScriptMethods<Rende
   int blend_src = kBlendFactorUnset, blend_dst = kBlendFactorUnset;
   int alpha_test_function = kNoAlphaTest;
   InterpolatedFloat alpha_test_value;
-
-  int LuaSetMouseHighlight(lua_State* L);
-  int LuaMouseHighlight(lua_State* L);
-  int LuaSetColor(lua_State* L);
-  int LuaColor(lua_State* L);
-  int LuaSetAlphaTestValue(lua_State* L);
-  int LuaAlphaTestValue(lua_State* L);
-  int LuaSetAlphaTestFunction(lua_State* L);
-  int LuaAlphaTestFunction(lua_State* L);
-  int LuaSetBlending(lua_State* L);
-  int LuaBlending(lua_State* L);
-  int LuaSetBlendingSrc(lua_State* L);
-  int LuaSetBlendingDst(lua_State* L);
-  int LuaBlendingSrc(lua_State* L);
-  int LuaBlendingDst(lua_State* L);
 
  private:
   // Lets the owner's hit area follow a new size.

@@ -1,100 +1,98 @@
-// The script methods of RenderableComponent, inherited by every drawing component.
+// The script methods of RenderableComponent, inherited by every drawing component, and its
+// layout keys.
+#include "scene/area_script_methods.h"
+#include "scene/layout_fields.h"
 #include "scene/renderable_component.h"
-#include "scene/scene_lua_helpers.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<RenderableComponent> kRenderableComponentMethods[] = {
-    {"SetMouseHighlight", &RenderableComponent::LuaSetMouseHighlight},
-    {"MouseHighlight", &RenderableComponent::LuaMouseHighlight},
-    {"IsPointInside", &RenderableComponent::LuaIsPointInside},
-    {"Width", &RenderableComponent::LuaWidth},
-    {"Height", &RenderableComponent::LuaHeight},
-    {"Size", &RenderableComponent::LuaSize},
-    {"SetWidth", &RenderableComponent::LuaSetWidth},
-    {"SetHeight", &RenderableComponent::LuaSetHeight},
-    {"SetSize", &RenderableComponent::LuaSetSize},
-    {"Pivot", &RenderableComponent::LuaPivot},
-    {"PivotX", &RenderableComponent::LuaPivotX},
-    {"PivotY", &RenderableComponent::LuaPivotY},
-    {"SetPivot", &RenderableComponent::LuaSetPivot},
-    {"SetPivotX", &RenderableComponent::LuaSetPivotX},
-    {"SetPivotY", &RenderableComponent::LuaSetPivotY},
-    {"IsAutoPivot", &RenderableComponent::LuaIsAutoPivot},
-    {"SetAutoPivot", &RenderableComponent::LuaSetAutoPivot},
-    {"SetColor", &RenderableComponent::LuaSetColor},
-    {"Color", &RenderableComponent::LuaColor},
-    {"SetAlphaTestValue", &RenderableComponent::LuaSetAlphaTestValue},
-    {"AlphaTestValue", &RenderableComponent::LuaAlphaTestValue},
-    {"SetAlphaTestFunction", &RenderableComponent::LuaSetAlphaTestFunction},
-    {"AlphaTestFunction", &RenderableComponent::LuaAlphaTestFunction},
-    {"SetBlending", &RenderableComponent::LuaSetBlending},
-    {"Blending", &RenderableComponent::LuaBlending},
-    {"SetBlendingSrc", &RenderableComponent::LuaSetBlendingSrc},
-    {"SetBlendingDst", &RenderableComponent::LuaSetBlendingDst},
-    {"BlendingSrc", &RenderableComponent::LuaBlendingSrc},
-    {"BlendingDst", &RenderableComponent::LuaBlendingDst},
-};
-
-int PushString(lua_State* L, const char* text) {
-  lua_pushstring(L, text);
-  return 1;
+void ReadRenderableComponentLayout(RenderableComponent& self, lua_State* L) {
+  ReadLayoutBool(L, "autoPivot", &self.auto_pivot);
+  ReadLayoutNumber(L, "pivotX", &self.pivot_x);
+  ReadLayoutNumber(L, "pivotY", &self.pivot_y);
+  ReadLayoutBool(L, "mouseHighlight", &self.mouse_highlight);
+  if (const char* text = GetStringField(L, "color")) ParseColor(text, self.color);
+  if (const char* name = GetStringField(L, "blending")) self.blending = ParseBlendMode(name);
+  const char* src = GetStringField(L, "blendingSrc");
+  const char* dst = GetStringField(L, "blendingDst");
+  if (src && dst && *src && *dst) {
+    self.blend_src = ParseBlendFactor(src);
+    self.blend_dst = ParseBlendFactor(dst);
+  }
+  if (const char* name = GetStringField(L, "alphaTestFunction")) {
+    self.alpha_test_function = ParseAlphaTestFunction(name);
+  }
+  ReadLayoutAnimatable(L, "alphaTestValue", &self.alpha_test_value);
 }
+
+void WriteRenderableComponentLayout(RenderableComponent& self, lua_State* L) {
+  WriteLayoutBool(L, "autoPivot", self.auto_pivot);
+  WriteLayoutNumber(L, "pivotX", self.pivot_x);
+  WriteLayoutNumber(L, "pivotY", self.pivot_y);
+  WriteLayoutBool(L, "mouseHighlight", self.mouse_highlight);
+  WriteLayoutString(L, "color", self.ColorText().c_str());
+  WriteLayoutString(L, "blending", BlendModeName(self.blending));
+  WriteLayoutString(L, "blendingSrc", BlendFactorName(self.blend_src));
+  WriteLayoutString(L, "blendingDst", BlendFactorName(self.blend_dst));
+  WriteLayoutString(L, "alphaTestFunction", AlphaTestFunctionName(self.alpha_test_function));
+  WriteLayoutNumber(L, "alphaTestValue", self.alpha_test_value.value());
+}
+
+int RenderableSetColor(RenderableComponent& self, lua_State* L) {
+  ParseColor(CheckStringArgument(L, 2), self.color);
+  return 0;
+}
+
+int RenderableColor(RenderableComponent& self, lua_State* L) {
+  return PushString(L, self.ColorText().c_str());
+}
+
+int RenderableSetAlphaTestValue(RenderableComponent& self, lua_State* L) {
+  SetAnimatableFromScript(L, 2, &self.alpha_test_value);
+  return 0;
+}
+
+// The settings kept as numbers and set and read by their names.
+template <int RenderableComponent::*Setting, int (*Parse)(const char*)>
+int SetNamedSetting(RenderableComponent& self, lua_State* L) {
+  self.*Setting = Parse(CheckStringArgument(L, 2));
+  return 0;
+}
+
+template <int RenderableComponent::*Setting, const char* (*Name)(int)>
+int NamedSetting(RenderableComponent& self, lua_State* L) {
+  return PushString(L, Name(self.*Setting));
+}
+
+constexpr auto kRenderableComponentMethods = JoinMethods(
+    std::to_array<ScriptMethod>({
+        {"SetMouseHighlight", FieldSetter<&RenderableComponent::mouse_highlight>},
+        {"MouseHighlight", FieldGetter<&RenderableComponent::mouse_highlight>},
+        {"SetColor", Method<&RenderableSetColor>},
+        {"Color", Method<&RenderableColor>},
+        {"SetAlphaTestValue", Method<&RenderableSetAlphaTestValue>},
+        {"AlphaTestValue", FieldGetter<&RenderableComponent::alpha_test_value>},
+        {"SetAlphaTestFunction",
+         Method<&SetNamedSetting<&RenderableComponent::alpha_test_function, &ParseAlphaTestFunction>>},
+        {"AlphaTestFunction",
+         Method<&NamedSetting<&RenderableComponent::alpha_test_function, &AlphaTestFunctionName>>},
+        {"SetBlending", Method<&SetNamedSetting<&RenderableComponent::blending, &ParseBlendMode>>},
+        {"Blending", Method<&NamedSetting<&RenderableComponent::blending, &BlendModeName>>},
+        {"SetBlendingSrc", Method<&SetNamedSetting<&RenderableComponent::blend_src, &ParseBlendFactor>>},
+        {"SetBlendingDst", Method<&SetNamedSetting<&RenderableComponent::blend_dst, &ParseBlendFactor>>},
+        {"BlendingSrc", Method<&NamedSetting<&RenderableComponent::blend_src, &BlendFactorName>>},
+        {"BlendingDst", Method<&NamedSetting<&RenderableComponent::blend_dst, &BlendFactorName>>},
+    }),
+    AreaScriptMethods<RenderableComponent>());
 
 }  // namespace
 
-const std::span<const ScriptMethod<RenderableComponent>> RenderableComponent::kScriptMethods =
-    kRenderableComponentMethods;
-
-int RenderableComponent::LuaSetMouseHighlight(lua_State* L) {
-  mouse_highlight = CheckBoolArgument(L);
-  return 0;
-}
-
-int RenderableComponent::LuaMouseHighlight(lua_State* L) { return PushBool(L, mouse_highlight); }
-
-int RenderableComponent::LuaSetColor(lua_State* L) {
-  ParseColor(CheckStringArgument(L, 2), color);
-  return 0;
-}
-
-int RenderableComponent::LuaColor(lua_State* L) { return PushString(L, ColorText().c_str()); }
-
-int RenderableComponent::LuaSetAlphaTestValue(lua_State* L) {
-  SetAnimatableFromScript(L, 2, &alpha_test_value);
-  return 0;
-}
-
-int RenderableComponent::LuaAlphaTestValue(lua_State* L) { return PushNumber(L, alpha_test_value.value()); }
-
-int RenderableComponent::LuaSetAlphaTestFunction(lua_State* L) {
-  alpha_test_function = ParseAlphaTestFunction(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaAlphaTestFunction(lua_State* L) {
-  return PushString(L, AlphaTestFunctionName(alpha_test_function));
-}
-
-int RenderableComponent::LuaSetBlending(lua_State* L) {
-  blending = ParseBlendMode(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaBlending(lua_State* L) { return PushString(L, BlendModeName(blending)); }
-
-int RenderableComponent::LuaSetBlendingSrc(lua_State* L) {
-  blend_src = ParseBlendFactor(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaSetBlendingDst(lua_State* L) {
-  blend_dst = ParseBlendFactor(CheckStringArgument(L, 2));
-  return 0;
-}
-
-int RenderableComponent::LuaBlendingSrc(lua_State* L) { return PushString(L, BlendFactorName(blend_src)); }
-int RenderableComponent::LuaBlendingDst(lua_State* L) { return PushString(L, BlendFactorName(blend_dst)); }
+const ScriptClassInfo RenderableComponent::kScriptClass{
+    .name = "RenderableComponent",
+    .base = &BaseComponent::kScriptClass,
+    .methods = kRenderableComponentMethods,
+    .read_layout = LayoutHook<&ReadRenderableComponentLayout>,
+    .write_layout = LayoutHook<&WriteRenderableComponentLayout>};
 
 }  // namespace brio

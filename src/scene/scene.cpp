@@ -30,8 +30,6 @@ void ForEachLayerTopDown(const std::vector<Layer*>& layers, Visit visit) {
 
 }  // namespace
 
-const ScriptClassInfo Scene::kScriptClass{"Scene", &GameClass::kScriptClass};
-
 Scene* GetCurrentScene() { return CurrentScene().get(); }
 
 void RunScenePreRenderPass() {
@@ -50,11 +48,6 @@ Scene::~Scene() {
   RemoveAllLayers();
   ReleasePrerenderTarget();
   if (HasTextureManager()) GetTextureManager().GarbageCollect();
-}
-
-void Scene::RegisterMethods(lua_State* L) {
-  GameClass::RegisterMethods(L);
-  RegisterMethodLevel<Scene>(L);
 }
 
 void Scene::AttachLayer(Layer* layer) {
@@ -122,7 +115,7 @@ void Scene::CallEntityButtonCallbacks() {
     if (entity) CallIfDefined(entity.get(), name);
     if (!entity || !entity->mouse_handlers[handler].has_layer_function || !entity->layer()) return;
     std::string function = entity->mouse_handlers[handler].layer_function;
-    CallHandlerFunction(entity->layer(), function, entity.get());
+    CallLuaFunction(entity->layer(), function.c_str(), entity.get());
   };
   if (mouse.left_down) call_button("OnLeftDown", kOnLeftDownHandler);
   if (mouse.right_down) call_button("OnRightDown", kOnRightDownHandler);
@@ -161,6 +154,11 @@ void Scene::RemoveAllLayers() {
   std::vector<Layer*> removed;
   removed.swap(layers_);
   for (Layer* layer : removed) DestroyObject(layer);
+}
+
+void Scene::SortLayers() {
+  std::stable_sort(layers_.begin(), layers_.end(),
+                   [](const Layer* a, const Layer* b) { return a->z_index < b->z_index; });
 }
 
 void Scene::Render() {

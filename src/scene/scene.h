@@ -2,7 +2,6 @@
 // run with Scene:Update(dt), drawing, prerendering, and the engine's pre-render pass.
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "scene/game_class.h"
@@ -15,12 +14,10 @@ struct Texture;
 class Scene : public GameClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<Scene>> kScriptMethods;
 
   // The newest scene becomes the current one.
   Scene();
   ~Scene() override;
-  void RegisterMethods(lua_State* L) override;
 
   void AttachLayer(Layer* layer);
   void Update(float dt);
@@ -28,10 +25,15 @@ class Scene : public GameClass {
   void PreRender();
   void Prune();
   void RemoveAllLayers();
+  // Stable, by the layers' local zIndex.
+  void SortLayers();
   bool SwitchToPrerendered();
   void ReleasePrerenderTarget();
   Entity* FindEntityAtPoint(float x, float y, float max_z) const;
   void SetSoloLayer(Layer* layer) { solo_layer_ = layer; }
+  void ClearSoloLayer() { solo_layer_ = WeakRef<Layer>(); }
+  // True while Update runs (scripts it calls must not start another).
+  bool updating() const { return updating_; }
   Layer* solo_layer() const { return solo_layer_.get(); }
   Entity* object_under_cursor() const { return object_under_cursor_.get(); }
   const std::vector<Layer*>& layers() const { return layers_; }
@@ -40,29 +42,6 @@ class Scene : public GameClass {
   bool ignore_next_click = false;
   bool input_locked = false;
   bool update_locked = false;
-
-  int LuaAttachLayer(lua_State* L);
-  int LuaLayer(lua_State* L);
-  int LuaLayers(lua_State* L);
-  int LuaObjectUnderCursor(lua_State* L);
-  int LuaUpdate(lua_State* L);
-  int LuaRender(lua_State* L);
-  int LuaPrune(lua_State* L);
-  int LuaSort(lua_State* L);
-  int LuaRemoveAllLayers(lua_State* L);
-  int LuaRemoveEverything(lua_State* L);
-  int LuaSwitchToPrerendered(lua_State* L);
-  int LuaSwitchToRegular(lua_State* L);
-  int LuaSetPrerenderedAlpha(lua_State* L);
-  int LuaLockInput(lua_State* L);
-  int LuaIsInputLocked(lua_State* L);
-  int LuaLockUpdate(lua_State* L);
-  int LuaIsUpdateLocked(lua_State* L);
-  int LuaSetSoloUpdate(lua_State* L);
-  int LuaClearSoloUpdate(lua_State* L);
-  int LuaIgnoreNextClickMessage(lua_State* L);
-  int LuaClearIgnoreNextClickMessage(lua_State* L);
-  int LuaFindEntityAtPoint(lua_State* L);
 
  private:
   bool IsEligible(const Layer* layer) const;

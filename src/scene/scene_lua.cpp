@@ -1,149 +1,119 @@
 // The script methods of Scene.
-#include <algorithm>
 #include <limits>
 
 #include "render/texture_manager.h"
+#include "scene/prerender_lock_methods.h"
 #include "scene/scene.h"
 #include "scene/scene_lua_helpers.h"
 
 namespace brio {
 namespace {
 
-const ScriptMethod<Scene> kSceneMethods[] = {
-    {"AttachLayer", &Scene::LuaAttachLayer},
-    {"Layer", &Scene::LuaLayer},
-    {"Layers", &Scene::LuaLayers},
-    {"ObjectUnderCursor", &Scene::LuaObjectUnderCursor},
-    {"Update", &Scene::LuaUpdate},
-    {"Render", &Scene::LuaRender},
-    {"Prune", &Scene::LuaPrune},
-    {"Sort", &Scene::LuaSort},
-    {"RemoveAllLayers", &Scene::LuaRemoveAllLayers},
-    {"RemoveEverything", &Scene::LuaRemoveEverything},
-    {"SwitchToPrerendered", &Scene::LuaSwitchToPrerendered},
-    {"SwitchToRegular", &Scene::LuaSwitchToRegular},
-    {"SetPrerenderedAlpha", &Scene::LuaSetPrerenderedAlpha},
-    {"LockInput", &Scene::LuaLockInput},
-    {"IsInputLocked", &Scene::LuaIsInputLocked},
-    {"LockUpdate", &Scene::LuaLockUpdate},
-    {"IsUpdateLocked", &Scene::LuaIsUpdateLocked},
-    {"SetSoloUpdate", &Scene::LuaSetSoloUpdate},
-    {"ClearSoloUpdate", &Scene::LuaClearSoloUpdate},
-    {"IgnoreNextClickMessage", &Scene::LuaIgnoreNextClickMessage},
-    {"ClearIgnoreNextClickMessage", &Scene::LuaClearIgnoreNextClickMessage},
-    {"FindEntityAtPoint", &Scene::LuaFindEntityAtPoint},
-};
-
-}  // namespace
-
-const std::span<const ScriptMethod<Scene>> Scene::kScriptMethods = kSceneMethods;
-
-int Scene::LuaAttachLayer(lua_State* L) {
+int SceneAttachLayer(Scene& self, lua_State* L) {
   auto* layer = ObjectFromArgument<Layer>(L);
   Scene* current = layer->scene();
-  if (current && current != this) RaiseScriptError(L, "%s", kAlreadyAttachedText);
-  AttachLayer(layer);
-  Disown(L);
-  Bind(layer, L, 2);
+  if (current && current != &self) RaiseScriptError(L, "%s", kAlreadyAttachedText);
+  self.AttachLayer(layer);
+  Adopt(layer, L, 2);
   return 0;
 }
 
-int Scene::LuaLayer(lua_State* L) {
+int SceneLayer(Scene& self, lua_State* L) {
   const char* name = CheckStringArgument(L, 2);
-  return PushObjectOrNothing(L, FindLivingById(layers_, name));
+  return PushObjectOrNothing(L, FindLivingById(self.layers(), name));
 }
 
-int Scene::LuaLayers(lua_State* L) { return PushLivingObjects(L, layers_, OptionalPattern(L)); }
+int SceneLayers(Scene& self, lua_State* L) { return PushLivingObjects(L, self.layers(), OptionalPattern(L)); }
 
-int Scene::LuaObjectUnderCursor(lua_State* L) { return PushObjectOrNothing(L, object_under_cursor()); }
+int SceneObjectUnderCursor(Scene& self, lua_State* L) {
+  return PushObjectOrNothing(L, self.object_under_cursor());
+}
 
-int Scene::LuaUpdate(lua_State* L) {
+int SceneUpdate(Scene& self, lua_State* L) {
   float dt = CheckNumberArgument(L, 2);
-  if (updating_) RaiseScriptError(L, "Scene:Update can't run inside the scene's own update");
-  Update(dt);
+  if (self.updating()) RaiseScriptError(L, "Scene:Update can't run inside the scene's own update");
+  self.Update(dt);
   return 0;
 }
 
-int Scene::LuaRender(lua_State* L) {
-  Render();
+int SceneRender(Scene& self, lua_State*) {
+  self.Render();
   return 0;
 }
 
-int Scene::LuaPrune(lua_State* L) {
-  Prune();
+int ScenePrune(Scene& self, lua_State*) {
+  self.Prune();
   return 0;
 }
 
-int Scene::LuaSort(lua_State* L) {
-  std::stable_sort(layers_.begin(), layers_.end(),
-                   [](const Layer* a, const Layer* b) { return a->z_index < b->z_index; });
+int SceneSort(Scene& self, lua_State*) {
+  self.SortLayers();
   return 0;
 }
 
-int Scene::LuaRemoveAllLayers(lua_State* L) {
-  RemoveAllLayers();
+int SceneRemoveAllLayers(Scene& self, lua_State*) {
+  self.RemoveAllLayers();
   return 0;
 }
 
-int Scene::LuaRemoveEverything(lua_State* L) {
-  RemoveAllLayers();
-  ReleasePrerenderTarget();
+int SceneRemoveEverything(Scene& self, lua_State*) {
+  self.RemoveAllLayers();
+  self.ReleasePrerenderTarget();
   if (HasTextureManager()) GetTextureManager().GarbageCollect();
   return 0;
 }
 
-int Scene::LuaSwitchToPrerendered(lua_State* L) { return PushBool(L, SwitchToPrerendered()); }
-
-int Scene::LuaSwitchToRegular(lua_State* L) {
-  ReleasePrerenderTarget();
+int SceneSetSoloUpdate(Scene& self, lua_State* L) {
+  self.SetSoloLayer(ObjectFromArgument<Layer>(L));
   return 0;
 }
 
-int Scene::LuaSetPrerenderedAlpha(lua_State* L) {
-  prerender_alpha = CheckNumberArgument(L, 2);
+int SceneClearSoloUpdate(Scene& self, lua_State*) {
+  self.ClearSoloLayer();
   return 0;
 }
 
-int Scene::LuaLockInput(lua_State* L) {
-  input_locked = CheckBoolArgument(L);
+int SceneIgnoreNextClickMessage(Scene& self, lua_State*) {
+  self.ignore_next_click = true;
   return 0;
 }
 
-int Scene::LuaIsInputLocked(lua_State* L) { return PushBool(L, input_locked); }
-
-int Scene::LuaLockUpdate(lua_State* L) {
-  update_locked = CheckBoolArgument(L);
+int SceneClearIgnoreNextClickMessage(Scene& self, lua_State*) {
+  self.ignore_next_click = false;
   return 0;
 }
 
-int Scene::LuaIsUpdateLocked(lua_State* L) { return PushBool(L, update_locked); }
-
-int Scene::LuaSetSoloUpdate(lua_State* L) {
-  SetSoloLayer(ObjectFromArgument<Layer>(L));
-  return 0;
-}
-
-int Scene::LuaClearSoloUpdate(lua_State* L) {
-  solo_layer_ = WeakRef<Layer>();
-  return 0;
-}
-
-int Scene::LuaIgnoreNextClickMessage(lua_State* L) {
-  ignore_next_click = true;
-  return 0;
-}
-
-int Scene::LuaClearIgnoreNextClickMessage(lua_State* L) {
-  ignore_next_click = false;
-  return 0;
-}
-
-int Scene::LuaFindEntityAtPoint(lua_State* L) {
+int SceneFindEntityAtPoint(Scene& self, lua_State* L) {
   float px = CheckNumberArgument(L, 2);
   float py = CheckNumberArgument(L, 3);
   OptNumberArgument(L, 4, 1);  // read for its type only: it has no effect
   float max_z = OptNumberArgument(L, 5, std::numeric_limits<float>::max());
-  return PushObjectOrNothing(L, FindEntityAtPoint(px, py, max_z));
+  return PushObjectOrNothing(L, self.FindEntityAtPoint(px, py, max_z));
 }
+
+constexpr auto kSceneMethods =
+    JoinMethods(std::to_array<ScriptMethod>({
+                    {"AttachLayer", Method<&SceneAttachLayer>},
+                    {"Layer", Method<&SceneLayer>},
+                    {"Layers", Method<&SceneLayers>},
+                    {"ObjectUnderCursor", Method<&SceneObjectUnderCursor>},
+                    {"Update", Method<&SceneUpdate>},
+                    {"Render", Method<&SceneRender>},
+                    {"Prune", Method<&ScenePrune>},
+                    {"Sort", Method<&SceneSort>},
+                    {"RemoveAllLayers", Method<&SceneRemoveAllLayers>},
+                    {"RemoveEverything", Method<&SceneRemoveEverything>},
+                    {"SetSoloUpdate", Method<&SceneSetSoloUpdate>},
+                    {"ClearSoloUpdate", Method<&SceneClearSoloUpdate>},
+                    {"IgnoreNextClickMessage", Method<&SceneIgnoreNextClickMessage>},
+                    {"ClearIgnoreNextClickMessage", Method<&SceneClearIgnoreNextClickMessage>},
+                    {"FindEntityAtPoint", Method<&SceneFindEntityAtPoint>},
+                }),
+                PrerenderAndLockMethods<Scene>());
+
+}  // namespace
+
+const ScriptClassInfo Scene::kScriptClass{
+    .name = "Scene", .base = &GameClass::kScriptClass, .methods = kSceneMethods};
 
 }  // namespace brio

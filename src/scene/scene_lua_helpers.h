@@ -1,26 +1,27 @@
-// Helpers shared by the scene classes' script methods: pushing object tables and lists, and the
-// checked reading of object arguments.
+// Helpers shared by the scene classes' bindings: pushing object tables and lists, animatable
+// properties set from script values, and the one-owner rule of adoption.
 #pragma once
 
 #include <vector>
 
 #include "scene/game_class.h"
 #include "script/script_arguments.h"
+#include "script/script_class.h"
 
 namespace brio {
 
+// The user-visible text of the script error for an object that has an owner elsewhere.
 inline constexpr const char* kAlreadyAttachedText =
     "This object is already attached elsewhere: an object can have one owner only";
 
-inline int PushBool(lua_State* L, bool value) {
-  lua_pushboolean(L, value);
-  return 1;
+// An animatable property's current value, for FieldGetter.
+inline int PushScriptValue(lua_State* L, const InterpolatedFloat& property) {
+  return PushNumber(L, property.value());
 }
 
-inline int PushNumber(lua_State* L, float value) {
-  lua_pushnumber(L, value);
-  return 1;
-}
+// Sets an animatable property from the script value at `index`: a number (or numeric string)
+// sets the value, another string is a keyframe text, anything else changes nothing.
+void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property);
 
 // Pushes the object's table; nothing (zero results) for a null object.
 inline int PushObjectOrNothing(lua_State* L, GameClass* object) {
@@ -40,15 +41,6 @@ int PushLivingObjects(lua_State* L, const std::vector<T*>& objects, const char* 
     lua_rawseti(L, -2, index++);
   }
   return 1;
-}
-
-// The first living object with that id, or null.
-template <class T>
-T* FindLivingById(const std::vector<T*>& objects, const char* name) {
-  for (T* object : objects) {
-    if (!object->dead && object->id == name) return object;
-  }
-  return nullptr;
 }
 
 // The optional pattern argument: a string at index 2, else null.

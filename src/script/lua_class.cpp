@@ -1,15 +1,18 @@
 // LuaClass and the object-table link: slots, binding, disowning, and engine-to-script calls.
 #include "script/lua_class.h"
 
+#include "base/report_sources.h"
 #include "script/script_arguments.h"
 #include "script/script_call.h"
+#include "script/script_class.h"
 #include "script/script_state.h"
 
 namespace brio {
 namespace {
 
-constexpr const char* kCallOrigin = "LuaClass::CallLuaFunction";
-constexpr const char* kCallSource = "src\\lua_bound";
+// The origin, like the source tag, is a user-visible text of the report.
+constexpr ScriptCallSite kCallLuaFunctionSite{"LuaClass::CallLuaFunction", report_source::kBoundCall,
+                                              __LINE__};
 
 // Pushes t[0] of the table at `index` (an ordinary lookup, so tables that inherit an object
 // through __index work like the object's own).
@@ -18,24 +21,51 @@ void PushObjectField(lua_State* L, int index) {
   lua_gettable(L, index < 0 ? index - 1 : index);
 }
 
-void DropRegistryLink(lua_State* L, const LuaClass* object) {
-  lua_pushlightuserdata(L, const_cast<LuaClass*>(object));
+void DropRegistryLink(lua_State* L, const void* key) {
+  lua_pushlightuserdata(L, const_cast<void*>(key));
   lua_pushnil(L);
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// Calls t[name](t, extra...) of a bound object; `push_extra` pushes the extra arguments.
-template <typename PushExtra>
-void CallBoundFunction(LuaClass* object, const char* name, PushExtra push_extra) {
+// Calls t[name](t, extra...) of a bound object with `results` results left on the stack for
+// `use_results`; `push_extra` pushes the extra arguments and returns their count.
+template <typename PushExtra, typename UseResults>
+void CallBoundFunction(LuaClass* object, const char* name, const ScriptCallSite& site, int results,
+                       PushExtra push_extra, UseResults use_results) {
   if (!object->bound_state()) return;
   lua_State* L = GetScriptState();
   PushBoundTable(L, object);
-  if (lua_istable(L, -1) && PushFieldProtected(-1, name, kCallOrigin, kCallSource, __LINE__)) {
+  if (lua_istable(L, -1) && PushFieldProtected(-1, name, site.origin, site.source, site.line)) {
     lua_pushvalue(L, -2);
     int nargs = 1 + push_extra(L);
-    CallScript(nargs, 0, kCallOrigin, kCallSource, __LINE__);
+    if (CallScript(nargs, results, site.origin, site.source, site.line) == 0) {
+      use_results(L);
+      lua_pop(L, results);
+    }
   }
   lua_pop(L, 1);
+}
+
+void CallWithoutResults(LuaClass* object, const char* name, int (*push_extra)(lua_State*, const void*),
+                        const void* extra) {
+  CallBoundFunction(
+      object, name, kCallLuaFunctionSite, 0, [&](lua_State* L) { return push_extra(L, extra); },
+      [](lua_State*) {});
+}
+
+// Removes the metatable of the userdata at t[0] of the table at `index`; the registry keeps the
+// userdata under its own address until the object goes (Unbind).
+void DisownTableAt(lua_State* L, int index) {
+  PushObjectField(L, index);
+  if (SlotAt(L, -1)) {
+    lua_pushnil(L);
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, lua_touserdata(L, -1));
+    lua_insert(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+  } else {
+    lua_pop(L, 1);
+  }
 }
 
 }  // namespace
@@ -47,15 +77,36 @@ ScriptObjectSlot* SlotAt(lua_State* L, int index) {
   return slot->tag == ScriptObjectSlot::kTag ? slot : nullptr;
 }
 
-const ScriptClassInfo LuaClass::kScriptClass{"LuaClass", nullptr};
+const ScriptClassInfo LuaClass::kScriptClass{.name = "LuaClass", .base = nullptr};
 
-LuaClass::~LuaClass() { Unbind(this); }
+// The slot outlives the object (see slot_), so clearing it here reaches every table that can
+// lead to the object, however the script copied or inherited t[0].
+LuaClass::~LuaClass() {
+  Unbind(this);
+  if (slot_) slot_->object = nullptr;
+}
 
 bool IsScriptClassKindOf(const ScriptClassInfo& info, const ScriptClassInfo& ancestor) {
   for (const ScriptClassInfo* level = &info; level; level = level->base) {
     if (level == &ancestor) return true;
   }
   return false;
+}
+
+int ScriptClassLevels(const ScriptClassInfo& info, const ScriptClassInfo* levels[], int capacity) {
+  int count = 0;
+  for (const ScriptClassInfo* level = &info; level && count < capacity; level = level->base) ++count;
+  int index = count;
+  for (const ScriptClassInfo* level = &info; level && index > 0; level = level->base) levels[--index] = level;
+  return count;
+}
+
+const ScriptClassInfo* LiveObjectClassAt(lua_State* L, int index) {
+  if (!lua_istable(L, index)) return nullptr;
+  PushObjectField(L, index);
+  ScriptObjectSlot* slot = SlotAt(L, -1);
+  lua_pop(L, 1);
+  return slot && slot->object ? slot->script_class : nullptr;
 }
 
 LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind) {
@@ -71,10 +122,11 @@ void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& s
   lua_newtable(L);
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
+  object->slot_ = slot;
   luaL_getmetatable(L, script_class.name);
   lua_setmetatable(L, -2);
   lua_rawseti(L, -2, 0);
-  object->RegisterMethods(L);
+  RegisterScriptMethods(L, script_class);
 }
 
 LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind) {
@@ -85,10 +137,12 @@ LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind) {
 
 void Disown(lua_State* L) {
   CheckObjectArgument(L, LuaClass::kScriptClass);
-  PushObjectField(L, 2);
-  lua_pushnil(L);
-  lua_setmetatable(L, -2);
-  lua_pop(L, 1);
+  DisownTableAt(L, 2);
+}
+
+void Adopt(LuaClass* object, lua_State* L, int index) {
+  DisownTableAt(L, index);
+  Bind(object, L, index);
 }
 
 void Bind(LuaClass* object, lua_State* L, int index) {
@@ -107,15 +161,16 @@ void Unbind(LuaClass* object) {
   if (!L) return;
   PushBoundTable(L, object);
   if (lua_istable(L, -1)) {
-    lua_rawgeti(L, -1, 0);
-    ScriptObjectSlot* slot = SlotAt(L, -1);
-    if (slot && slot->object == object) slot->object = nullptr;  // copies of t[0] die too
-    lua_pop(L, 1);
     lua_pushinteger(L, 0);
     lua_rawseti(L, -2, 0);
   }
   lua_pop(L, 1);
   DropRegistryLink(L, object);
+  if (object->slot_) {
+    object->slot_->object = nullptr;
+    DropRegistryLink(L, object->slot_);
+    object->slot_ = nullptr;
+  }
   object->bound_state_ = nullptr;
 }
 
@@ -133,7 +188,8 @@ bool HasLuaFunction(LuaClass* object, const char* name) {
   lua_State* L = GetScriptState();
   PushBoundTable(L, object);
   bool found = false;
-  if (lua_istable(L, -1) && PushFieldProtected(-1, name, kCallOrigin, kCallSource, __LINE__)) {
+  const ScriptCallSite& site = kCallLuaFunctionSite;
+  if (lua_istable(L, -1) && PushFieldProtected(-1, name, site.origin, site.source, site.line)) {
     found = lua_isfunction(L, -1);
     lua_pop(L, 1);
   }
@@ -142,21 +198,36 @@ bool HasLuaFunction(LuaClass* object, const char* name) {
 }
 
 void CallLuaFunction(LuaClass* object, const char* name) {
-  CallBoundFunction(object, name, [](lua_State*) { return 0; });
+  CallWithoutResults(
+      object, name, [](lua_State*, const void*) { return 0; }, nullptr);
 }
 
 void CallLuaFunction(LuaClass* object, const char* name, double number) {
-  CallBoundFunction(object, name, [number](lua_State* L) {
-    lua_pushnumber(L, number);
-    return 1;
-  });
+  CallWithoutResults(
+      object, name,
+      [](lua_State* L, const void* extra) {
+        lua_pushnumber(L, *static_cast<const double*>(extra));
+        return 1;
+      },
+      &number);
 }
 
 void CallLuaFunction(LuaClass* object, const char* name, const LuaClass* argument) {
-  CallBoundFunction(object, name, [argument](lua_State* L) {
-    PushBoundTable(L, argument);
-    return 1;
-  });
+  CallWithoutResults(
+      object, name,
+      [](lua_State* L, const void* extra) {
+        PushBoundTable(L, static_cast<const LuaClass*>(extra));
+        return 1;
+      },
+      argument);
+}
+
+bool CallLuaFunctionForTrue(LuaClass* object, const char* name, const ScriptCallSite& site) {
+  bool is_true = false;
+  CallBoundFunction(
+      object, name, site, 1, [](lua_State*) { return 0; },
+      [&](lua_State* L) { is_true = lua_isboolean(L, -1) && lua_toboolean(L, -1); });
+  return is_true;
 }
 
 }  // namespace brio

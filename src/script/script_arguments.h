@@ -1,5 +1,5 @@
-// Script errors raised from engine functions, and the checked readers of script arguments that
-// every binding uses.
+// Script errors raised from engine functions, the checked readers of script arguments that every
+// binding uses, and the pushers of their results.
 #pragma once
 
 #include <limits>
@@ -43,5 +43,24 @@ inline float OptNumberArgument(lua_State* L, int index, float fallback) {
 }
 // The second script argument (the first after self) must be a boolean; returns its truth.
 bool CheckBoolArgument(lua_State* L);
+// An optional flag: the truth of a boolean argument, `fallback` for anything else and when
+// missing (so only the boolean true is true when the fallback is false).
+inline bool OptFlagArgument(lua_State* L, int index, bool fallback) {
+  return lua_isboolean(L, index) ? lua_toboolean(L, index) != 0 : fallback;
+}
+
+// Results: each pushes one value and returns 1, the count a binding returns.
+inline int PushBool(lua_State* L, bool value) {
+  lua_pushboolean(L, value);
+  return 1;
+}
+inline int PushNumber(lua_State* L, float value) {
+  lua_pushnumber(L, value);
+  return 1;
+}
+inline int PushString(lua_State* L, const char* text) {
+  lua_pushstring(L, text);
+  return 1;
+}
 
 }  // namespace brio

@@ -2,9 +2,11 @@
 // command strings.
 #include "script/script_call.h"
 
+#include <cstring>
 #include <memory>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "script/native_entry.h"
 #include "script/script_file_loader.h"
 #include "script/script_state.h"
@@ -49,18 +51,20 @@ void ReportCallFailure(int status, const std::string& text, const char* origin, 
   if (!origin && !source) {
     const char* format = "LUA ERROR [%d] = %s\n%s\n";
     if (dev_mode)
-      ReportWarning("lua_base", __LINE__, format, status, name, text.c_str());
+      ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
     else
-      ReportError("lua_base", __LINE__, format, status, name, text.c_str());
+      ReportError(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
     return;
   }
   const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n";
   origin = origin ? origin : "?";
   source = source ? source : "?";
   if (dev_mode) {
-    ReportWarning("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+    ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
+                  text.c_str());
   } else {
-    ReportError("lua_base", __LINE__, format, status, name, origin, source, line, text.c_str());
+    ReportError(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
+                text.c_str());
   }
 }
 
@@ -68,6 +72,24 @@ int GetFieldUnprotected(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_gettable(L, 1);
   return 1;
+}
+
+// Loads a script file's bytes as one chunk named `name`. LuaJIT's bytecode is its own: a chunk
+// that Lua 5.1's luac compiled is refused there with a message that says what to do instead of
+// the interpreter's "cannot load incompatible bytecode".
+int LoadScriptChunk(lua_State* L, const char* bytes, int size, const char* name) {
+#ifdef LUA_JITLIBNAME
+  constexpr char kLua51Signature[] = "\x1bLua\x51";
+  if (size >= 5 && std::memcmp(bytes, kLua51Signature, 5) == 0) {
+    lua_pushfstring(L,
+                    "%s was compiled by Lua 5.1's luac, whose bytecode the LuaJIT runtime of this build "
+                    "cannot load: ship the script's source instead, or build the engine with the "
+                    "PUC-Rio Lua 5.1 runtime (cmake -DBRIO_LUA=puc)",
+                    name);
+    return LUA_ERRSYNTAX;
+  }
+#endif
+  return luaL_loadbuffer(L, bytes, size, name);
 }
 
 }  // namespace
@@ -112,25 +134,29 @@ bool RunScriptFile(const std::string& path) {
   lua_State* L = GetScriptState();
   PushTracebackHandler(L);
   int handler = lua_gettop(L);
-  int status = luaL_loadbuffer(L, bytes.get(), size, path.c_str());
+  int status = LoadScriptChunk(L, bytes.get(), size, path.c_str());
   if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, handler);
   bytes.reset();
   if (status != 0) {
     std::string text = TakeErrorText(L);
-    ReportWarning("lua_base", __LINE__, "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status,
-                  ScriptStatusName(status), path.c_str(), text.c_str());
+    ReportWarning(report_source::kScriptBase, __LINE__,
+                  "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status, ScriptStatusName(status),
+                  path.c_str(), text.c_str());
   }
   lua_settop(L, handler - 1);
   return status == 0;
 }
 
-void RunScriptString(const std::string& text) {
+std::string RunScriptString(const std::string& text) {
   lua_State* L = GetScriptState();
   int status = luaL_loadbuffer(L, text.data(), text.size(), text.c_str());
   if (status == 0) status = lua_pcall(L, 0, 0, 0);
-  if (status == 0) return;
+  if (status == 0) return "";
+  const char* message = lua_tostring(L, -1);
+  std::string error = message ? message : ScriptStatusName(status);
   lua_pop(L, 1);
-  ReportWarning("lua_base", __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
+  ReportWarning(report_source::kScriptBase, __LINE__, "LUA ERROR in dostring: \"%s\"", text.c_str());
+  return error;
 }
 
 bool PushFieldProtected(int table_index, const char* name, const char* origin, const char* source, int line) {

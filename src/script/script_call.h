@@ -21,8 +21,9 @@ int CallScript(int nargs, int nresults, const char* origin, const char* source, 
 // run failure is a warning. True when the file loaded and ran without error.
 bool RunScriptFile(const std::string& path);
 
-// Runs a command text (the developer console's); a failure warns with the text itself.
-void RunScriptString(const std::string& text);
+// Runs a command text (the developer console's); a failure warns with the text itself and returns
+// the interpreter's message, which the console shows beside the warning. Empty when it ran.
+std::string RunScriptString(const std::string& text);
 
 // Pushes table[name] (the table at `table_index`) as an ordinary lookup that honours
 // metatables, without ever raising: a metamethod that fails is reported like a failed

@@ -1,6 +1,7 @@
 // The engine callbacks: one global lookup and one CallScript each.
 #include "script/script_callbacks.h"
 
+#include "base/report_sources.h"
 #include "script/script_call.h"
 #include "script/script_state.h"
 
@@ -29,7 +30,8 @@ constexpr Callback kOnReload{"on_reload", "LuaOnReload", WhenAbsent::kSkip};
 
 // Pushes the callback's global unless it is to be skipped; returns whether it was pushed.
 bool PushCallback(const Callback& callback) {
-  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, "lua_base", __LINE__)) {
+  if (!PushFieldProtected(LUA_GLOBALSINDEX, callback.global, callback.origin, report_source::kScriptBase,
+                          __LINE__)) {
     return false;
   }
   if (callback.when_absent == WhenAbsent::kSkip && lua_isnil(GetScriptState(), -1)) {
@@ -44,7 +46,7 @@ template <typename PushArguments>
 bool RunCallback(const Callback& callback, PushArguments push_arguments) {
   if (!PushCallback(callback)) return false;
   int nargs = push_arguments(GetScriptState());
-  CallScript(nargs, 0, callback.origin, "lua_base", __LINE__);
+  CallScript(nargs, 0, callback.origin, report_source::kScriptBase, __LINE__);
   return true;
 }
 

@@ -53,6 +53,20 @@ void SeedJitRandom(lua_State* L) {
 #endif
 }
 
+// Lua 5.1.5 keeps two functions of Lua 5.0 by default, which LuaJIT leaves out: math.mod (now
+// math.fmod) and string.gfind (now string.gmatch). Games written for 5.1 may still call them.
+void ProvideLua51CompatibilityFunctions(lua_State* L) {
+#ifdef LUA_JITLIBNAME
+  const char* aliases[][3] = {{LUA_MATHLIBNAME, "mod", "fmod"}, {LUA_STRLIBNAME, "gfind", "gmatch"}};
+  for (const auto& [library, old_name, name] : aliases) {
+    lua_getglobal(L, library);
+    lua_getfield(L, -1, name);
+    lua_setfield(L, -2, old_name);
+    lua_pop(L, 1);
+  }
+#endif
+}
+
 }  // namespace
 
 void CreateScriptState() {
@@ -66,6 +80,7 @@ void CreateScriptState() {
   OpenLibrary(L, luaopen_debug, LUA_DBLIBNAME);
   StartJitCompiler(L);
   SeedJitRandom(L);
+  ProvideLua51CompatibilityFunctions(L);
   g_state = L;
 }
 

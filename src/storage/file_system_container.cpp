@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/file_system.h"
 #include "storage/path.h"
 #include "storage/scramble.h"
@@ -34,7 +35,7 @@ void WriteContent(std::FILE* file, const std::string& full_path, const char* dat
   }
   size_t written = std::fwrite(data, 1, length, file);
   if (written != static_cast<size_t>(length)) {
-    ReportError("storage", __LINE__, "Storage:File: Saving %s - %d bytes written, expected %d",
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: Saving %s - %d bytes written, expected %d",
                 full_path.c_str(), static_cast<int>(written), length);
   }
 }
@@ -145,23 +146,26 @@ char* FileSystemContainer::LoadFile(const std::string& path, int* size) {
   FileHandle file(OpenOsFile(full_path, "rb"));
   if (!file) {
     if (!info.regular) return nullptr;  // a pipe, a device, a socket: no file to load either
-    ReportError("storage", __LINE__, "Storage:File: LoadFile - can't open %s", full_path.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: LoadFile - can't open %s",
+                full_path.c_str());
   }
   // The size of what was opened, not of what the name showed a moment before.
   int64_t file_size = GetOpenOsFileSize(file.get());
   if (file_size >= kMaxLoadSize) {
-    ReportError("storage", __LINE__, "Storage:File: LoadFile - %s is too large to load (%lld bytes)",
-                full_path.c_str(), static_cast<long long>(file_size));
+    ReportError(report_source::kStorage, __LINE__,
+                "Storage:File: LoadFile - %s is too large to load (%lld bytes)", full_path.c_str(),
+                static_cast<long long>(file_size));
   }
   std::unique_ptr<char[]> content(new (std::nothrow) char[file_size]);
   if (!content) {
-    ReportError("storage", __LINE__, "Storage:File: LoadFile - can't allocate memory for %s",
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: LoadFile - can't allocate memory for %s",
                 full_path.c_str());
   }
   size_t received = std::fread(content.get(), 1, file_size, file.get());
   if (received != static_cast<size_t>(file_size)) {
-    ReportError("storage", __LINE__, "Storage:File: Loading %s - received %d bytes, expected %d",
-                full_path.c_str(), static_cast<int>(received), static_cast<int>(file_size));
+    ReportError(report_source::kStorage, __LINE__,
+                "Storage:File: Loading %s - received %d bytes, expected %d", full_path.c_str(),
+                static_cast<int>(received), static_cast<int>(file_size));
   }
   file.reset();
   int content_size = static_cast<int>(file_size);
@@ -193,7 +197,8 @@ void FileSystemContainer::Save(const std::string& path, const char* data, int le
   char mode[3] = {options.overwrite ? 'w' : 'a', options.binary ? 'b' : 't', '\0'};
   std::string full_path = root_ + path;
   FileHandle file(OpenOsFile(full_path, mode));
-  if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
+  if (!file)
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: Save - can't open %s", full_path.c_str());
   WriteContent(file.get(), full_path, data, length, options.scramble);
   if (options.flush) FlushOsFile(file.get());
 }
@@ -204,7 +209,9 @@ void FileSystemContainer::SaveAtomically(const std::string& path, const char* da
   std::string full_path = root_ + path;
   std::string temporary_path;
   FileHandle file = CreateTemporaryFile(full_path, &temporary_path);
-  if (!file) ReportError("storage", __LINE__, "Storage:File: Save - can't open %s", temporary_path.c_str());
+  if (!file)
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: Save - can't open %s",
+                temporary_path.c_str());
   // Until the rename, the old file is untouched: any failure only has the temporary file to undo.
   struct TemporaryFile {
     const std::string& path;
@@ -217,10 +224,12 @@ void FileSystemContainer::SaveAtomically(const std::string& path, const char* da
   // Buffered bytes meet a full disk only here, at the flush or the close.
   bool flushed = FlushOsFile(file.get()) && !std::ferror(file.get());
   if (std::fclose(file.release()) != 0 || !flushed) {
-    ReportError("storage", __LINE__, "Storage:File: Save - can't write %s", temporary_path.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: Save - can't write %s",
+                temporary_path.c_str());
   }
   if (!ReplaceOsFile(temporary_path, full_path)) {
-    ReportError("storage", __LINE__, "Storage:File: Save - can't replace %s", full_path.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Storage:File: Save - can't replace %s",
+                full_path.c_str());
   }
   temporary.kept = true;
 }

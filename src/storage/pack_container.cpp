@@ -3,6 +3,7 @@
 #include "storage/pack_container.h"
 
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/file_system.h"
 #include "storage/path.h"
 #include "storage/scramble.h"
@@ -118,7 +119,8 @@ bool PackContainer::Query(const std::string& path, FileDescription* out) {
   const PackEntry* entry = FindPackEntry(entries_, key);
   if (!entry) return false;
   if (entry->scrambled) {
-    ReportError("storage", __LINE__, "Cannot query file description (%s), file is encrypted", key.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Cannot query file description (%s), file is encrypted",
+                key.c_str());
   }
   out->name = path;
   out->file = pack_path_;

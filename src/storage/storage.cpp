@@ -2,7 +2,10 @@
 // containers, mount-path resolution, the start-up mount order, and the process-wide instance.
 #include "storage/storage.h"
 
+#include <mutex>
+
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "storage/file_system_container.h"
 #include "storage/path.h"
@@ -13,7 +16,8 @@ namespace {
 // The per-user directory under which the writable container lives.
 std::string FindWritablePlace() {
   std::string place = NormalizePath(GetUserDataDirectory());
-  if (place.empty()) ReportError("storage", __LINE__, "Storage: can't find the default place to write data");
+  if (place.empty())
+    ReportError(report_source::kStorage, __LINE__, "Storage: can't find the default place to write data");
   return place;
 }
 
@@ -35,6 +39,7 @@ Storage::Storage() : working_directory_(MakeAbsolutePath("")), writable_place_(F
 Storage::~Storage() = default;
 
 void Storage::Insert(std::unique_ptr<StorageContainer> container, bool at_front) {
+  std::unique_lock<std::shared_mutex> lock(chain_mutex_);
   chain_.insert(at_front ? chain_.begin() : chain_.end(), std::move(container));
 }
 
@@ -69,7 +74,8 @@ bool Storage::AddZipStorage(const std::string& path, const std::string& prefix) 
 
 char* Storage::LoadFile(const std::string& path, int* size) {
   char* data = TryLoadFile(path, size);
-  if (!data) ReportError("storage", __LINE__, "Storage: LoadFile - file not found: %s", path.c_str());
+  if (!data)
+    ReportError(report_source::kStorage, __LINE__, "Storage: LoadFile - file not found: %s", path.c_str());
   return data;
 }
 
@@ -81,6 +87,7 @@ char* Storage::TryLoadFile(const std::string& path, int* size) {
 }
 
 bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (container->GetFileInfo(path, out)) return true;
   }
@@ -89,18 +96,21 @@ bool Storage::GetFileInfo(const std::string& path, FileInfo* out) {
 
 // Containers are asked front to back and List never replaces a name, so the frontmost wins.
 int Storage::Search(const std::string& pattern, FileInfoMap* out, EntryKinds kinds) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   int found = 0;
   for (const auto& container : chain_) found += container->List(pattern, out, kinds);
   return found;
 }
 
 std::FILE* Storage::OpenFileDirectly(const std::string& path) {
+  std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (!container->IsFileSystem()) continue;
     if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))
       return file;
   }
-  ReportError("storage", __LINE__, "Storage: OpenFileDirectly - file not found: %s", path.c_str());
+  ReportError(report_source::kStorage, __LINE__, "Storage: OpenFileDirectly - file not found: %s",
+              path.c_str());
 }
 
 std::string Storage::GetWritablePath(const std::string& relative) const {
@@ -194,7 +204,7 @@ void InitStorage() {
 void ShutdownStorage() { StorageInstance().reset(); }
 
 Storage& GetStorage() {
-  if (!StorageInstance()) ReportError("storage", __LINE__, "Storage: used before InitStorage");
+  if (!StorageInstance()) ReportError(report_source::kStorage, __LINE__, "Storage: used before InitStorage");
   return *StorageInstance();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ class Storage {
 
   std::string working_directory_;
   std::string writable_place_;
+  // The sound thread walks the chain (GetFileInfo, Search, OpenFileDirectly) while scripts on the
+  // main thread may mount more: those walks read under this lock, and mounting writes under it.
+  mutable std::shared_mutex chain_mutex_;
   std::vector<std::unique_ptr<StorageContainer>> chain_;
   FileSystemContainer* writable_container_ = nullptr;  // one of chain_, or none
   std::unique_ptr<FileSystemContainer> working_directory_container_;

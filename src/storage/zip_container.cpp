@@ -10,6 +10,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "storage/path.h"
 #include "storage/storage.h"
 
@@ -159,18 +160,18 @@ char* ZipContainer::LoadFile(const std::string& path, int* size) {
 char* ZipContainer::ReadEntry(const Entry& entry, const std::string& key) {
   const char* password = password_.empty() ? nullptr : password_.c_str();
   zip_file_t* file = entry.openable ? zip_fopen_index_encrypted(archive_, entry.index, 0, password) : nullptr;
-  if (!file) ReportError("storage", __LINE__, "Storage:Zip: Can't open file %s", key.c_str());
+  if (!file) ReportError(report_source::kStorage, __LINE__, "Storage:Zip: Can't open file %s", key.c_str());
   char* data = new (std::nothrow) char[entry.size];
   if (!data) {
     zip_fclose(file);
-    ReportError("storage", __LINE__, "Storage:Zip: Can't allocate memory for %s", key.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Storage:Zip: Can't allocate memory for %s", key.c_str());
   }
   char past_end = 0;
   bool read_whole = zip_fread(file, data, entry.size) == entry.size && zip_fread(file, &past_end, 1) == 0;
   zip_fclose(file);
   if (!read_whole) {
     delete[] data;
-    ReportError("storage", __LINE__, "Storage:Zip: Can't read from file %s", key.c_str());
+    ReportError(report_source::kStorage, __LINE__, "Storage:Zip: Can't read from file %s", key.c_str());
   }
   return data;
 }

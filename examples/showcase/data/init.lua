@@ -154,12 +154,16 @@ do
       area:SetSize(200, 60)
       area:SetPivot(100, 30)
       button:AttachComponent(area)
-      function area:OnMouseIn() button:SetScale("0=1 0.15=1.1") end
+      function area:OnMouseIn()
+        button:SetScale("0=1 0.15=1.1")
+        if snd_play_sound then snd_play_sound("hover", 60) end
+      end
       function area:OnMouseOut() button:SetScale("0=1.1 0.15=1") end
       function area:OnLeftClick()
         button:SetAngle("0=0 0.5=360")
         button.colour = colours[math.random(#colours)]
         if log then log("showcase: " .. button:Id() .. " clicked") end
+        if showcase_switch_music then showcase_switch_music() end
       end
     end
   end
@@ -349,5 +353,90 @@ do
   function render()
     base_render()
     visuals_scene:Render()
+  end
+end
+
+-- Sound ----------------------------------------------------------------------------------------
+-- A looping music track from the start; a click on a button plays an effect and cross-fades to
+-- the other track over a second; hovering a button plays a short blip (see the buttons above).
+do
+  local base_init = init
+  local tracks = {"music/theme_a", "music/theme_b"}
+  local playing = 1
+
+  function showcase_switch_music()
+    snd_play_sound("click")
+    playing = 3 - playing
+    snd_play_music(tracks[playing])
+  end
+
+  function init()
+    base_init()
+    snd_load()
+    snd_play_music(tracks[playing])
+  end
+
+  function music_stopped(name) log("showcase: music stopped: " .. name) end
+end
+-- Text ----------------------------------------------------------------------------------------
+-- Labels in the built-in debug font on the main page, and a page of text (Tab shows it): a
+-- bitmap font, TrueText lines with each layer effect of their font definitions (fonts/*.fn2), a
+-- wrapped paragraph in each alignment and a Japanese line broken between its ideographs.
+do
+  local base_init, base_update, base_render = init, update, render
+  local text_page = false
+  local paragraph = "Brio lays a whole text block out, rasterises it once into its glyph cache and " ..
+                    "draws it as one quad, so this paragraph costs one sprite a frame."
+  local labels = {
+    {14, 316, "Sprites, blend modes, boxes, a polyline, a render target"},
+    {14, 392, "Drawing components: bitmap, crop, animation, grids"},
+    {516, 172, "Areas and visual components (click them)"},
+    {14, 752, "Tab: the text page    F2: frame rate    F5 (hold): hit areas"},
+  }
+
+  local function render_labels()
+    for _, label in ipairs(labels) do
+      gfx_render_simple_text(label[1] + 1, label[2] + 1, label[3], "000000", 0.6)
+      gfx_render_simple_text(label[1], label[2], label[3], "ffffff", 1)
+    end
+  end
+
+  local function render_text_page()
+    gfx_render_box(0, 0, 1024, 768, 1, 0, "141824")
+    gfx_render_simple_text(24, 24, "The text page (Tab goes back)", "ffe080", 1)
+    gfx_render_text("title24", 24, 50, "A bitmap font: DejaVu Sans Bold at 24")
+    gfx_render_text("sans28", 24, 96, "TrueText: DejaVu Sans at 28, kerned: AVAWAY To")
+    gfx_render_text("outlined32", 24, 140, "Outlined layer")
+    gfx_render_text("shadow32", 360, 140, "Blurred shadow")
+    gfx_render_text("gradient32", 680, 140, "Gradient fill")
+    gfx_render_text("spaced24", 24, 196, "Letter and word spacing")
+    local aligns = {{"left", 24}, {"center", 512}, {"right", 1000}}
+    for i, a in ipairs(aligns) do
+      gfx_render_simple_text(i == 1 and 24 or (i == 2 and 440 or 700), 250, "align " .. a[1], "a0a0c0", 1)
+      gfx_render_text("sans16", a[2], 270, paragraph, a[1], 300, 0, "e0e0e0", 1)
+    end
+    gfx_render_text("cjk24", 24, 400, "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。", "left", 420)
+    local w, h = gfx_text_size("sans16", paragraph, "left", 300)
+    gfx_render_simple_text(24, 520, string.format("gfx_text_size of the paragraph at 300: %d x %d", w, h),
+                           "a0a0c0", 1)
+  end
+
+  function init()
+    base_init()
+    gfx_load_font("fonts/title*.txt")
+  end
+
+  function update(dt)
+    base_update(dt)
+    if kbd_struck("tab") then text_page = not text_page end
+  end
+
+  function render()
+    if text_page then
+      render_text_page()
+    else
+      base_render()
+      render_labels()
+    end
   end
 end

@@ -2,6 +2,7 @@
 // characters for Backspace/Tab/Enter/Escape, the mouse captured while a button is held.
 #include "platform/sdl/sdl_event_translator.h"
 
+#include "platform/character_codes.h"
 #include "platform/sdl/sdl_key_map.h"
 
 namespace brio {
@@ -53,50 +54,13 @@ int EngineButtonFromSdl(Uint8 button) {
   }
 }
 
-// Length of the UTF-8 sequence that `lead` starts, and the payload bits of the lead byte;
-// 0 for a byte that cannot start one.
-int SequenceLength(unsigned char lead, uint32_t* bits) {
-  if (lead < 0x80) {
-    *bits = lead;
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    *bits = lead & 0x1F;
-    return 2;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    *bits = lead & 0x0F;
-    return 3;
-  }
-  if ((lead & 0xF8) == 0xF0) {
-    *bits = lead & 0x07;
-    return 4;
-  }
-  return 0;
-}
-
-// An over-long encoding (a short code point written with more bytes) is malformed.
-constexpr uint32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-
 }  // namespace
 
 void AppendCharacterEvents(const char* text, std::deque<PlatformEvent>* out) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  while (*bytes) {
-    uint32_t code_point = 0;
-    int length = SequenceLength(*bytes, &code_point);
-    int taken = 1;
-    while (length > 1 && taken < length && (bytes[taken] & 0xC0) == 0x80) {
-      code_point = (code_point << 6) | (bytes[taken] & 0x3F);
-      ++taken;
-    }
-    bool well_formed = length > 0 && taken == length && code_point >= kSmallestOfLength[length];
-    if (well_formed && code_point <= 255) {
-      PlatformEvent event = MakeEvent(PlatformEventType::kCharacter);
-      event.character = int(code_point);
-      out->push_back(event);
-    }
-    bytes += taken;
+  for (int character : EightBitCharactersOfUtf8(text)) {
+    PlatformEvent event = MakeEvent(PlatformEventType::kCharacter);
+    event.character = character;
+    out->push_back(event);
   }
 }
 
@@ -180,17 +144,33 @@ void SdlEventTranslator::TranslateWindowEvent(const SDL_WindowEvent& event, std:
 }
 
 void SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& event, std::deque<PlatformEvent>* out) {
-  int key = EngineKeyFromSdl(event.keysym.sym);
+  SDL_Keycode symbol = event.keysym.sym;
+  int key = (event.keysym.mod & KMOD_NUM) ? 0 : KeypadNavigationKeyFromSdl(symbol);
+  if (key == 0) key = EngineKeyFromSdl(symbol);
   if (key == 0) return;
-  bool down = event.type == SDL_KEYDOWN;
-  PlatformEvent key_event = MakeEvent(down ? PlatformEventType::kKeyDown : PlatformEventType::kKeyUp);
-  key_event.key = key;
-  key_event.repeat = down && event.repeat != 0;
-  out->push_back(key_event);
-  if (int character = ControlCharacterOfKey(event.keysym.sym); down && character) {
+  if (event.type == SDL_KEYUP) {
+    PlatformEvent up = MakeEvent(PlatformEventType::kKeyUp);
+    up.key = held_keys_.OnKeyUp(symbol, key);
+    out->push_back(up);
+    return;
+  }
+  HeldKeys::Press press = held_keys_.OnKeyDown(symbol, key, event.repeat != 0);
+  PlatformEvent down = MakeEvent(PlatformEventType::kKeyDown);
+  down.key = press.key;
+  down.repeat = press.repeat;
+  out->push_back(down);
+  if (int character = ControlCharacterOfKey(symbol)) {
     PlatformEvent typed = MakeEvent(PlatformEventType::kCharacter);
     typed.character = character;
     out->push_back(typed);
+  }
+}
+
+void SdlEventTranslator::ReleaseExpiredKeys(uint64_t now_ms, std::deque<PlatformEvent>* out) {
+  for (int key : held_keys_.TakeExpired(now_ms)) {
+    PlatformEvent up = MakeEvent(PlatformEventType::kKeyUp);
+    up.key = key;
+    out->push_back(up);
   }
 }
 

@@ -1,7 +1,8 @@
-// The SDL key symbol to Windows virtual-key table: letters and digits by their character, the
-// rest from one table of pairs.
+// The SDL key symbol to Windows virtual-key tables: letters and digits by their character, the
+// rest from a table of pairs, and the keypad's navigation keys for NumLock off.
 #include "platform/sdl/sdl_key_map.h"
 
+#include <span>
 #include <utility>
 
 namespace brio {
@@ -31,6 +32,20 @@ constexpr std::pair<SDL_Keycode, int> kNamedKeys[] = {
 };
 // clang-format on
 
+// clang-format off
+constexpr std::pair<SDL_Keycode, int> kKeypadNavigationKeys[] = {
+    {SDLK_KP_0, 45}, {SDLK_KP_1, 35}, {SDLK_KP_2, 40}, {SDLK_KP_3, 34}, {SDLK_KP_4, 37}, {SDLK_KP_5, 12},
+    {SDLK_KP_6, 39}, {SDLK_KP_7, 36}, {SDLK_KP_8, 38}, {SDLK_KP_9, 33}, {SDLK_KP_PERIOD, 46},
+};
+// clang-format on
+
+int CodeFromTable(std::span<const std::pair<SDL_Keycode, int>> table, SDL_Keycode key) {
+  for (const auto& [sdl_key, code] : table) {
+    if (sdl_key == key) return code;
+  }
+  return 0;
+}
+
 // F1..F12 and F13..F24 are two runs in SDL's numbering, one run (112..135) in the engine's.
 int FunctionKeyCode(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
@@ -44,10 +59,9 @@ int EngineKeyFromSdl(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
   if (int code = FunctionKeyCode(key)) return code;
-  for (const auto& [sdl_key, code] : kNamedKeys) {
-    if (sdl_key == key) return code;
-  }
-  return 0;
+  return CodeFromTable(kNamedKeys, key);
 }
+
+int KeypadNavigationKeyFromSdl(SDL_Keycode key) { return CodeFromTable(kKeypadNavigationKeys, key); }
 
 }  // namespace brio

@@ -12,4 +12,9 @@ namespace brio {
 // key name "print" stands for (Windows itself never delivers that key's press to a window).
 int EngineKeyFromSdl(SDL_Keycode key);
 
+// With NumLock off the keypad's digit and decimal keys are navigation keys, as Windows reports
+// them: 8 is up (38), 2 down, 4 left, 6 right, 7 home, 1 end, 9 page up, 3 page down, 0 insert,
+// the decimal key delete (46) and 5 the centre key (12). 0 for every other key.
+int KeypadNavigationKeyFromSdl(SDL_Keycode key);
+
 }  // namespace brio

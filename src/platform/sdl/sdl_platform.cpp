@@ -10,6 +10,14 @@
 #include "platform/sdl/sdl_window.h"
 
 namespace brio {
+namespace {
+
+// How long a key held through a window rebuild may go without a key down (the desktop's
+// auto-repeat, which starts within about half a second, or SDL's resynchronisation of the
+// modifiers) before it counts as released while the window was gone.
+constexpr uint64_t kHeldKeyConfirmationMs = 1500;
+
+}  // namespace
 
 SdlPlatform::SdlPlatform() : translator_(std::make_unique<SdlEventTranslator>()) {
   // Closing the one window is a close request the engine may refuse, not the end of the program.
@@ -46,7 +54,15 @@ bool SdlPlatform::CreateMainWindow(const WindowSettings& settings) {
 
 bool SdlPlatform::DestroyMainWindow() {
   if (!window_) return false;
+  // What SDL holds for the old window is the player's input: it is taken in first.
+  SDL_Event sdl_event;
+  while (SDL_PollEvent(&sdl_event)) translator_->Translate(sdl_event, &pending_);
   window_.reset();
+  // Destroying the focused window makes SDL release every key it held, and forget them: a key
+  // still held would come back as a new press with the next window. Those releases are dropped
+  // (nothing was pumped meanwhile, so no real one is among them) and the keys stay held.
+  SDL_FlushEvent(SDL_KEYUP);
+  translator_->KeepHeldKeysThroughRebuild(SDL_GetTicks64() + kHeldKeyConfirmationMs);
   return true;
 }
 
@@ -90,6 +106,7 @@ bool SdlPlatform::IsPointerInClientArea() {
 }
 
 bool SdlPlatform::PollEvent(PlatformEvent* event) {
+  translator_->ReleaseExpiredKeys(SDL_GetTicks64(), &pending_);
   SDL_Event sdl_event;
   while (pending_.empty() && SDL_PollEvent(&sdl_event)) {
     translator_->Translate(sdl_event, &pending_);

@@ -26,6 +26,7 @@ class SdlPlatform final : public Platform {
 
   // Also queues one resize event, as Windows sends a size message while creating a window.
   bool CreateMainWindow(const WindowSettings& settings) override;
+  // Keys held now stay held for the next window: they repeat there, never press anew.
   bool DestroyMainWindow() override;
   bool HasMainWindow() const override;
   void GetClientSize(int* width, int* height) override;

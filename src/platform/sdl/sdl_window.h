@@ -26,6 +26,7 @@ class SdlWindow {
 
   bool CreateGLContext();
   void DestroyGLContext();
+  bool HasGLContext() const { return gl_context_ != nullptr; }
   void* GetGLProcAddress(const char* name);
   bool SetSwapInterval(int interval);
   void SwapBuffers();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/character_codes.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace brio {
@@ -68,6 +69,14 @@ void TestPlatform::Type(std::string_view text, EventGate gate) {
   for (char c : text) {
     PlatformEvent event = MakeEvent(PlatformEventType::kCharacter);
     event.character = static_cast<unsigned char>(c);
+    QueueEvent(event, gate);
+  }
+}
+
+void TestPlatform::TypeUtf8(std::string_view text, EventGate gate) {
+  for (int character : EightBitCharactersOfUtf8(text)) {
+    PlatformEvent event = MakeEvent(PlatformEventType::kCharacter);
+    event.character = character;
     QueueEvent(event, gate);
   }
 }
@@ -158,22 +167,16 @@ void TestPlatform::Sleep(uint32_t milliseconds) {
 
 bool TestPlatform::CreateMainWindow(const WindowSettings& settings) {
   if (has_window_ || options_.fail_window_creation) return false;
-  if (options_.real_gl_window) {
-    // Tests stop on Ctrl+C: SDL's signal handlers would turn it into an event nobody reads.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    real_window_ = SdlWindow::Create(settings, /*hidden=*/true);
-    SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
-    if (!real_window_) return false;
-  }
-  has_window_ = true;
   settings_ = settings;
-  hardware_cursor_ = settings.hardware_cursor;
-  borderless_ = false;
   if (settings.full_screen) {
     SetClientSize(options_.screen.width, options_.screen.height);
   } else {
     SetClientSize(settings.client_width, settings.client_height);
   }
+  if (options_.real_gl_window && !MakeHiddenWindow()) return false;
+  has_window_ = true;
+  hardware_cursor_ = settings.hardware_cursor;
+  borderless_ = false;
   PlatformEvent created = MakeEvent(PlatformEventType::kResize);
   created.width = client_width_;
   created.height = client_height_;
@@ -244,7 +247,35 @@ bool TestPlatform::PollEvent(PlatformEvent* event) {
   return true;
 }
 
-bool TestPlatform::CreateGLContext() { return real_window_ && real_window_->CreateGLContext(); }
+// The hidden window is the size of the recorded window: a plain window of the client size, even
+// for a full-screen one (whose size is the test's screen, not the display's).
+bool TestPlatform::MakeHiddenWindow() {
+  WindowSettings hidden = settings_;
+  hidden.full_screen = false;
+  hidden.client_width = client_width_;
+  hidden.client_height = client_height_;
+  // Tests stop on Ctrl+C: SDL's signal handlers would turn it into an event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The new window is made while the old one still holds SDL's video: shutting the video down and
+  // starting it again between them now and then leaves the new window without a GL context on X.
+  std::unique_ptr<SdlWindow> replacement = SdlWindow::Create(hidden, /*hidden=*/true);
+  SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+  real_window_ = std::move(replacement);
+  return real_window_ != nullptr;
+}
+
+bool TestPlatform::CreateGLContext() {
+  if (!real_window_) return false;
+  // After a resize or a borderless toggle the engine draws with a new context: the window is made
+  // anew at the new size first, since not every SDL driver can resize a GL drawable (the
+  // offscreen one cannot).
+  int width = 0, height = 0;
+  real_window_->GetClientSize(&width, &height);
+  if (!real_window_->HasGLContext() && (width != client_width_ || height != client_height_) &&
+      !MakeHiddenWindow())
+    return false;
+  return real_window_->CreateGLContext();
+}
 
 void TestPlatform::DestroyGLContext() {
   if (real_window_) real_window_->DestroyGLContext();

@@ -16,7 +16,8 @@ class SdlWindow;
 
 struct TestPlatformOptions {
   // A hidden SDL window with a real OpenGL context (SDL_VIDEODRIVER=offscreen or a virtual X
-  // display); otherwise the window is only a client size and there is no GL context.
+  // display) of the recorded client size, made anew at that size with the next context after a
+  // resize; otherwise the window is only a client size and there is no GL context.
   bool real_gl_window = false;
   ScreenRect screen{0, 0, 1920, 1080};
   ScreenRect work_area{0, 0, 1920, 1080};
@@ -72,7 +73,9 @@ class TestPlatform final : public Platform {
   void RepeatKey(int key, EventGate gate = {});  // key down with the auto-repeat flag
   void ReleaseKey(int key, EventGate gate = {});
   void Type(std::string_view text, EventGate gate = {});  // one character event per byte
-  void MoveMouse(int x, int y, EventGate gate = {});      // also puts the pointer there
+  // UTF-8 text as the SDL platform delivers it: one 8-bit code per character that has one.
+  void TypeUtf8(std::string_view text, EventGate gate = {});
+  void MoveMouse(int x, int y, EventGate gate = {});  // also puts the pointer there
   void PressButton(int button, int x, int y, EventGate gate = {});
   void ReleaseButton(int button, int x, int y, EventGate gate = {});
   void Click(int button, int x, int y, EventGate gate = {});  // move, press, release
@@ -143,6 +146,7 @@ class TestPlatform final : public Platform {
     std::optional<uint64_t> at_ticks;
   };
   bool IsReleased(const GatedEvent& gated) const;
+  bool MakeHiddenWindow();
   void RecordMessageBox(RecordedMessageBox box);
 
   TestPlatformOptions options_;

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/crash_signals.h"
+#include "platform/platform.h"
 
 namespace brio {
 namespace {
@@ -93,10 +94,11 @@ void InstallCrashSignalHandlers(CrashSignalHandler handler) {
   g_main_thread_id = GetCurrentThreadId();
   std::signal(SIGABRT, OnAbort);
   SetUnhandledExceptionFilter(OnUnhandledException);
-  PrepareThreadForCrashes();
+  PrepareThreadForCrashes("brio");
 }
 
-void PrepareThreadForCrashes() {
+void PrepareThreadForCrashes(const char* name) {
+  SetCurrentThreadName(name);
   ULONG reserve = kCrashStackReserve;
   SetThreadStackGuarantee(&reserve);
 }

@@ -100,4 +100,12 @@ void StopSocketLibrary() { WSACleanup(); }
 
 const char* GetPlatformName() { return "win32"; }
 
+// Windows 10 (1607) and later name threads for debuggers and crash dumps; looked up at run time.
+void SetCurrentThreadName(std::string_view name) {
+  using SetDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  static auto set_description = reinterpret_cast<SetDescriptionFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  if (set_description) set_description(GetCurrentThread(), Utf8ToWide(name).c_str());
+}
+
 }  // namespace brio

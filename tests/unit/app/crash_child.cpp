@@ -51,7 +51,7 @@ __attribute__((noinline)) int OverflowTheStack(int depth) {
 
 __attribute__((noinline)) void CrashOnAnotherThread() {
   std::thread worker([] {
-    PrepareThreadForCrashes();
+    PrepareThreadForCrashes("brio-worker");
     CrashByWritingToABadAddress();
   });
   worker.join();

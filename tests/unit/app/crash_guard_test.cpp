@@ -119,8 +119,9 @@ TEST_F(CrashGuardTest, EachFatalSignalLeavesAReportAndEndsWithTheSignal) {
     EXPECT_NE(result.dump.find("crash_child\n"), std::string::npos);  // among the loaded modules
     EXPECT_NE(result.dump.find("BrioInit done"), std::string::npos);  // the log's last lines
     bool on_other_thread = std::string(c.how) == "thread";
-    EXPECT_NE(result.dump.find(on_other_thread ? "(not the main thread)" : "(the main thread)"),
-              std::string::npos);
+    EXPECT_NE(
+        result.dump.find(on_other_thread ? "\"brio-worker\" (not the main thread)" : "(the main thread)"),
+        std::string::npos);
     EXPECT_EQ(result.reporter_args, (std::vector<std::string>{"crashgame", WritableDirectory() + "/log.txt",
                                                               WritableDirectory() + "/crash.dmp"}));
   }

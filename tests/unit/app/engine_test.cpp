@@ -227,13 +227,30 @@ TEST_F(EngineTest, TheFrameRateLimiterKeepsUpdatingAcrossTwoToTheThirtyTwoMillis
   RunFrames(120);  // about 2 s, the first half before 2^32
   std::string calls = TakeCalls();
   int updates = 0;
-  // Three 16 ms frames make the 1/30 s the limiter waits for.
+  // A 16 ms pass is held back and sleeps 16 ms of the 1/30 s; with the next 16 ms the limiter has
+  // waited 48 ms, and that pass updates.
   for (size_t at = calls.find("update 0.048"); at != std::string::npos;
        at = calls.find("update 0.048", at + 1)) {
     ++updates;
   }
-  EXPECT_EQ(updates, 40) << calls;
-  EXPECT_NEAR(engine.timer().delta(), 0.016, 1e-9);
+  EXPECT_EQ(updates, 60) << calls;
+}
+
+// Under a cap the loop sleeps until the next update is due, and the frame rate counts updates.
+TEST_F(EngineTest, TheFrameRateLimiterSleepsAndTheRateCountsUpdates) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("fps_limit = 60"));
+  RunFrames(1);
+  TakeCalls();
+  uint64_t slept_before = platform.total_slept();
+  RunFrames(60, 1);  // passes that take 1 ms each
+  std::string calls = TakeCalls();
+  int updates = 0;
+  for (size_t at = calls.find("update"); at != std::string::npos; at = calls.find("update", at + 1))
+    ++updates;
+  EXPECT_EQ(updates, 20) << calls;  // a pass, a sleep of 14 ms, two passes: 17 ms per update
+  EXPECT_EQ(platform.total_slept() - slept_before, 20 * 14u);
+  EXPECT_NEAR(engine.timer().frame_rate(), 1 / 0.017, 0.5);
 }
 
 TEST_F(EngineTest, FocusRegainedCatchesTheClockUp) {
@@ -265,7 +282,7 @@ TEST_F(EngineTest, F12TogglesBorderlessInAWindow) {
 }
 
 // F12 takes a screenshot either way; in full screen it also skips that frame's update, in a
-// window the update runs after the borderless toggle.
+// window the update runs and the window turns borderless once the frame is shown.
 TEST_F(EngineTest, F12TakesAScreenshotAndInFullScreenSkipsTheUpdate) {
   for (bool full_screen : {true, false}) {
     SCOPED_TRACE(full_screen);
@@ -402,6 +419,74 @@ TEST_F(EngineTest, DeveloperKeysActOnlyInDeveloperMode) {
     GetEngineConfig() = EngineConfig{};
     ASSERT_TRUE(platform.DestroyMainWindow());
   }
+}
+
+// The open console takes the frame: no update, but the game is still drawn under it; the history
+// is saved at shutdown.
+TEST_F(EngineTest, TheOpenDeveloperConsoleHoldsUpdateButNotRender) {
+  WriteRecordingScript();
+  ASSERT_TRUE(Start("dev_mode = true"));
+  RunFrames(2, 20);
+  TakeCalls();
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(2, 20);
+  EXPECT_EQ(TakeCalls(), "render,render");
+  platform.Type("calls[#calls + 1] = 'typed'");
+  platform.PressKey(kKeyEnter);
+  platform.ReleaseKey(kKeyEnter);
+  RunFrames(1, 20);
+  EXPECT_EQ(TakeCalls(), "typed,render");
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(1, 20);
+  EXPECT_EQ(TakeCalls(), "update 0.020,render");
+  engine.ShutdownEngine();
+  EXPECT_EQ(testing::ReadFile(user / "Fennel Games/TheOpenDeveloperConsoleHoldsUpdateButNotRender/"
+                                     "console_history.txt"),
+            "calls[#calls + 1] = 'typed'\n");
+}
+
+// The open console darkens the screen and draws the prompt, the input line and the lines above
+// them in the debug font, each after its shadow; while closed, a print line flashes.
+TEST_F(EngineTest, TheDeveloperConsoleDrawsOverTheGame) {
+  WriteScript(
+      "function boot() end function init() print('hello') end function update(dt) end function render() end");
+  ASSERT_TRUE(Start("dev_mode = true"));
+  RunFrames(2, 20);
+  auto& backend = static_cast<RecordingBackend&>(GetRenderer().Backend());
+  // Quads by colour, each given by its top-left corner.
+  auto quads = [&](uint32_t colour) {
+    std::vector<std::pair<float, float>> corners;
+    for (const RecordedDraw& draw : backend.draws) {
+      std::vector<Vertex> vertices = LogicalVertices(draw, 1024, 768);
+      for (size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        if (vertices[i].colour == colour) corners.emplace_back(vertices[i].x, vertices[i].y);
+      }
+    }
+    return corners;
+  };
+  backend.ClearRecord();
+  RunFrames(1, 20);
+  EXPECT_EQ(quads(0xFFFFFFFF).size(), 5u);  // closed: "hello" flashes, one quad per letter
+  platform.PressKey(kKeyTilde);
+  platform.ReleaseKey(kKeyTilde);
+  RunFrames(1, 20);
+  platform.Type("ab");  // typed after the frame that opened it
+  RunFrames(1, 20);
+  backend.ClearRecord();
+  RunFrames(1, 20);
+  // The screen darkened, the prompt and the input at 768 - 10 - 15 (the font's cells start 4 above).
+  EXPECT_EQ(quads(0xA5000000), (std::vector<std::pair<float, float>>{{0, 0}}));
+  std::vector<std::pair<float, float>> prompt = quads(0xFF99FF99);
+  ASSERT_EQ(prompt.size(), 4u);  // "> ab"
+  EXPECT_EQ(prompt[0], std::make_pair(0.0f, 739.0f));
+  std::vector<std::pair<float, float>> line = quads(0xFFFFFFFF);
+  ASSERT_EQ(line.size(), 5u);  // "hello", one line above the prompt
+  EXPECT_EQ(line[0], std::make_pair(0.0f, 724.0f));
+  std::vector<std::pair<float, float>> shadows = quads(0xCC000000);
+  ASSERT_FALSE(shadows.empty());
+  EXPECT_EQ(shadows[0], std::make_pair(1.0f, 740.0f));  // the prompt's shadow, one right and down
 }
 
 TEST_F(EngineTest, BootRunsBeforeTheWindowExists) {

@@ -8,10 +8,16 @@
 namespace brio {
 namespace {
 
+// A pass without a frame-rate cap: it updates with its delta.
+void UpdatingPass(FrameTimer& timer, uint64_t clock_ms) {
+  timer.BeginFrame(clock_ms);
+  timer.CountUpdate(timer.delta());
+}
+
 TEST(FrameTimer, LongFrameIsCappedAndEntersTheRingCapped) {
   FrameTimer timer;
   timer.Start(1000);
-  timer.BeginFrame(1000 + 3000);
+  UpdatingPass(timer, 1000 + 3000);
   EXPECT_DOUBLE_EQ(timer.now(), 3.0);
   EXPECT_DOUBLE_EQ(timer.delta(), 0.5);
   // The capped 0.5 and older 1/60 samples until a second is covered: 31 samples in 1.0 s.
@@ -21,13 +27,13 @@ TEST(FrameTimer, LongFrameIsCappedAndEntersTheRingCapped) {
 TEST(FrameTimer, RateAveragesTheLastSecondButNeverFewerThanTenFrames) {
   FrameTimer timer;
   timer.Start(0);
-  uint32_t clock = 0;
-  for (int i = 0; i < 200; ++i) timer.BeginFrame(clock += 20);  // 50 fps
+  uint64_t clock = 0;
+  for (int i = 0; i < 200; ++i) UpdatingPass(timer, clock += 20);  // 50 fps
   EXPECT_NEAR(timer.frame_rate(), 50.0, 1e-6);
-  for (int i = 0; i < 3; ++i) timer.BeginFrame(clock += 250);  // 4 fps
+  for (int i = 0; i < 3; ++i) UpdatingPass(timer, clock += 250);  // 4 fps
   // The 10 newest (0.89 s) and then older ones until a second is covered: 16 in 1.01 s.
   EXPECT_NEAR(timer.frame_rate(), 16 / 1.01, 1e-6);
-  for (int i = 0; i < 12; ++i) timer.BeginFrame(clock += 250);
+  for (int i = 0; i < 12; ++i) UpdatingPass(timer, clock += 250);
   EXPECT_NEAR(timer.frame_rate(), 4.0, 1e-6);  // never fewer than 10 frames, even past a second
 }
 
@@ -43,10 +49,10 @@ TEST(FrameTimer, SamplesOutsideTheRangeAreIgnoredAndTheRingWraps) {
 TEST(FrameTimer, ShownRateIsCopiedAtMostOncePerSecond) {
   FrameTimer timer;
   timer.Start(0);
-  uint32_t clock = 0;
-  for (int i = 0; i < 40; ++i) timer.BeginFrame(clock += 20);  // 0.8 s
+  uint64_t clock = 0;
+  for (int i = 0; i < 40; ++i) UpdatingPass(timer, clock += 20);  // 0.8 s
   EXPECT_NEAR(timer.shown_frame_rate(), 1.0 / 60, 1e-12);
-  for (int i = 0; i < 15; ++i) timer.BeginFrame(clock += 20);  // past 1 s
+  for (int i = 0; i < 15; ++i) UpdatingPass(timer, clock += 20);  // past 1 s
   EXPECT_NEAR(timer.shown_frame_rate(), 50.0, 1e-6);
 }
 
@@ -59,7 +65,7 @@ TEST(FrameTimer, FramesAcrossTwoToTheThirtyTwoMillisecondsKeepTheirDelta) {
   int updates = 0;
   uint64_t clock = start;
   for (int frame = 0; frame < 125; ++frame) {  // 2 s, half of it past 2^32
-    timer.BeginFrame(clock += 16);
+    UpdatingPass(timer, clock += 16);
     ASSERT_NEAR(timer.delta(), 0.016, 1e-9) << "at " << clock;
     if (limiter.Step(timer.delta(), 30) > 0) ++updates;
   }
@@ -86,6 +92,15 @@ TEST(FrameLimiter, AccumulatesUntilOneFrameOfTheCap) {
   std::vector<double> expected = {0, 0, 0, 0.04, 0, 0, 0, 0.04};
   ASSERT_EQ(steps.size(), expected.size());
   for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], expected[i], 1e-12) << i;
+}
+
+TEST(FrameLimiter, TellsHowLongUntilTheNextUpdateIsDue) {
+  FrameLimiter limiter;
+  EXPECT_DOUBLE_EQ(limiter.TimeToNextUpdate(0), 0);  // no cap: never a wait
+  limiter.Step(0.010, 50);
+  EXPECT_NEAR(limiter.TimeToNextUpdate(50), 0.010, 1e-7);
+  limiter.Step(0.010, 50);  // updates with 0.02 and starts again
+  EXPECT_NEAR(limiter.TimeToNextUpdate(50), 0.020, 1e-7);
 }
 
 TEST(FrameLimiter, NoCapPassesEveryDeltaOn) {

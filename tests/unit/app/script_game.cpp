@@ -41,7 +41,10 @@ ScriptGameTest::~ScriptGameTest() {
 void ScriptGameTest::Start(const std::string& script, const std::string& config) {
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   game.WriteFile("data/init.lua", kScriptPrelude + script);
-  game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true\n" + config);
+  // Sound stays off unless a test asks for it: the sound thread's own log lines would otherwise
+  // arrive at any time, in the middle of what a test counts.
+  std::string audio = config.find("disable_audio") == std::string::npos ? "disable_audio = true\n" : "";
+  game.WriteFile("config.cfg", "product_name = \"" + name + "\" create_log = true\n" + audio + config);
   started_ = true;
   ASSERT_TRUE(GetEngine().BrioInit());
   ASSERT_TRUE(GetEngine().TakeWaitingEvents());
@@ -53,6 +56,11 @@ bool ScriptGameTest::Frame(uint32_t step_ms) {
   if (!GetEngine().TakeWaitingEvents()) return false;
   GetEngine().RunFrame();
   return true;
+}
+
+void ScriptGameTest::Shutdown() {
+  if (started_) GetEngine().ShutdownEngine();
+  started_ = false;
 }
 
 std::string ScriptGameTest::TakeNotes() {

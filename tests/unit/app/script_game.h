@@ -19,11 +19,14 @@ class ScriptGameTest : public ::testing::Test {
 
   // Writes data/init.lua (the script text plus callbacks that do nothing unless the text defines
   // them) and config.cfg, starts the engine and runs the first pass, which only regains focus.
+  // Audio is disabled unless `config` sets disable_audio itself.
   // In the script, note(value) appends tostring(value) to what TakeNotes returns.
   void Start(const std::string& script, const std::string& config = "");
   // One loop pass, 16 virtual milliseconds after the last: waiting events, then the frame.
   // False once the loop has ended (the frame is not run then).
   bool Frame(uint32_t step_ms = 16);
+  // Shuts the engine down before the test ends (the destructor does it otherwise).
+  void Shutdown();
   // What the script noted since the last call, separated by spaces.
   std::string TakeNotes();
   // The working directory's root as the engine sees it, with its final '/'.

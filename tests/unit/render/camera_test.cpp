@@ -27,7 +27,7 @@ Projected Project(const CameraView& view, float x, float y, float z = 0) {
 }
 
 TEST(CameraTest, TheLogicalScreenCoversTheViewportExactly) {
-  CameraView view = BuildCamera(800, 600, 1, 1, 0, 0, false, false);
+  CameraView view = BuildCamera(800, 600, 1, 1, 0, 0, CameraTarget::kBackBuffer);
   EXPECT_FLOAT_EQ(view.offset_x, -400);
   EXPECT_FLOAT_EQ(view.offset_y, -300);
   Projected top_left = Project(view, 0, 0), bottom_right = Project(view, 800, 600),
@@ -46,9 +46,9 @@ TEST(CameraTest, TheLogicalScreenCoversTheViewportExactly) {
 TEST(CameraTest, TheViewportEdgesStayInsideTheClipVolume) {
   const std::pair<float, float> sizes[] = {{1024, 768},  {1280, 720}, {800, 600},
                                            {1920, 1080}, {1023, 767}, {333, 77}};
-  for (bool flip : {false, true}) {
+  for (CameraTarget target : {CameraTarget::kBackBuffer, CameraTarget::kRenderTargetRowsBottomUp}) {
     for (const auto& [width, height] : sizes) {
-      CameraView view = BuildCamera(width, height, 1, 1, 0, 0, flip, flip);
+      CameraView view = BuildCamera(width, height, 1, 1, 0, 0, target);
       const Matrix4& m = view.projection;
       for (float x : {0.0f, width})
         for (float y : {0.0f, height}) {
@@ -64,7 +64,7 @@ TEST(CameraTest, TheViewportEdgesStayInsideTheClipVolume) {
 }
 
 TEST(CameraTest, APositiveZEnlargesAboutTheCentre) {
-  CameraView view = BuildCamera(800, 600, 1, 1, 0, 0, false, false);
+  CameraView view = BuildCamera(800, 600, 1, 1, 0, 0, CameraTarget::kBackBuffer);
   EXPECT_LT(Project(view, 0, 0, 100).x, -1.9f);  // at half the distance, twice as far out
 }
 
@@ -79,9 +79,9 @@ TEST(CameraTest, MatrixElementsFollowTheOffCenterFormula) {
 }
 
 TEST(CameraTest, RenderTargetsIgnoreZoomAndOpenGLTargetsFlipRows) {
-  CameraView zoomed = BuildCamera(256, 256, 2, 2, 0, 0, true, false);
+  CameraView zoomed = BuildCamera(256, 256, 2, 2, 0, 0, CameraTarget::kRenderTarget);
   EXPECT_FLOAT_EQ(zoomed.offset_x, -128);
-  CameraView flipped = BuildCamera(256, 256, 1, 1, 0, 0, true, true);
+  CameraView flipped = BuildCamera(256, 256, 1, 1, 0, 0, CameraTarget::kRenderTargetRowsBottomUp);
   EXPECT_NEAR(Project(flipped, 0, 0).y, -1, 1e-5);
 }
 

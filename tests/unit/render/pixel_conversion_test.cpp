@@ -69,15 +69,54 @@ TEST(PixelConversionTest, DitheringTurnsAFlatMidGreyIntoAPattern) {
 }
 
 TEST(PixelConversionTest, DitherQuantisesAndDiffusesTheError) {
-  // One channel of 5 bits: 103 → int(7.96875 × 12) = 95, error 8, so the right neighbour gets
-  // +4 and becomes 107 → int(7.96875 × 13) = 103; without the diffusion it would be 95 too.
+  // One channel of 5 bits: 103 rounds to level 13 of 31, widened to 107 (0b01101'011); the error
+  // −4 gives the right neighbour −2, and 101 rounds to level 12, 99. Without the diffusion it
+  // would be 107 too.
   uint8_t pixels[2 * 2 * 4] = {};
   for (int i = 0; i < 4; ++i) pixels[i * 4] = 103;
   const int depths[4] = {5, -1, -1, -1};
   DitherPixels(pixels, 2, 2, depths);
-  EXPECT_EQ(pixels[0], 95);
-  EXPECT_EQ(pixels[4], 103);
+  EXPECT_EQ(pixels[0], 107);
+  EXPECT_EQ(pixels[4], 99);
   EXPECT_EQ(pixels[1], 0);  // channels of depth −1 are left alone
+}
+
+// Dithered 16-bit texels keep black and full white (and full opacity) exactly, and a flat colour
+// keeps its brightness on average: the levels are rounded, not truncated.
+TEST(PixelConversionTest, DitheredTexelsKeepTheEndsAndTheAverage) {
+  struct Case {
+    PixelConversion conversion;
+    int bits[4];   // per channel R, G, B, A in the word's order of significance below
+    int shift[4];  // where each channel's bits lie in the word; −1: not stored
+  };
+  const Case cases[] = {
+      {PixelConversion::kRgba4444, {4, 4, 4, 4}, {12, 8, 4, 0}},
+      {PixelConversion::kArgb4444, {4, 4, 4, 4}, {8, 4, 0, 12}},
+      {PixelConversion::kRgb565, {5, 6, 5, 0}, {11, 5, 0, -1}},
+  };
+  SetDithering16Bit(true);
+  for (const Case& c : cases) {
+    for (uint32_t colour : {0xFFFFFFFFu, 0x00000000u, 0xFF000000u, 0x00FFFFFFu, 0xFF808080u}) {
+      std::vector<uint8_t> out;
+      ConvertPixels(Flat(16, 16, colour), c.conversion, &out);
+      const int source[4] = {int(colour >> 16 & 0xFF), int(colour >> 8 & 0xFF), int(colour & 0xFF),
+                             int(colour >> 24)};
+      for (int channel = 0; channel < 4; ++channel) {
+        if (c.shift[channel] < 0) continue;
+        int levels = (1 << c.bits[channel]) - 1;
+        double sum = 0;
+        for (size_t i = 0; i < 256; ++i) sum += (Word(out, i) >> c.shift[channel]) & levels;
+        double average = sum / 256 * 255 / levels;
+        SCOPED_TRACE(::testing::Message()
+                     << int(c.conversion) << " " << std::hex << colour << " channel " << channel);
+        if (source[channel] == 0 || source[channel] == 255)
+          EXPECT_EQ(average, source[channel]);
+        else
+          EXPECT_NEAR(average, source[channel], 2.0);
+      }
+    }
+  }
+  SetDithering16Bit(false);
 }
 
 }  // namespace

@@ -107,6 +107,31 @@ TEST_F(GraphicsScriptTest, RenderSpriteDrawsTheImageRectangleAndReleasesItsHandl
   EXPECT_EQ(texture->ref_count, 0);
 }
 
+// The fifth argument is the opacity; anything that is not a number (or a numeric string) falls
+// back to 1, opaque; 0 draws nothing.
+TEST_F(GraphicsScriptTest, RenderSpriteOpacityFallsBackToOpaqueWhenItIsNotANumber) {
+  MakeImage("gfx/ship.png", "-size 32x16 xc:red");
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"'x'", 0xFFFFFFFFu},
+      {"nil", 0xFFFFFFFFu},
+      {"{}", 0xFFFFFFFFu},
+      {"true", 0xFFFFFFFFu},
+      {"'0.5'", 0x7FFFFFFFu},
+      {"0.5", 0x7FFFFFFFu},
+      {"0", 0},
+  };
+  for (const auto& [alpha, colour] : cases) {
+    backend->ClearRecord();
+    Draw(std::string("gfx_render_sprite('gfx/ship.png', 0, 100, 50, ") + alpha + ")");
+    if (colour == 0) {
+      EXPECT_TRUE(backend->draws.empty()) << alpha;
+      continue;
+    }
+    ASSERT_EQ(backend->draws.size(), 1u) << alpha;
+    for (const Vertex& corner : LogicalVertices()) EXPECT_EQ(corner.colour, colour) << alpha;
+  }
+}
+
 TEST_F(GraphicsScriptTest, RenderSpritePivotNeedsEveryArgumentFromTheTenthOnToBeANumber) {
   MakeImage("gfx/ship.png", "-size 32x16 xc:red");
   const std::pair<const char*, std::pair<float, float>> cases[] = {

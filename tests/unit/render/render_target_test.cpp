@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 class RenderTargetTest : public RenderFixture {
  protected:
   Texture* MakeTarget() {
-    Texture* target = GetTextureManager().CreateBlankTexture(128, 64, true, false, true, false, false);
+    Texture* target = GetTextureManager().CreateBlankTexture(128, 64, {.alpha = true, .render_target = true});
     backend->ClearRecord();
     return target;
   }

@@ -266,7 +266,7 @@ TEST_F(RendererTest, StateChangesDrawTheBatchFirst) {
 TEST_F(RendererTest, ScissorAndColourMaskDoNotFlushButDisablingTheScissorDoes) {
   renderer().DrawImage(&texture, nullptr, {.width = 1, .height = 1});
   renderer().SetScissor(1, 2, 3, 4);
-  renderer().SetColorMask(true, false, true, false);
+  renderer().SetColorMask({.green = false, .alpha = false});
   EXPECT_TRUE(backend->draws.empty());
   renderer().DisableScissor();
   EXPECT_THAT(backend->calls,

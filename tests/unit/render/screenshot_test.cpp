@@ -1,12 +1,19 @@
 // Screenshots and the BMP writer: the design-area rectangle, the numbered files in the writable
-// location with exact headers and pixels, and the extension rules.
+// location with exact headers and pixels, numbering after earlier runs, the extension rules, and
+// write failures that are warnings.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "render/surface.h"
 #include "render_fixture.h"
+#include "storage/storage.h"
 
 namespace brio::testing {
 namespace {
@@ -98,12 +105,72 @@ TEST_F(ScreenshotTest, SaveSurfaceAsBmpRefusesAnotherExtension) {
   EXPECT_FALSE(std::filesystem::exists(WritablePath("shots/a.png")));
 }
 
-TEST_F(ScreenshotTest, AFileThatCannotBeOpenedIsFatal) {
+// A run's screenshots follow those of the runs before it: after the highest number among the
+// "screen<digits>.bmp" files already there, three digits as long as they suffice.
+TEST_F(ScreenshotTest, NumberingGoesOnAfterTheHighestScreenshotAlreadyThere) {
+  struct Case {
+    std::vector<std::string> present;
+    const char* next;
+  };
+  const Case cases[] = {
+      {{}, "screen000.bmp"},
+      {{"screen000.bmp", "screen003.bmp", "screen001.bmp"}, "screen004.bmp"},
+      {{"screen41.bmp", "screenshot.bmp", "screen007.png", "screen12x.bmp", "screen.bmp"}, "screen042.bmp"},
+      {{"screen998.bmp", "screen999.bmp"}, "screen1000.bmp"},
+      {{"screen1234.bmp", "screen050.bmp"}, "screen1235.bmp"},
+  };
+  renderer().SetDesignSize(2, 2);
+  renderer().UpdateScreenGeometry();
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(WritablePath("screenshots"));
+    std::filesystem::create_directories(WritablePath("screenshots"));
+    for (const std::string& name : c.present) temp.WriteFile("user/screenshots/" + name, "kept");
+    renderer().TakeScreenshot();
+    EXPECT_EQ(ReadFile(WritablePath("screenshots/") + c.next).size(), 54u + 16) << c.next;
+    for (const std::string& name : c.present)
+      EXPECT_EQ(ReadFile(WritablePath("screenshots/" + name)), "kept");
+  }
+}
+
+// A player's key must not end the game: without a writable directory there is no screenshot and
+// a warning says why.
+TEST_F(ScreenshotTest, WithoutAWritableDirectoryAScreenshotIsAWarning) {
+  ShutdownStorage();
+  InitStorage();
+  GetStorage().AddDirectoryStorage(temp / "data");
+  renderer().TakeScreenshot();
+  EXPECT_TRUE(reports->Contains("WARNING AT render LINE "));
+  EXPECT_TRUE(reports->Contains("TakeScreenshot: there is no writable directory to save screenshots in"));
+  EXPECT_FALSE(reports->Contains("TakeScreenshot: \""));
+  EXPECT_EQ(backend->CallsStartingWith("ReadBackBuffer").size(), 0u);
+}
+
+TEST_F(ScreenshotTest, AFileThatCannotBeOpenedIsAWarning) {
   std::filesystem::create_directories(WritablePath("taken.bmp"));  // a directory in the way
   Surface surface;
   surface.Create(1, 1, true);
-  EXPECT_THROW(SaveSurfaceAsBMP(surface, "taken.bmp"), ErrorException);
+  EXPECT_FALSE(SaveSurfaceAsBMP(surface, "taken.bmp"));
+  EXPECT_TRUE(reports->Contains("WARNING AT render LINE "));
   EXPECT_TRUE(reports->Contains("SaveSurfaceAsBMP: taken.bmp - can't open the file for writing"));
+}
+
+// A file that cannot be written whole (here: over the process's file-size limit, as on a full
+// disk) is a warning, and no half picture is left behind.
+TEST_F(ScreenshotTest, AShortWriteIsAWarningAndLeavesNoFile) {
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Surface surface;
+  surface.Create(16, 16, true);
+  bool saved_whole = SaveSurfaceAsBMP(surface, "shots/big.bmp");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, saved_handler);
+  EXPECT_FALSE(saved_whole);
+  EXPECT_TRUE(reports->Contains("SaveSurfaceAsBMP: shots/big.bmp - not whole data saved"));
+  EXPECT_FALSE(std::filesystem::exists(WritablePath("shots/big.bmp")));
 }
 
 }  // namespace

@@ -218,8 +218,9 @@ TEST_F(TextureManagerTest, LoadTextureAtlasGivesTheCallerAReference) {
 }
 
 TEST_F(TextureManagerTest, BlankTexturesAndRenderTargets) {
-  Texture* blank = manager().CreateBlankTexture(64, 32, false, false, false, true, true);
-  Texture* target = manager().CreateBlankTexture(128, 128, true, true, true, false, false);
+  Texture* blank = manager().CreateBlankTexture(64, 32, {.dynamic = true, .keep_32bit = true});
+  Texture* target =
+      manager().CreateBlankTexture(128, 128, {.alpha = true, .depth = true, .render_target = true});
   ASSERT_NE(blank, nullptr);
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(blank->path, "unnamed");
@@ -240,14 +241,14 @@ TEST_F(TextureManagerTest, BlankTexturesAndRenderTargets) {
 
 TEST_F(TextureManagerTest, BlankTextureFailuresWarnAndGiveNothing) {
   backend->fail_textures = true;
-  EXPECT_EQ(manager().CreateBlankTexture(8, 8, true, false, false, false, false), nullptr);
+  EXPECT_EQ(manager().CreateBlankTexture(8, 8, {.alpha = true}), nullptr);
   EXPECT_TRUE(reports->Contains("Failed to create hardware texture"));
   backend->fail_textures = false;
   backend->fail_render_targets = true;
-  EXPECT_EQ(manager().CreateBlankTexture(8, 8, true, false, true, false, false), nullptr);
+  EXPECT_EQ(manager().CreateBlankTexture(8, 8, {.alpha = true, .render_target = true}), nullptr);
   EXPECT_TRUE(reports->Contains("Failed to create OpenGL render to surface"));
   EXPECT_TRUE(backend->textures.empty());
-  EXPECT_EQ(manager().CreateBlankTexture(0, 8, true, false, false, false, false), nullptr);
+  EXPECT_EQ(manager().CreateBlankTexture(0, 8, {.alpha = true}), nullptr);
   EXPECT_TRUE(reports->Contains("CreateBlankTexture - 0 x 8 is not a texture size"));
 }
 
@@ -261,7 +262,7 @@ TEST_F(TextureManagerTest, AFailingHardwareTextureFromAFileIsFatal) {
 TEST_F(TextureManagerTest, ARendererRebuildReleasesAndRecreatesEveryTexture) {
   MakeImage("gfx/pic.png", "-size 4x4 xc:red");
   ImageHandle image = manager().GetImage("gfx/pic");
-  Texture* target = manager().CreateBlankTexture(16, 16, true, false, true, false, false);
+  Texture* target = manager().CreateBlankTexture(16, 16, {.alpha = true, .render_target = true});
   TextureHandle old_file = image->texture->handle, old_target = target->handle;
   manager().ReleaseAllHardware();
   EXPECT_FALSE(image->texture->loaded);
@@ -301,7 +302,7 @@ TEST_F(TextureManagerTest, CachedImagesStayResident) {
 TEST_F(TextureManagerTest, ClearAllDropsEverythingAndOutlivingHandlesStaySafe) {
   MakeImage("gfx/pic.png", "-size 4x4 xc:red");
   ImageHandle image = manager().GetImage("gfx/pic");
-  manager().CreateBlankTexture(8, 8, true, false, false, false, false);
+  manager().CreateBlankTexture(8, 8, {.alpha = true});
   manager().ClearAll();
   EXPECT_TRUE(backend->textures.empty());
   EXPECT_EQ(renderer().Statistics().allocated_textures, 0);

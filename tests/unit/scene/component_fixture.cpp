@@ -8,6 +8,7 @@
 #include "scene/animated_bitmap_component.h"
 #include "scene/animated_grid_component.h"
 #include "scene/bitmap_component.h"
+#include "script/script_class.h"
 #include "storage/storage.h"
 
 namespace brio::testing {

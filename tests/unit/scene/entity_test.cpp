@@ -166,6 +166,19 @@ TEST_F(EntityTest, ClippedRunsShareTheFirstRectangleAndAnUnclippedEntityResetsIt
   EXPECT_TRUE(reports.Contains("Turning off clipping for one"));
 }
 
+// Under aspect-ratio correction an entity's rectangle is mapped as the picture is (a 200 × 100
+// design in 400 × 400: twice as large, 100 pixels down).
+TEST_F(EntityTest, ClipRectangleFollowsTheAspectRatioCorrection) {
+  CorrectAspectRatio();
+  RunLua(R"(
+    q = NewCppTestQuad(); q:SetNumber(1); a:AttachComponent(q)
+    a:SetClipping(true, 10, 20, 100, 50, 0, 0, a)
+    scene:Update(0)
+    scene:Render()
+  )");
+  EXPECT_THAT(backend->CallsStartingWith("SetScissorRect"), ElementsAre("SetScissorRect(20, 140, 200, 100)"));
+}
+
 TEST_F(EntityTest, ClipRectangleFollowsTheLayerAndTheReferenceScale) {
   RunLua(R"(
     layer:SetXY(100, 50); layer:SetScale(2)
@@ -197,7 +210,7 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
     ok2, m2 = pcall(b.AttachComponent, b, q)
     ok3, m3 = pcall(other.AttachEntity, other, {})
     ok4, m4 = pcall(other.AttachEntity, other, NewCppLayer())
-    ok5, m5 = pcall(root.CppSetParent, root, a)
+    ok5, m5 = pcall(root.CppSetParent, root, NewCppEntity())  -- out of its own tree
     second = NewCppScene()
     ok6, m6 = pcall(second.AttachLayer, second, layer)
     layer:AttachEntity(a)  -- the same layer again: kept, not doubled
@@ -217,6 +230,29 @@ TEST_F(EntityTest, ObjectsAttachedElsewhereAreRefused) {
   EXPECT_EQ(EvalLua("join(a:Layer() == layer, #layer:Entities('a*'), #other:Entities())"), "true 1 1");
   EXPECT_THAT(EvalLua("select(2, pcall(layer.SetRootEntity, layer, NewCppEntity()))"),
               ::testing::HasSubstr("Calling set_root for a layer twice is not allowed."));
+}
+
+// The layer's own root may be attached to it (it joins the render list; moving it under itself is
+// the cycle warning), and moving the root under an entity of its own tree is the cycle warning;
+// another layer still cannot take the root.
+TEST_F(EntityTest, TheLayersOwnRootIsNoSecondOwner) {
+  RunLua(R"(
+    ok1 = pcall(layer.AttachEntity, layer, root)
+    ok2 = pcall(root.CppSetParent, root, c)
+    ok3 = pcall(root.CppSetParent, root, root)
+    other = new_layer(scene, "other")
+    ok4, m4 = pcall(other.AttachEntity, other, root)
+    ok5, m5 = pcall(other:RootEntity().CppSetParent, other:RootEntity(), a)
+  )");
+  EXPECT_EQ(EvalLua("join(ok1, ok2, ok3, ok4, ok5)"), "true true true false false");
+  EXPECT_TRUE(reports.Contains("You can't move an entity ('<root>') under its own child ('<root>')"));
+  EXPECT_TRUE(reports.Contains("You can't move an entity ('<root>') under its own child ('c')"));
+  EXPECT_THAT(EvalLua("join(m4, m5)"), ::testing::HasSubstr("already attached elsewhere"));
+  EXPECT_EQ(EvalLua("join(root:Parent() == nil, root:Layer() == layer, layer:RootEntity() == root)"),
+            "true true true");
+  EXPECT_EQ(EvalLua("join(c:Parent() == b, #root:Children(), #layer:Entities('<root>*'))"), "true 2 1");
+  RunLua("scene:Update(0) scene:Render() root:SetX(5)");  // the tree still updates and draws
+  EXPECT_EQ(EvalLua("root:X()"), "5");
 }
 
 TEST_F(EntityTest, ObjectsCollectedBeforeBeingAttachedDeleteCleanly) {

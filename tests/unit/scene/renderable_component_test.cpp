@@ -194,7 +194,8 @@ TEST_F(RenderableTest, LayoutTablesWithWrongTypesNeverCrash) {
     for _, key in ipairs(keys) do
       for _, value in ipairs(values) do
         for _, make in ipairs({NewCppBitmapComponent, NewCppAnimatedGridComponent, NewCppAnimatedBitmapComponent}) do
-          if not (key == 'dataFile' and type(value) == 'string') then
+          -- a data file that is not there is fatal, and a number names a file as its text does
+          if not (key == 'dataFile' and (type(value) == 'string' or type(value) == 'number')) then
             local object = make()
             local ok = pcall(function() object:CppDeserialize({[key] = value}); object:CppSerialize({}) end)
             if not ok then failed[#failed + 1] = key end
@@ -206,8 +207,9 @@ TEST_F(RenderableTest, LayoutTablesWithWrongTypesNeverCrash) {
     d = NewCppBitmapComponent(); d:CppDeserialize({pivotX = {}, color = 12, blending = true, alphaTestFunction = 5})
   )");
   EXPECT_EQ(EvalLua("table.concat(failed, ' ')"), "");
+  // A number colour is read as its text, as the string reader reads "12".
   EXPECT_EQ(EvalLua("join(d:PivotX(), d:Color(), d:Blending(), d:AlphaTestFunction())"),
-            "0 ffffff normal ALWAYS");
+            "0 000012 normal ALWAYS");
 }
 
 TEST_F(RenderableTest, RenderStateIsSetAroundTheDrawAndRestoredAfterIt) {

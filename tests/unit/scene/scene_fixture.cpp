@@ -20,19 +20,51 @@
 #include "scene/textured_quad_component.h"
 #include "script/script_api.h"
 #include "script/script_arguments.h"
+#include "script/script_class.h"
 
 namespace brio::testing {
 namespace {
 
-const ScriptMethod<TestArea> kTestAreaMethods[] = {
-    {"SetSize", &TestArea::LuaSetSize},
-    {"SetPassThrough", &TestArea::LuaSetPassThrough},
-};
+int TestAreaSetSize(TestArea& self, lua_State* L) {
+  self.width = CheckNumberArgument(L, 2);
+  self.height = CheckNumberArgument(L, 3);
+  return 0;
+}
 
-const ScriptMethod<TestQuad> kTestQuadMethods[] = {
-    {"SetNumber", &TestQuad::LuaSetNumber},
-    {"PreRenderCount", &TestQuad::LuaPreRenderCount},
-};
+int TestAreaSetPassThrough(TestArea& self, lua_State* L) {
+  self.pass_through = CheckBoolArgument(L);
+  return 0;
+}
+
+constexpr auto kTestAreaMethods = std::to_array<ScriptMethod>({
+    {"SetSize", Method<&TestAreaSetSize>},
+    {"SetPassThrough", Method<&TestAreaSetPassThrough>},
+});
+
+// One texture record per quad number, alive for the whole test program.
+const Texture* QuadTexture(int number) {
+  static std::map<int, Texture> textures;
+  Texture& texture = textures[number];
+  texture.handle = TextureHandle(number);
+  texture.width = texture.height = 16;
+  texture.loaded = true;
+  return &texture;
+}
+
+int TestQuadSetNumber(TestQuad& self, lua_State* L) {
+  self.texture = QuadTexture(int(CheckNumberArgument(L, 2)));
+  return 0;
+}
+
+int TestQuadPreRenderCount(TestQuad& self, lua_State* L) {
+  lua_pushinteger(L, self.prerendered);
+  return 1;
+}
+
+constexpr auto kTestQuadMethods = std::to_array<ScriptMethod>({
+    {"SetNumber", Method<&TestQuadSetNumber>},
+    {"PreRenderCount", Method<&TestQuadPreRenderCount>},
+});
 
 void RegisterSceneClasses(lua_State* L) {
   static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
@@ -55,13 +87,10 @@ void RegisterSceneClasses(lua_State* L) {
 
 }  // namespace
 
-const ScriptClassInfo TestArea::kScriptClass{"TestArea", &CollidableComponent::kScriptClass};
-const std::span<const ScriptMethod<TestArea>> TestArea::kScriptMethods = kTestAreaMethods;
-
-void TestArea::RegisterMethods(lua_State* L) {
-  BaseComponent::RegisterMethods(L);
-  RegisterMethodLevel<TestArea>(L);
-}
+// Scripts see it as a plain component with its own two methods: the area methods of
+// CollidableComponent are not listed for it.
+const ScriptClassInfo TestArea::kScriptClass{
+    .name = "TestArea", .base = &BaseComponent::kScriptClass, .methods = kTestAreaMethods};
 
 bool TestArea::IsPointInside(float px, float py) {
   float lx, ly;
@@ -69,48 +98,12 @@ bool TestArea::IsPointInside(float px, float py) {
   return lx >= 0 && lx < width && ly >= 0 && ly < height;
 }
 
-int TestArea::LuaSetSize(lua_State* L) {
-  width = CheckNumberArgument(L, 2);
-  height = CheckNumberArgument(L, 3);
-  return 0;
-}
-
-int TestArea::LuaSetPassThrough(lua_State* L) {
-  pass_through = CheckBoolArgument(L);
-  return 0;
-}
-
-const ScriptClassInfo TestQuad::kScriptClass{"TestQuad", &BaseComponent::kScriptClass};
-const std::span<const ScriptMethod<TestQuad>> TestQuad::kScriptMethods = kTestQuadMethods;
-
-void TestQuad::RegisterMethods(lua_State* L) {
-  BaseComponent::RegisterMethods(L);
-  RegisterMethodLevel<TestQuad>(L);
-}
-
-// One texture record per quad number, alive for the whole test program.
-const Texture* QuadTexture(int number) {
-  static std::map<int, Texture> textures;
-  Texture& texture = textures[number];
-  texture.handle = TextureHandle(number);
-  texture.width = texture.height = 16;
-  texture.loaded = true;
-  return &texture;
-}
+const ScriptClassInfo TestQuad::kScriptClass{
+    .name = "TestQuad", .base = &BaseComponent::kScriptClass, .methods = kTestQuadMethods};
 
 void TestQuad::Render() {
   if (!texture) texture = QuadTexture(0);
   GetRenderer().DrawImage(texture, nullptr, {.x = abs_x, .y = abs_y, .width = 10, .height = 10});
-}
-
-int TestQuad::LuaSetNumber(lua_State* L) {
-  texture = QuadTexture(int(CheckNumberArgument(L, 2)));
-  return 0;
-}
-
-int TestQuad::LuaPreRenderCount(lua_State* L) {
-  lua_pushinteger(L, prerendered);
-  return 1;
 }
 
 SceneTest::SceneTest() : saved_config_(GetEngineConfig()) {
@@ -164,6 +157,14 @@ SceneTest::~SceneTest() {
 }
 
 void SceneTest::InputFrame() { PumpInputFrame(platform); }
+
+void SceneTest::CorrectAspectRatio() {
+  Renderer& renderer = GetRenderer();
+  renderer.SetBackBufferSize(400, 400);
+  renderer.SetDesignSize(200, 100);
+  renderer.SetAspectRatioCorrection(true);
+  renderer.UpdateScreenGeometry();
+}
 
 std::string SceneTest::DrawOrder() const {
   std::string order;

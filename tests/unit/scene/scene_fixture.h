@@ -23,17 +23,12 @@ namespace brio::testing {
 class TestArea : public CollidableComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestArea>> kScriptMethods;
 
   TestArea() {
     id = "test_area";
     width = height = 10;
   }
-  void RegisterMethods(lua_State* L) override;
   bool IsPointInside(float x, float y) override;
-
-  int LuaSetSize(lua_State* L);
-  int LuaSetPassThrough(lua_State* L);
 };
 
 // Draws one 10 × 10 quad at its absolute position with a texture whose handle is the quad's
@@ -41,15 +36,10 @@ class TestArea : public CollidableComponent {
 class TestQuad : public BaseComponent {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestQuad>> kScriptMethods;
 
   TestQuad() { id = "test_quad"; }
-  void RegisterMethods(lua_State* L) override;
   void Render() override;
   void PreRender() override { ++prerendered; }
-
-  int LuaSetNumber(lua_State* L);
-  int LuaPreRenderCount(lua_State* L);
 
   const Texture* texture = nullptr;  // textures outlive the quads: the batch may still hold them
   int prerendered = 0;
@@ -70,6 +60,9 @@ class SceneTest : public ::testing::Test {
   void InputFrame();
   // The texture handles of the recorded draws, in order, as "1 2 3".
   std::string DrawOrder() const;
+  // Aspect-ratio correction on: a 200 × 100 design in a 400 × 400 back buffer, drawn twice as
+  // large and 100 pixels down.
+  void CorrectAspectRatio();
 
   CapturedReports reports{true};
   TestPlatform platform;

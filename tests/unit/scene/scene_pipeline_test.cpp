@@ -146,14 +146,22 @@ TEST_F(PipelineTest, DrawsLayersBottomUpAndEntitiesInZOrder) {
   EXPECT_EQ(DrawOrder(), "2 1 3 5");
 }
 
+// The layer's rectangle in the coordinates it is drawn in; under aspect-ratio correction it is
+// mapped as the picture is.
 TEST_F(PipelineTest, LayerClippingSetsItsRectangle) {
-  RunLua(R"(
-    bottom:SetClipping(true); bottom:SetWidth(50); bottom:SetHeight(40)
-    bottom:SetXY(10, 20); bottom:SetScale(2)
-    scene:Update(0)
-    scene:Render()
-  )");
-  EXPECT_THAT(backend->CallsStartingWith("SetScissorRect"), ElementsAre("SetScissorRect(10, 20, 100, 80)"));
+  for (bool correction : {false, true}) {
+    if (correction) CorrectAspectRatio();
+    backend->ClearRecord();
+    RunLua(R"(
+      bottom:SetClipping(true); bottom:SetWidth(50); bottom:SetHeight(40)
+      bottom:SetXY(10, 20); bottom:SetScale(2)
+      scene:Update(0)
+      scene:Render()
+    )");
+    EXPECT_THAT(
+        backend->CallsStartingWith("SetScissorRect"),
+        ElementsAre(correction ? "SetScissorRect(20, 140, 200, 160)" : "SetScissorRect(10, 20, 100, 80)"));
+  }
   EXPECT_EQ(EvalLua("join(bottom:IsClipping(), bottom:Width(), bottom:Height())"), "true 50 40");
 }
 

@@ -176,6 +176,24 @@ TEST_F(FluidBoxTest, TheMiddleRowAndColumnStretchToTheSize) {
   EXPECT_FLOAT_EQ(u_max, 16.0f / 64);
 }
 
+// An image under three pixels has empty outer cells: the whole image is the middle cell, and it
+// stretches to the size asked for.
+TEST_F(FluidBoxTest, AnImageUnderThreePixelsStretchesWhole) {
+  MakeImage("tiny.png", "-size 2x2 xc:white");
+  RunLua("box = attach('FluidBoxComponent', {bitmap = 'tiny', w = 50, h = 50})");
+  EXPECT_EQ(EvalLua("join(box:Size())"), "50 50");
+  Render();
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const DrawnRect& r : DrawnRects()) {
+    left = std::fmin(left, r.left);
+    top = std::fmin(top, r.top);
+    right = std::fmax(right, r.right);
+    bottom = std::fmax(bottom, r.bottom);
+  }
+  EXPECT_FLOAT_EQ(right - left, 50);
+  EXPECT_FLOAT_EQ(bottom - top, 50);
+}
+
 TEST_F(FluidBoxTest, SizesLayOutWithFractionalRepeatsAndScaleThePivot) {
   RunLua("box = attach('FluidBoxComponent', {bitmap = 'frame'})");
   EXPECT_EQ(EvalLua("join(box:Width(), box:Height(), box:Pivot())"),
@@ -207,6 +225,38 @@ TEST_F(FluidBoxTest, FittingGrowsThroughTheLayout) {
     entity:PrepareComponents()
   )");
   EXPECT_EQ(EvalLua("join(box:Size())"), "104 64");
+}
+
+// Every layout key reads a number written as text as the number, and a text key reads a number as
+// its text, as the table readers do at the object level.
+TEST_F(FluidBoxTest, LayoutKeysReadNumbersWrittenAsText) {
+  struct Case {
+    const char* make;
+    const char* read;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"attach('RectangleComponent', {w = '12.5', h = '4'})", "join(c:Size())", "12.5 4"},
+      {"attach('RectangleComponent', {width = '7', height = ' 8 '})", "join(c:Size())", "7 8"},
+      {"attach('RectangleComponent', {pivotX = '3', pivotY = '0x10'})", "join(c:Pivot())", "3 16"},
+      {"attach('RectangleComponent', {color = 123456})", "c:Color()", "123456"},
+      {"attach('RectangleComponent', {fitToComponent = 5, padding = '2'})",
+       "(function() local t = {} c:CppSerialize(t) return join(t.fitToComponent, t.padding) end)()", "5 2"},
+      {"attach('TexturedQuadComponent', {minu = '0.25', maxv = '0.5', width = '64'})",
+       "join(c:MinU(), c:MaxV(), c:QuadWidth())", "0.25 0.5 64"},
+      {"attach('CircleAreaComponent', {radius = '5', width = '9', pivotX = '2'})",
+       "join(c:Radius(), c:Width(), c:PivotX())", "5 9 2"},
+      {"attach('FaderComponent', {frequency = '2', minOpacity = '0.5', isLooping = false})",
+       "join(c:Frequency(), c:MinOpacity(), c:IsLooping())", "2 0.5 false"},
+      {"attach('FluidBoxComponent', {bitmap = 'frame', w = '80', h = '50'})", "join(c:Size())", "80 50"},
+      {"attach('BoxAreaComponent', {width = '20', height = '10', autoPivot = true})",
+       "join(c:Width(), c:Height(), c:Pivot())", "20 10 10 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.make);
+    RunLua(std::string("c = ") + c.make);
+    EXPECT_EQ(EvalLua(c.read), c.expected);
+  }
 }
 
 TEST_F(VisualTest, ScriptComponentCallsItsMethodsAndKeepsTheRenderState) {

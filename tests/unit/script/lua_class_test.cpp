@@ -199,5 +199,26 @@ TEST_F(DeletedObjectDeathTest, MethodOfADeletedObjectIsFatal) {
   }
 }
 
+// A deleted object stays unreachable however the script reached it: through a table inheriting
+// it (__index) or a copy of its slot, whichever of them the engine adopted.
+TEST_F(DeletedObjectDeathTest, EveryPathToADeletedObjectIsFatal) {
+  SetReportFlags(true, true);
+  const char* adopted_through[] = {"child", "proxy", "copy"};
+  const char* called_through[] = {"child", "proxy", "copy"};
+  for (const char* adopted : adopted_through) {
+    for (const char* called : called_through) {
+      std::string script = std::string(
+                               "parent = NewCppTestBigSprite()\nchild = NewCppTestBigSprite()\n"
+                               "proxy = setmetatable({}, {__index = child})\ncopy = {[0] = child[0]}\n"
+                               "parent:Adopt(") +
+                           adopted + ")\nparent:DeleteChildren()\nlater = NewCppTestBigSprite()\n" +
+                           "child.SetX(" + called + ", 777)";
+      SCOPED_TRACE(script);
+      EXPECT_EXIT((RunLua(script), std::exit(0)), ::testing::ExitedWithCode(3),
+                  "Trying to call method 'SetX' from a deleted C\\+\\+ object of TestSprite type");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brio::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "base/report.h"
 #include "script/script_state.h"
 #include "test_classes.h"
@@ -120,6 +122,27 @@ TEST_F(CallScriptTest, RunsPrecompiledScriptFiles) {
   lua_pop(L(), 1);
   EXPECT_TRUE(RunScriptFile("compiled.luac"));
   EXPECT_EQ(EvalLua("dumped"), "7");
+}
+
+// A script compiled by Lua 5.1's own luac: the PUC-Rio runtime runs it; LuaJIT, whose bytecode
+// differs, refuses it with a message naming the cause and the two ways out.
+TEST_F(CallScriptTest, LuacChunksRunOnPucRioAndAreRefusedWithTheWayOutOnLuaJit) {
+  files.WriteFile("source.lua", "from_luac = 'ran'");
+  std::string command = "luac5.1 -o '" + (files / "compiled.luac") + "' '" + (files / "source.lua") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+#ifdef LUA_JITLIBNAME
+  EXPECT_FALSE(RunScriptFile("compiled.luac"));
+  EXPECT_EQ(EvalLua("from_luac"), "nil");
+  EXPECT_TRUE(reports.Contains(
+      "LUA ERROR [3 - Syntax error during pre-compilation] during loading file: \"compiled.luac\"\n"
+      "compiled.luac was compiled by Lua 5.1's luac, whose bytecode the LuaJIT runtime of this build "
+      "cannot load: ship the script's source instead, or build the engine with the PUC-Rio Lua 5.1 runtime "
+      "(cmake -DBRIO_LUA=puc)"))
+      << reports.Log();
+#else
+  EXPECT_TRUE(RunScriptFile("compiled.luac")) << reports.Log();
+  EXPECT_EQ(EvalLua("from_luac"), "ran");
+#endif
 }
 
 TEST_F(CallScriptTest, ReportsFileFailuresWithStatusAndName) {

@@ -22,6 +22,17 @@ TEST(ScriptStateTest, OpensOnlyTheEngineLibraries) {
   EXPECT_EQ(EvalLua("debug.getregistry()._PRELOAD"), "nil");
 }
 
+// Lua 5.1.5's default compatibility functions, on either runtime: math.mod is math.fmod and
+// string.gfind is string.gmatch.
+TEST(ScriptStateTest, OffersLua51sCompatibilityFunctions) {
+  ScopedScriptState state;
+  EXPECT_EQ(EvalLua("tostring(math.mod == math.fmod) .. ' ' .. tostring(string.gfind == string.gmatch)"),
+            "true true");
+  EXPECT_EQ(EvalLua("math.mod(7, 3) .. ' ' .. math.mod(-7, 3) .. ' ' .. math.mod(5.5, 2)"), "1 -1 1.5");
+  RunLua("words = {} for w in string.gfind('one two', '%a+') do words[#words + 1] = w end");
+  EXPECT_EQ(EvalLua("table.concat(words, ',')"), "one,two");
+}
+
 // Start-up seeds the process's generator; math.random must follow it with either runtime.
 TEST(ScriptStateTest, MathRandomFollowsTheProcessSeed) {
   auto first_draws = [](unsigned seed) {

@@ -6,25 +6,45 @@
 
 #include "base/report.h"
 #include "script/script_arguments.h"
+#include "script/script_class.h"
 #include "script/script_file_loader.h"
 
 namespace brio::testing {
 namespace {
 
-const ScriptMethod<TestSprite> kSpriteMethods[] = {
-    {"SetX", &TestSprite::LuaSetX},
-    {"GetX", &TestSprite::LuaGetX},
-    {"SetVisible", &TestSprite::LuaSetVisible},
-    {"SetName", &TestSprite::LuaSetName},
-    {"GetName", &TestSprite::LuaGetName},
-    {"Adopt", &TestSprite::LuaAdopt},
-    {"DeleteChildren", &TestSprite::LuaDeleteChildren},
-};
+int SpriteSetX(TestSprite& self, lua_State* L) {
+  self.x = CheckNumberArgument(L, 2);
+  return 0;
+}
 
-const ScriptMethod<TestBigSprite> kBigSpriteMethods[] = {
-    {"GetX", &TestBigSprite::LuaGetX},
-    {"SetScale", &TestBigSprite::LuaSetScale},
-};
+int SpriteAdopt(TestSprite& self, lua_State* L) {
+  TestSprite* child = ObjectFromArgument<TestSprite>(L);
+  self.AddChild(child);
+  Adopt(child, L, 2);
+  return 0;
+}
+
+int SpriteDeleteChildren(TestSprite& self, lua_State*) {
+  self.DeleteChildren();
+  return 0;
+}
+
+constexpr auto kSpriteMethods = std::to_array<ScriptMethod>({
+    {"SetX", Method<&SpriteSetX>},
+    {"GetX", FieldGetter<&TestSprite::x>},
+    {"SetVisible", FieldSetter<&TestSprite::visible>},
+    {"SetName", FieldSetter<&TestSprite::name>},
+    {"GetName", FieldGetter<&TestSprite::name>},
+    {"Adopt", Method<&SpriteAdopt>},
+    {"DeleteChildren", Method<&SpriteDeleteChildren>},
+});
+
+int BigSpriteGetX(TestBigSprite& self, lua_State* L) { return PushNumber(L, self.x * 10); }
+
+constexpr auto kBigSpriteMethods = std::to_array<ScriptMethod>({
+    {"GetX", Method<&BigSpriteGetX>},
+    {"SetScale", FieldSetter<&TestBigSprite::scale>},
+});
 
 int FatalError(lua_State* L) { ReportError("test", __LINE__, "fatal from a native function"); }
 
@@ -60,8 +80,8 @@ char* LoadTestFile(const std::string& path, int* size) {
 
 }  // namespace
 
-const ScriptClassInfo TestSprite::kScriptClass{"TestSprite", &LuaClass::kScriptClass};
-const std::span<const ScriptMethod<TestSprite>> TestSprite::kScriptMethods = kSpriteMethods;
+const ScriptClassInfo TestSprite::kScriptClass{
+    .name = "TestSprite", .base = &LuaClass::kScriptClass, .methods = kSpriteMethods};
 int TestSprite::destroyed = 0;
 
 TestSprite::~TestSprite() {
@@ -69,73 +89,17 @@ TestSprite::~TestSprite() {
   ++destroyed;
 }
 
-void TestSprite::RegisterMethods(lua_State* L) {
-  LuaClass::RegisterMethods(L);
-  RegisterMethodLevel<TestSprite>(L);
-}
-
 void TestSprite::DeleteChildren() {
   for (TestSprite* child : children_) delete child;
   children_.clear();
 }
 
-int TestSprite::LuaSetX(lua_State* L) {
-  x = CheckNumberArgument(L, 2);
-  return 0;
+void TestSprite::AddChild(TestSprite* child) {
+  if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
 }
 
-int TestSprite::LuaGetX(lua_State* L) {
-  lua_pushnumber(L, x);
-  return 1;
-}
-
-int TestSprite::LuaSetVisible(lua_State* L) {
-  visible_ = CheckBoolArgument(L);
-  return 0;
-}
-
-int TestSprite::LuaSetName(lua_State* L) {
-  name_ = CheckStringArgument(L, 2);
-  return 0;
-}
-
-int TestSprite::LuaGetName(lua_State* L) {
-  lua_pushstring(L, name_.c_str());
-  return 1;
-}
-
-int TestSprite::LuaAdopt(lua_State* L) {
-  TestSprite* child = ObjectFromArgument<TestSprite>(L);
-  if (std::find(children_.begin(), children_.end(), child) == children_.end()) {
-    children_.push_back(child);
-  }
-  Disown(L);
-  Bind(child, L, 2);
-  return 0;
-}
-
-int TestSprite::LuaDeleteChildren(lua_State* L) {
-  DeleteChildren();
-  return 0;
-}
-
-const ScriptClassInfo TestBigSprite::kScriptClass{"TestBigSprite", &TestSprite::kScriptClass};
-const std::span<const ScriptMethod<TestBigSprite>> TestBigSprite::kScriptMethods = kBigSpriteMethods;
-
-void TestBigSprite::RegisterMethods(lua_State* L) {
-  TestSprite::RegisterMethods(L);
-  RegisterMethodLevel<TestBigSprite>(L);
-}
-
-int TestBigSprite::LuaGetX(lua_State* L) {
-  lua_pushnumber(L, x * 10);
-  return 1;
-}
-
-int TestBigSprite::LuaSetScale(lua_State* L) {
-  scale = CheckNumberArgument(L, 2);
-  return 0;
-}
+const ScriptClassInfo TestBigSprite::kScriptClass{
+    .name = "TestBigSprite", .base = &TestSprite::kScriptClass, .methods = kBigSpriteMethods};
 
 const ScriptFunctionFamily kTestFunctions = kTestFunctionTable;
 

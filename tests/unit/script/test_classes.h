@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "script/lua_class.h"
@@ -19,41 +18,28 @@ namespace brio::testing {
 class TestSprite : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestSprite>> kScriptMethods;
   static int destroyed;  // destructor runs since the counter was last reset
 
   ~TestSprite() override;
-  void RegisterMethods(lua_State* L) override;
 
   // Deletes the adopted sprites, as an owner of the scene graph does with its children.
   void DeleteChildren();
   const std::vector<TestSprite*>& children() const { return children_; }
+  // Takes the child over (once), as attaching to the scene graph does.
+  void AddChild(TestSprite* child);
 
   float x = 0;
-
-  int LuaSetX(lua_State* L);
-  int LuaGetX(lua_State* L);
-  int LuaSetVisible(lua_State* L);
-  int LuaGetName(lua_State* L);
-  int LuaSetName(lua_State* L);
-  int LuaAdopt(lua_State* L);
-  int LuaDeleteChildren(lua_State* L);
+  bool visible = true;
+  std::string name;
 
  private:
   std::vector<TestSprite*> children_;
-  bool visible_ = true;
-  std::string name_;
 };
 
 // A second level: replaces GetX (x times ten) and adds SetScale.
 class TestBigSprite : public TestSprite {
  public:
   static const ScriptClassInfo kScriptClass;
-  static const std::span<const ScriptMethod<TestBigSprite>> kScriptMethods;
-
-  void RegisterMethods(lua_State* L) override;
-  int LuaGetX(lua_State* L);
-  int LuaSetScale(lua_State* L);
 
   float scale = 1;
 };

@@ -10,6 +10,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "render/backends/d3d9/d3d9_textures.h"
 #include "render/surface.h"
@@ -30,7 +31,7 @@ struct D3D9RenderBackend::Device {
 
 namespace {
 
-constexpr const char* kSource = "render_d3d";
+constexpr const char* kSource = report_source::kRenderD3d;
 constexpr DWORD kVertexFormat = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;  // the engine's Vertex
 
 template <typename T>
@@ -50,7 +51,7 @@ class D3D9RenderTarget final : public RenderBuffer {
 };
 
 void LogCreationFailure(HRESULT result, const char* call, int line) {
-  LogMessage("D3D ERROR [%s]: %s < %s [%d]>", D3DErrorName(result), call, "render_d3d", line);
+  LogMessage("D3D ERROR [%s]: %s < %s [%d]>", D3DErrorName(result), call, kSource, line);
 }
 
 }  // namespace
@@ -264,10 +265,10 @@ void D3D9RenderBackend::SetBlendOp(BlendOp op) {
   d_->device->SetRenderState(D3DRS_BLENDOP, op == BlendOp::kMax ? D3DBLENDOP_MAX : D3DBLENDOP_ADD);
 }
 
-void D3D9RenderBackend::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  DWORD mask = (red ? D3DCOLORWRITEENABLE_RED : 0) | (green ? D3DCOLORWRITEENABLE_GREEN : 0) |
-               (blue ? D3DCOLORWRITEENABLE_BLUE : 0) | (alpha ? D3DCOLORWRITEENABLE_ALPHA : 0);
-  d_->device->SetRenderState(D3DRS_COLORWRITEENABLE, mask);
+void D3D9RenderBackend::SetColorMask(const ColourMask& mask) {
+  DWORD bits = (mask.red ? D3DCOLORWRITEENABLE_RED : 0) | (mask.green ? D3DCOLORWRITEENABLE_GREEN : 0) |
+               (mask.blue ? D3DCOLORWRITEENABLE_BLUE : 0) | (mask.alpha ? D3DCOLORWRITEENABLE_ALPHA : 0);
+  d_->device->SetRenderState(D3DRS_COLORWRITEENABLE, bits);
 }
 
 // Functions 0..6 are Direct3D's comparisons 1..7 (never .. greater-or-equal); 7 is "always".
@@ -371,14 +372,13 @@ TextureHandle D3D9RenderBackend::CreateTextureFromSurface(const Surface& surface
 
 // Render targets and dynamic textures live in the device's own memory; the other blank textures
 // are managed, so that UpdateTexture can lock them (a default-pool texture of no usage cannot be).
-TextureHandle D3D9RenderBackend::CreateBlankTexture(int width, int height, bool alpha, bool render_target,
-                                                    bool dynamic, bool keep_32bit) {
-  DWORD usage = dynamic ? D3DUSAGE_DYNAMIC : render_target ? D3DUSAGE_RENDERTARGET : 0;
-  D3DPOOL pool = dynamic || render_target ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
+TextureHandle D3D9RenderBackend::CreateBlankTexture(int width, int height,
+                                                    const BlankTextureOptions& options) {
+  DWORD usage = options.dynamic ? D3DUSAGE_DYNAMIC : options.render_target ? D3DUSAGE_RENDERTARGET : 0;
+  D3DPOOL pool = options.dynamic || options.render_target ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
+  D3DFORMAT format = ChooseTextureFormat(options.alpha, !options.render_target && !options.keep_32bit);
   IDirect3DTexture9* texture = nullptr;
-  HRESULT result =
-      D3DXCreateTexture(d_->device, UINT(width), UINT(height), 1, usage,
-                        ChooseTextureFormat(alpha, !render_target && !keep_32bit), pool, &texture);
+  HRESULT result = D3DXCreateTexture(d_->device, UINT(width), UINT(height), 1, usage, format, pool, &texture);
   if (FAILED(result)) {
     LogCreationFailure(result, "D3DXCreateTexture(blank)", __LINE__);
     return 0;
@@ -423,13 +423,14 @@ int64_t D3D9RenderBackend::TextureMemory(int width, int height, bool alpha) cons
 }
 
 std::unique_ptr<RenderBuffer> D3D9RenderBackend::CreateRenderTarget(TextureHandle handle, int width,
-                                                                    int height, bool, bool depth) {
+                                                                    int height,
+                                                                    const BlankTextureOptions& options) {
   if (!handle) return nullptr;
   auto target = std::make_unique<D3D9RenderTarget>();
   target->texture = AsTexture(handle);
   target->width = width;
   target->height = height;
-  if (depth &&
+  if (options.depth &&
       FAILED(d_->device->CreateDepthStencilSurface(UINT(width), UINT(height), D3DFMT_D16, D3DMULTISAMPLE_NONE,
                                                    0, TRUE, &target->depth, nullptr))) {
     return nullptr;

@@ -32,7 +32,7 @@ class D3D9RenderBackend final : public RenderBackend {
   void SetBlendFactors(int source, int destination) override;
   void SetBlendEnable(bool enabled) override;
   void SetBlendOp(BlendOp op) override;
-  void SetColorMask(bool red, bool green, bool blue, bool alpha) override;
+  void SetColorMask(const ColourMask& mask) override;
   void SetAlphaFunc(int function, int reference) override;
   void DisableAlphaTest() override;
   void SetDepthTest(bool enabled) override;
@@ -45,14 +45,13 @@ class D3D9RenderBackend final : public RenderBackend {
   void DrawLineStrip(Vertex* vertices, int vertex_count) override;
   TextureHandle CreateTextureFromSurface(const Surface& surface, int* hardware_width,
                                          int* hardware_height) override;
-  TextureHandle CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool dynamic,
-                                   bool keep_32bit) override;
+  TextureHandle CreateBlankTexture(int width, int height, const BlankTextureOptions& options) override;
   void ReleaseTexture(TextureHandle handle) override;
   void UpdateTexture(TextureHandle handle, int x, int y, int width, int height, const uint8_t* data,
                      PixelLayout layout) override;
   int64_t TextureMemory(int width, int height, bool alpha) const override;
-  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle handle, int width, int height, bool alpha,
-                                                   bool depth) override;
+  std::unique_ptr<RenderBuffer> CreateRenderTarget(TextureHandle handle, int width, int height,
+                                                   const BlankTextureOptions& options) override;
   bool BeginRenderTarget(RenderBuffer& target, uint32_t clear_colour, bool depth) override;
   void EndRenderTarget() override;
   bool ReadBackBuffer(const BackBufferRect& rect, Surface* out) override;

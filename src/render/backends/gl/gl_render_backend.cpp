@@ -6,6 +6,7 @@
 
 #include "base/engine_config.h"
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "platform/platform.h"
 #include "render/backends/gl/gl_error_check.h"
 #include "render/backends/gl/gl_render_buffer.h"
@@ -16,7 +17,7 @@
 namespace brio {
 namespace {
 
-constexpr const char* kSource = "render_gl";
+constexpr const char* kSource = report_source::kRenderGl;
 
 // Linux has no Direct3D: the `opengl` key is read, and OpenGL draws whatever it says.
 void LogOpenGLChoiceOnce() {
@@ -107,7 +108,9 @@ bool GLRenderBackend::Init(int back_width, int back_height) {
   has_context_ = true;
   if (!glGetString(GL_VERSION)) FailInit("OpenGL error: Can't Create A GL Device Context.");  // not current
   extensions_ = LoadGLExtensions();
-  platform.SetSwapInterval(0);            // some displays refuse it: that is not an error
+  // Presenting waits for the display's refresh with vsync; some displays refuse either
+  // interval, which is not an error.
+  platform.SetSwapInterval(GetEngineConfig().vsync ? 1 : 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows of any width are tightly packed
   SetDrawingDefaults();
   drawing_to_target_ = false;
@@ -167,8 +170,8 @@ void GLRenderBackend::SetBlendOp(BlendOp op) {
   if (extensions_.blend_equation) extensions_.blend_equation(op == BlendOp::kMax ? GL_MAX : GL_FUNC_ADD);
 }
 
-void GLRenderBackend::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  glColorMask(red, green, blue, alpha);
+void GLRenderBackend::SetColorMask(const ColourMask& mask) {
+  glColorMask(mask.red, mask.green, mask.blue, mask.alpha);
 }
 
 void GLRenderBackend::SetAlphaFunc(int function, int reference) {
@@ -255,9 +258,8 @@ TextureHandle GLRenderBackend::CreateTextureFromSurface(const Surface& surface, 
   return FinishTextureCreation(name);
 }
 
-TextureHandle GLRenderBackend::CreateBlankTexture(int width, int height, bool alpha, bool render_target, bool,
-                                                  bool keep_32bit) {
-  return FinishTextureCreation(CreateGLBlankTexture(width, height, alpha, render_target, keep_32bit));
+TextureHandle GLRenderBackend::CreateBlankTexture(int width, int height, const BlankTextureOptions& options) {
+  return FinishTextureCreation(CreateGLBlankTexture(width, height, options));
 }
 
 // A new name may be the one of the deleted texture the renderer still believes bound: then that
@@ -297,12 +299,12 @@ int64_t GLRenderBackend::TextureMemory(int width, int height, bool alpha) const 
 // Creating the framebuffer object binds it and the texture; both bindings are put back, so that a
 // target being drawn into and the renderer's bound texture are unchanged.
 std::unique_ptr<RenderBuffer> GLRenderBackend::CreateRenderTarget(TextureHandle handle, int width, int height,
-                                                                  bool alpha, bool depth) {
+                                                                  const BlankTextureOptions& options) {
   if (!extensions_.framebuffer.available()) return nullptr;  // the driver has no framebuffer objects
   GLint drawing_framebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &drawing_framebuffer);
   auto target = std::make_unique<FBORenderBuffer>(extensions_.framebuffer);
-  bool created = target->Init(width, height, alpha, depth, GLuint(handle));
+  bool created = target->Init(width, height, options, GLuint(handle));
   extensions_.framebuffer.bind_framebuffer(GL_FRAMEBUFFER_EXT, GLuint(drawing_framebuffer));
   RestoreTextureBinding();
   if (!created) return nullptr;

@@ -3,7 +3,8 @@
 
 namespace brio {
 
-bool FBORenderBuffer::Init(int target_width, int target_height, bool alpha, bool depth, GLuint texture) {
+bool FBORenderBuffer::Init(int target_width, int target_height, const BlankTextureOptions& options,
+                           GLuint texture) {
   if (!gl_.available()) return false;
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -13,7 +14,7 @@ bool FBORenderBuffer::Init(int target_width, int target_height, bool alpha, bool
   gl_.gen_framebuffers(1, &framebuffer_);
   gl_.bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer_);
   gl_.framebuffer_texture_2d(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, texture, 0);
-  if (depth) {
+  if (options.depth) {
     gl_.gen_renderbuffers(1, &depth_buffer_);
     gl_.bind_renderbuffer(GL_RENDERBUFFER_EXT, depth_buffer_);
     gl_.renderbuffer_storage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT16, target_width, target_height);

@@ -13,7 +13,7 @@ namespace brio {
 class GLRenderBuffer : public RenderBuffer {
  public:
   ~GLRenderBuffer() override = default;
-  virtual bool Init(int width, int height, bool alpha, bool depth, GLuint texture) = 0;
+  virtual bool Init(int width, int height, const BlankTextureOptions& options, GLuint texture) = 0;
   virtual void Release() = 0;
   virtual void Bind() = 0;
   virtual void Unbind() = 0;
@@ -26,9 +26,9 @@ class FBORenderBuffer final : public GLRenderBuffer {
   FBORenderBuffer(const FBORenderBuffer&) = delete;
   FBORenderBuffer& operator=(const FBORenderBuffer&) = delete;
 
-  // Attaches `texture` as the colour buffer, and a 16-bit depth buffer when `depth`. False when
-  // the driver has no framebuffer objects. Leaves no framebuffer, renderbuffer or texture bound.
-  bool Init(int width, int height, bool alpha, bool depth, GLuint texture) override;
+  // Attaches `texture` as the colour buffer, and a 16-bit depth buffer when `options.depth`. False
+  // when the driver has no framebuffer objects. Leaves no framebuffer, renderbuffer or texture bound.
+  bool Init(int width, int height, const BlankTextureOptions& options, GLuint texture) override;
   void Release() override;
   void Bind() override;
   void Unbind() override;

@@ -59,10 +59,11 @@ void ExpandColourPlusAlpha(const uint8_t* source, int width, int height, uint8_t
 
 }  // namespace
 
-GLuint CreateGLBlankTexture(int width, int height, bool alpha, bool render_target, bool keep_32bit) {
+GLuint CreateGLBlankTexture(int width, int height, const BlankTextureOptions& options) {
   GLuint name = GenerateLinearTexture();
-  bool sixteen_bit = GetEngineConfig().tex_16bit && !render_target && !keep_32bit;
-  const TexelFormat& texel = sixteen_bit ? (alpha ? kRgba16 : kRgb16) : (alpha ? kRgba32 : kRgb24);
+  bool sixteen_bit = GetEngineConfig().tex_16bit && !options.render_target && !options.keep_32bit;
+  const TexelFormat& texel =
+      sixteen_bit ? (options.alpha ? kRgba16 : kRgb16) : (options.alpha ? kRgba32 : kRgb24);
   LogMessage("GL_CreateBlankTexture: %d x %d (internal %d format %d type %d)", width, height,
              texel.internal_format, int(texel.format), int(texel.type));
   AllocateLevel0(texel, width, height, nullptr);

@@ -15,7 +15,7 @@ namespace brio {
 class Surface;
 
 // Each of these leaves its new texture bound. `scratch` holds converted pixels between calls.
-GLuint CreateGLBlankTexture(int width, int height, bool alpha, bool render_target, bool keep_32bit);
+GLuint CreateGLBlankTexture(int width, int height, const BlankTextureOptions& options);
 GLuint CreateGLTextureFromSurface(const Surface& surface, std::vector<uint8_t>* scratch);
 
 // Uploads width × height pixels of `layout` at (x, y) of the bound texture.

@@ -70,8 +70,8 @@ void RecordingBackend::SetBlendOp(BlendOp op) {
   Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : "add");
 }
 
-void RecordingBackend::SetColorMask(bool red, bool green, bool blue, bool alpha) {
-  Record("SetColorMask(%d, %d, %d, %d)", red, green, blue, alpha);
+void RecordingBackend::SetColorMask(const ColourMask& mask) {
+  Record("SetColorMask(%d, %d, %d, %d)", mask.red, mask.green, mask.blue, mask.alpha);
 }
 
 void RecordingBackend::SetAlphaFunc(int function, int reference) {
@@ -127,16 +127,16 @@ TextureHandle RecordingBackend::CreateTextureFromSurface(const Surface& surface,
   return next_handle_++;
 }
 
-TextureHandle RecordingBackend::CreateBlankTexture(int width, int height, bool alpha, bool render_target,
-                                                   bool dynamic, bool keep_32bit) {
-  Record("CreateBlankTexture(%d, %d, %d, %d, %d, %d)", width, height, alpha, render_target, dynamic,
-         keep_32bit);
+TextureHandle RecordingBackend::CreateBlankTexture(int width, int height,
+                                                   const BlankTextureOptions& options) {
+  Record("CreateBlankTexture(%d, %d, %d, %d, %d, %d)", width, height, options.alpha, options.render_target,
+         options.dynamic, options.keep_32bit);
   if (fail_textures) return 0;
   RecordedTexture& texture = textures[next_handle_];
   texture.width = width;
   texture.height = height;
-  texture.alpha = alpha;
-  texture.render_target = render_target;
+  texture.alpha = options.alpha;
+  texture.render_target = options.render_target;
   return next_handle_++;
 }
 
@@ -157,14 +157,16 @@ int64_t RecordingBackend::TextureMemory(int width, int height, bool alpha) const
 }
 
 std::unique_ptr<RenderBuffer> RecordingBackend::CreateRenderTarget(TextureHandle handle, int width,
-                                                                   int height, bool alpha, bool depth) {
-  Record("CreateRenderTarget(%zu, %d, %d, %d, %d)", size_t(handle), width, height, alpha, depth);
+                                                                   int height,
+                                                                   const BlankTextureOptions& options) {
+  Record("CreateRenderTarget(%zu, %d, %d, %d, %d)", size_t(handle), width, height, options.alpha,
+         options.depth);
   if (fail_render_targets) return nullptr;
   auto target = std::make_unique<RecordingRenderBuffer>();
   target->width = width;
   target->height = height;
   target->texture = handle;
-  target->depth = depth;
+  target->depth = options.depth;
   return target;
 }
 

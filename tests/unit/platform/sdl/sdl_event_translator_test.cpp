@@ -47,6 +47,54 @@ TEST(SdlEventTranslator, KeyDownCarriesCodeAndRepeat) {
   EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, SDLK_VOLUMEUP)).empty());
 }
 
+// The platform keeps its own held state: a key down of a key already held is a repeat, and its
+// release gives the code its press had, even when NumLock changed in between.
+TEST(SdlEventTranslator, HeldKeysRepeatAndReleaseAsTheyWerePressed) {
+  SdlEventTranslator translator;
+  std::deque<PlatformEvent> out;
+  SDL_Event keypad_up = Key(SDL_KEYDOWN, SDLK_KP_8);
+  translator.Translate(keypad_up, &out);  // NumLock off: the up arrow
+  keypad_up.key.keysym.mod = KMOD_NUM;
+  translator.Translate(keypad_up, &out);  // SDL says no repeat: still held
+  SDL_Event released = Key(SDL_KEYUP, SDLK_KP_8);
+  released.key.keysym.mod = KMOD_NUM;
+  translator.Translate(released, &out);
+  translator.Translate(keypad_up, &out);  // pressed anew with NumLock on: the digit
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0].key, 38);
+  EXPECT_FALSE(out[0].repeat);
+  EXPECT_EQ(out[1].key, 38);
+  EXPECT_TRUE(out[1].repeat);
+  EXPECT_EQ(out[2].type, PlatformEventType::kKeyUp);
+  EXPECT_EQ(out[2].key, 38);
+  EXPECT_EQ(out[3].key, 104);
+  EXPECT_FALSE(out[3].repeat);
+}
+
+// Through a window rebuild the held keys stay held; one that no key down confirms before the
+// deadline is released then, one that is confirmed stays held.
+TEST(SdlEventTranslator, KeysKeptThroughARebuildAreReleasedUnlessConfirmed) {
+  SdlEventTranslator translator;
+  std::deque<PlatformEvent> out;
+  translator.Translate(Key(SDL_KEYDOWN, SDLK_a), &out);
+  translator.Translate(Key(SDL_KEYDOWN, SDLK_LALT), &out);
+  translator.KeepHeldKeysThroughRebuild(1000);
+  out.clear();
+  translator.Translate(Key(SDL_KEYDOWN, SDLK_LALT), &out);  // SDL's resynchronised modifier
+  translator.ReleaseExpiredKeys(999, &out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].repeat);
+  translator.ReleaseExpiredKeys(1000, &out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1].type, PlatformEventType::kKeyUp);
+  EXPECT_EQ(out[1].key, 65);
+  translator.ReleaseExpiredKeys(5000, &out);
+  translator.Translate(Key(SDL_KEYDOWN, SDLK_a), &out);
+  ASSERT_EQ(out.size(), 3u);  // Alt stays held; A is a new press
+  EXPECT_EQ(out[2].key, 65);
+  EXPECT_FALSE(out[2].repeat);
+}
+
 TEST(SdlEventTranslator, SomeKeysAlsoTypeAControlCharacterOnKeyDown) {
   // clang-format off
   struct Case {

@@ -33,5 +33,20 @@ TEST(EngineKeyFromSdl, FollowsTheWindowsVirtualKeyNumbering) {
   for (const Case& c : cases) EXPECT_EQ(EngineKeyFromSdl(c.key), c.code) << SDL_GetKeyName(c.key);
 }
 
+TEST(KeypadNavigationKeyFromSdl, GivesWhatWindowsGivesWithNumLockOff) {
+  struct Case {
+    SDL_Keycode key;
+    int code;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {SDLK_KP_8, 38}, {SDLK_KP_2, 40}, {SDLK_KP_4, 37}, {SDLK_KP_6, 39}, {SDLK_KP_7, 36},
+      {SDLK_KP_1, 35}, {SDLK_KP_9, 33}, {SDLK_KP_3, 34}, {SDLK_KP_0, 45}, {SDLK_KP_PERIOD, 46},
+      {SDLK_KP_5, 12}, {SDLK_KP_ENTER, 0}, {SDLK_KP_PLUS, 0}, {SDLK_8, 0}, {SDLK_UP, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) EXPECT_EQ(KeypadNavigationKeyFromSdl(c.key), c.code) << SDL_GetKeyName(c.key);
+}
+
 }  // namespace
 }  // namespace brio

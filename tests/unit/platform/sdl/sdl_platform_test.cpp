@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,9 +17,10 @@
 #include <vector>
 
 #include "platform/test/test_platform.h"
+#include "private_x_server.h"
 #include "scoped_env.h"
 #include "test_support.h"
-#include "x11_close_message.h"
+#include "x11_window_manager.h"
 
 namespace brio {
 namespace {
@@ -298,6 +300,129 @@ TEST_F(X11Test, ClosingTheWindowIsASystemCloseRequestOnly) {
   ASSERT_EQ(closes.size(), 1u);  // not followed by the quit of a last window closed
   EXPECT_EQ(closes[0].close_cause, CloseCause::kSystemClose);
   EXPECT_TRUE(platform.HasMainWindow());
+}
+
+// Keys typed on an X server of the test's own through XTEST (xdotool), as a keyboard types them:
+// the server's auto-repeat and NumLock state are real, and nothing else can take the focus.
+class XtestKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!x_server_.started()) GTEST_SKIP() << "Xvfb cannot start";
+    if (!testing::RunXdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+  }
+  // Makes the main window with its GL context, as the engine does (it is with a context that SDL
+  // is seen to forget the held keys when the window goes), and gives it the focus as a window
+  // manager would.
+  void OpenWindow(bool full_screen) {
+    WindowSettings settings = SmallWindow();
+    settings.full_screen = full_screen;
+    ASSERT_TRUE(platform_->CreateMainWindow(settings));
+    ASSERT_TRUE(platform_->CreateGLContext());
+    ASSERT_TRUE(testing::FocusWindow(MainSdlWindow()));
+    Collect(100);
+  }
+  // The events of `milliseconds` of polling.
+  std::vector<PlatformEvent> Collect(int milliseconds) {
+    std::vector<PlatformEvent> events;
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+      for (const PlatformEvent& event : DrainEvents(*platform_)) events.push_back(event);
+      SDL_Delay(5);
+    }
+    return events;
+  }
+
+  testing::PrivateXServer x_server_;
+  VideoDriver driver_{"x11"};
+  std::unique_ptr<SdlPlatform> platform_ = std::make_unique<SdlPlatform>();
+};
+
+struct KeyCount {
+  int presses = 0, repeats = 0, releases = 0;
+};
+
+KeyCount CountKey(const std::vector<PlatformEvent>& events, int key) {
+  KeyCount count;
+  for (const PlatformEvent& event : events) {
+    if (event.key != key) continue;
+    if (event.type == PlatformEventType::kKeyDown) ++(event.repeat ? count.repeats : count.presses);
+    if (event.type == PlatformEventType::kKeyUp) ++count.releases;
+  }
+  return count;
+}
+
+// A held key is one press until it is released, also through a full-screen toggle's rebuild of
+// the window: SDL forgets its key state with the old window, the platform does not.
+TEST_F(XtestKeysTest, AHeldKeyStaysOnePressThroughAWindowRebuild) {
+  OpenWindow(false);
+  ASSERT_TRUE(testing::RunXdotool("keydown Return"));
+  KeyCount held = CountKey(Collect(1200), 13);
+  EXPECT_EQ(held.presses, 1);
+  EXPECT_GT(held.repeats, 0);  // the server's auto-repeat
+  EXPECT_EQ(held.releases, 0);
+
+  ASSERT_TRUE(platform_->DestroyMainWindow());
+  OpenWindow(true);
+  KeyCount through = CountKey(Collect(1200), 13);
+  EXPECT_EQ(through.presses, 0);
+  EXPECT_GT(through.repeats, 0);
+  EXPECT_EQ(through.releases, 0);
+
+  ASSERT_TRUE(testing::RunXdotool("keyup Return"));
+  std::vector<PlatformEvent> events = Collect(300);
+  KeyCount released = CountKey(events, 13);
+  EXPECT_EQ(released.releases, 1);
+  EXPECT_EQ(released.presses, 0);  // a repeat sent just before the release may still come first
+  auto last_key = std::find_if(events.rbegin(), events.rend(), [](const PlatformEvent& event) {
+    return event.key == 13 && event.type != PlatformEventType::kCharacter;
+  });
+  ASSERT_NE(last_key, events.rend());
+  EXPECT_EQ(last_key->type, PlatformEventType::kKeyUp);
+  ASSERT_TRUE(testing::RunXdotool("key Return"));
+  KeyCount pressed_again = CountKey(Collect(300), 13);
+  EXPECT_EQ(pressed_again.presses, 1);
+  EXPECT_EQ(pressed_again.releases, 1);
+}
+
+// A key let go while no window was there to hear it is released soon after the new window comes,
+// instead of staying held for ever.
+TEST_F(XtestKeysTest, AKeyLetGoDuringTheRebuildIsReleasedAfterwards) {
+  OpenWindow(false);
+  ASSERT_TRUE(testing::RunXdotool("keydown A"));
+  EXPECT_EQ(CountKey(Collect(200), 'A').presses, 1);
+  ASSERT_TRUE(platform_->DestroyMainWindow());
+  ASSERT_TRUE(testing::RunXdotool("keyup A"));
+  OpenWindow(true);
+  KeyCount after = CountKey(Collect(2500), 'A');
+  EXPECT_EQ(after.presses + after.repeats, 0);
+  EXPECT_EQ(after.releases, 1);
+}
+
+// The keypad with NumLock off gives the navigation keys, as Windows does (the centre key is 12);
+// with NumLock on, its digits and decimal key, which also type their characters.
+TEST_F(XtestKeysTest, KeypadGivesNavigationKeysWithNumLockOffAndDigitsWithItOn) {
+  OpenWindow(false);
+  auto key_downs = [](const std::vector<PlatformEvent>& events, std::vector<int>* characters) {
+    std::vector<int> keys;
+    for (const PlatformEvent& event : events) {
+      if (event.type == PlatformEventType::kKeyDown && event.key != 144) keys.push_back(event.key);
+      if (event.type == PlatformEventType::kCharacter) characters->push_back(event.character);
+    }
+    return keys;
+  };
+  const char* keypad =
+      "key KP_Up KP_Down KP_Left KP_Right KP_Insert KP_Delete KP_Home KP_End KP_Prior KP_Next KP_Begin";
+  ASSERT_TRUE(testing::RunXdotool(keypad));
+  std::vector<int> typed;
+  std::vector<PlatformEvent> events = Collect(300);
+  EXPECT_EQ(key_downs(events, &typed), (std::vector<int>{38, 40, 37, 39, 45, 46, 36, 35, 33, 34, 12}));
+  EXPECT_TRUE(typed.empty());
+  EXPECT_EQ(CountKey(events, 38).releases, 1);  // released as what it was pressed as
+
+  ASSERT_TRUE(testing::RunXdotool("key Num_Lock"));
+  ASSERT_TRUE(testing::RunXdotool("key KP_Up KP_Delete KP_Begin"));
+  events = Collect(300);
+  EXPECT_EQ(key_downs(events, &typed), (std::vector<int>{104, 110, 101}));
+  EXPECT_EQ(typed, (std::vector<int>{'8', '.', '5'}));
 }
 
 }  // namespace

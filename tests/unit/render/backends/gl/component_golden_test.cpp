@@ -11,6 +11,7 @@
 #include "scene/fluid_box_component.h"
 #include "scene/mask_area_component.h"
 #include "script/lua_headers.h"
+#include "script/script_class.h"
 #include "storage/storage.h"
 
 namespace brio::testing {
@@ -61,7 +62,7 @@ class ComponentGoldenTest : public GLRenderFixture {
     lua_setfield(L_, -2, "mirror_x");
     lua_pushboolean(L_, mirror_y);
     lua_setfield(L_, -2, "mirror_y");
-    box->Deserialize(L_);
+    ReadLayout(*box, FluidBoxComponent::kScriptClass, L_);
     lua_pop(L_, 1);
     return box;
   }

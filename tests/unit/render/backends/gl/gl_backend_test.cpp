@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 #include "platform/platform.h"
 #include "platform/test/test_platform.h"
 #include "render/backends/gl/gl_render_backend.h"
+#include "render/pixel_conversion.h"
 #include "render/surface.h"
+#include "render/texture_manager.h"
+#include "storage/storage.h"
 
 namespace brio::testing {
 namespace {
@@ -160,8 +165,8 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
                  Case{true, true, false, "(internal 6408 format 6408 type 5121)"},
                  Case{false, false, true, "(internal 6407 format 6407 type 5121)"}}) {
     reports->lines.clear();
-    TextureHandle handle =
-        renderer().Backend().CreateBlankTexture(16, 8, c.alpha, c.render_target, false, c.keep_32bit);
+    TextureHandle handle = renderer().Backend().CreateBlankTexture(
+        16, 8, {.alpha = c.alpha, .render_target = c.render_target, .keep_32bit = c.keep_32bit});
     EXPECT_EQ(reports->Log(), std::string("GL_CreateBlankTexture: 16 x 8 ") + c.log + "\n");
     renderer().Backend().ReleaseTexture(handle);
   }
@@ -171,6 +176,38 @@ TEST_F(GLRenderFixture, SixteenBitTexelsExceptForRenderTargetsAndKept32Bit) {
   renderer().SetBlendMode(0);
   renderer().DrawImage(texture, nullptr, ImageQuad{.width = 8, .height = 8});
   EXPECT_EQ(Rgb(ReadScreen().At(4, 4)), 0x2288FFu);
+}
+
+// Dithered 16-bit textures: opaque white stays opaque white over a red backdrop (nothing shows
+// through, nothing is darkened) and a flat grey keeps its brightness on average, with both texel
+// formats; the dither still makes a pattern of the grey.
+TEST_F(GLRenderFixture, DitheredSixteenBitTexturesKeepWhiteOpaqueAndGreyAsBright) {
+  GetEngineConfig().tex_16bit = true;
+  SetDithering16Bit(true);
+  for (bool alpha : {true, false}) {
+    Surface white = SolidSurface(32, 32, 0xFFFFFFFF), grey = SolidSurface(32, 32, 0xFF808080);
+    white.set_has_alpha(alpha);
+    grey.set_has_alpha(alpha);
+    Texture* white_texture = MakeSurfaceTexture(white);
+    Texture* grey_texture = MakeSurfaceTexture(grey);
+    BeginFrame();
+    renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 64, .height = 32});
+    renderer().DrawImage(white_texture, nullptr, ImageQuad{.width = 32, .height = 32});
+    renderer().DrawImage(grey_texture, nullptr, ImageQuad{.x = 32, .width = 32, .height = 32});
+    ScreenImage screen = ReadScreen();
+    double grey_sum = 0;
+    std::set<uint32_t> greys;
+    for (int y = 4; y < 28; ++y)
+      for (int x = 4; x < 28; ++x) {
+        EXPECT_EQ(Rgb(screen.At(x, y)), 0xFFFFFFu) << alpha << " at " << x << "," << y;
+        uint32_t pixel = screen.At(32 + x, y);
+        grey_sum += double((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3;
+        greys.insert(Rgb(pixel));
+      }
+    EXPECT_NEAR(grey_sum / (24 * 24), 128.0, 2.0) << alpha;
+    EXPECT_GT(greys.size(), 1u) << alpha;
+  }
+  SetDithering16Bit(false);
 }
 
 // An image that could not be decoded leaves an empty surface: it still becomes a texture (of no
@@ -285,6 +322,62 @@ TEST_F(GLRenderFixture, TexturesMadeBetweenDrawsLeaveTheBoundTextureAlone) {
   renderer().DrawImage(red, nullptr, ImageQuad{.x = 32, .width = 8, .height = 8});
   ScreenImage screen = ReadScreen();
   for (int x : {4, 20, 36}) EXPECT_EQ(screen.At(x, 4), kOpaqueRed) << x;
+}
+
+// Clipping under aspect-ratio correction: a 64 × 32 design fills the 128 × 128 window's width,
+// 32 pixels down; the scissor rectangle is given in design units and lands where its part of
+// the picture is drawn. Without correction it is taken as it is.
+TEST_F(GLRenderFixture, ScissorRectanglesMoveWithTheAspectRatioCorrection) {
+  renderer().SetDesignSize(64, 32);
+  for (bool correction : {true, false}) {
+    renderer().SetAspectRatioCorrection(correction);
+    renderer().UpdateScreenGeometry();
+    BeginFrame();
+    renderer().Flush(kFlushAllLayers);
+    renderer().SetScissor(16, 8, 32, 16);
+    renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 64, .height = 32});
+    ScreenImage screen = ReadScreen();
+    renderer().DisableScissor();
+    // Corrected: (32, 48)-(96, 80) of the window; uncorrected: (16, 8)-(48, 24).
+    int left = correction ? 32 : 16, top = correction ? 48 : 8, right = correction ? 96 : 48,
+        bottom = correction ? 80 : 24;
+    for (int y = 0; y < kScreenSize; y += 4)
+      for (int x = 0; x < kScreenSize; x += 4) {
+        bool inside = x >= left && x < right && y >= top && y < bottom;
+        ASSERT_EQ(screen.At(x, y), inside ? kOpaqueRed : kBlack) << correction << " at " << x << "," << y;
+      }
+  }
+}
+
+// A collection in the middle of a frame (gfx_garbage_collect in render) releases textures whose
+// quads still wait in the batch: an image drawn by name holds no reference, a blank texture whose
+// last reference was dropped goes for good. Those quads are drawn first, with their texels.
+TEST_F(GLRenderFixture, ACollectionDuringAFrameDrawsTheBatchedQuadsFirst) {
+  std::filesystem::create_directories(temp / "data");
+  temp.MakeImage("data/green.png", "-size 8x8 xc:'#00ff00'");
+  InitStorage();
+  GetStorage().AddDirectoryStorage(temp / "data");
+  TextureManager& textures = GetTextureManager();
+  Texture* blank = textures.CreateBlankTexture(8, 8, {.alpha = true});
+  ASSERT_NE(blank, nullptr);
+  std::vector<uint8_t> blue(8 * 8 * 4, 0);
+  for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = blue[i + 3] = 255;
+  BeginFrame();
+  renderer().UpdateTexture(*blank, 0, 0, 8, 8, blue.data(), PixelLayout::kRgba);
+  renderer().DrawImage(nullptr, kRed, ImageQuad{.width = 128, .height = 128});
+  renderer().Flush(kFlushAllLayers);
+  Image* green = textures.FindImageInUse("green.png");
+  ASSERT_NE(green, nullptr);
+  renderer().DrawImage(green->texture, nullptr, ImageQuad{.width = 8, .height = 8});
+  renderer().DrawImage(blank, nullptr, ImageQuad{.x = 16, .width = 8, .height = 8});
+  textures.ReleaseReference(blank);
+  textures.GarbageCollect();
+  EXPECT_EQ(textures.LoadedTextures().size(), 0u);
+  EXPECT_EQ(textures.BlankTextureCount(), 0u);
+  ScreenImage screen = ReadScreen();
+  EXPECT_EQ(screen.At(4, 4), 0xFF00FF00);
+  EXPECT_EQ(screen.At(20, 4), kOpaqueBlue);
+  ShutdownStorage();
 }
 
 // A render target made while another one is drawn into leaves that one bound.

@@ -157,7 +157,8 @@ Texture* GLRenderFixture::MakeSurfaceTexture(const Surface& surface) {
 }
 
 Texture* GLRenderFixture::MakeRenderTarget(int width, int height, bool depth) {
-  Texture* target = GetTextureManager().CreateBlankTexture(width, height, true, depth, true, false, false);
+  Texture* target = GetTextureManager().CreateBlankTexture(
+      width, height, {.alpha = true, .depth = depth, .render_target = true});
   EXPECT_NE(target, nullptr);
   return target;
 }

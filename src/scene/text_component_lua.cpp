@@ -1,0 +1,121 @@
+// The script methods of TextComponent and its layout keys font, align, maxWidth, maxHeight and
+// text, with the global font scaling baked into the font size and the limits as they load.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "scene/entity.h"
+#include "scene/layout_fields.h"
+#include "scene/text_component.h"
+#include "text/alignment.h"
+#include "text/font_spec.h"
+#include "text/text_options.h"
+
+namespace brio {
+namespace {
+
+// The spec with its trailing size scaled, as loading applies the global font scaling.
+std::string ScaledFontSpec(const std::string& spec, float scaling) {
+  size_t digits = TrailingDigitsStart(spec);
+  if (digits == spec.size() || (scaling >= 0.9f && scaling <= 1.1f)) return spec;
+  double size = std::atof(spec.substr(digits).c_str()) * scaling;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%d", int(std::min(size, 1e6)));
+  return spec.substr(0, digits) + buffer;
+}
+
+void ReadTextLayout(TextComponent& self, lua_State* L) {
+  float scaling = GlobalFontScaling();
+  if (const char* spec = GetStringField(L, "font")) self.font = ScaledFontSpec(spec, scaling);
+  if (const char* value = GetStringField(L, "align")) {
+    self.align = value;
+    self.flags = ParseAlignment(self.align);
+  }
+  if (HasNumberField(L, "maxWidth")) {
+    ReadLayoutNumber(L, "maxWidth", &self.max_width);
+    self.scaled_max_width = self.max_width * scaling;
+  }
+  if (HasNumberField(L, "maxHeight")) {
+    ReadLayoutNumber(L, "maxHeight", &self.max_height);
+    self.scaled_max_height = self.max_height * scaling;
+  }
+  if (const char* value = GetStringField(L, "text")) self.text = value;
+  self.chain_scale = 1;
+  for (Entity* entity = self.owner(); entity; entity = entity->parent())
+    self.chain_scale *= entity->scale_x.value();
+  self.RefreshSize();
+}
+
+void WriteTextLayout(TextComponent& self, lua_State* L) {
+  WriteLayoutString(L, "font", self.font.c_str());
+  WriteLayoutString(L, "align", self.align.c_str());
+  WriteLayoutNumber(L, "maxWidth", self.max_width);
+  WriteLayoutNumber(L, "maxHeight", self.max_height);
+  WriteLayoutString(L, "text", self.text.c_str());
+}
+
+int TextSetAlign(TextComponent& self, lua_State* L) {
+  self.SetAlign(CheckStringArgument(L, 2));
+  return 0;
+}
+
+int TextText(TextComponent& self, lua_State* L) {
+  lua_pushlstring(L, self.text.data(), self.text.size());
+  return 1;
+}
+
+int TextSetText(TextComponent& self, lua_State* L) {
+  self.SetText(CheckStringArgument(L, 2));
+  return 0;
+}
+
+int TextSetFont(TextComponent& self, lua_State* L) {
+  self.SetFont(CheckStringArgument(L, 2));
+  return 0;
+}
+
+int TextSetMaxWidth(TextComponent& self, lua_State* L) {
+  self.SetMaxWidth(CheckNumberArgument(L, 2));
+  return 0;
+}
+
+int TextSetMaxHeight(TextComponent& self, lua_State* L) {
+  self.SetMaxHeight(CheckNumberArgument(L, 2));
+  return 0;
+}
+
+// With a number the render scale follows the layer zoom times that factor.
+int TextResharpenText(TextComponent& self, lua_State* L) {
+  if (lua_isnumber(L, 2)) {
+    float factor = CheckNumberArgument(L, 2);
+    self.ResharpenText(&factor);
+  } else {
+    self.ResharpenText(nullptr);
+  }
+  return 0;
+}
+
+constexpr auto kTextMethods = std::to_array<ScriptMethod>({
+    {"Align", FieldGetter<&TextComponent::align>},
+    {"SetAlign", Method<&TextSetAlign>},
+    {"Text", Method<&TextText>},
+    {"SetText", Method<&TextSetText>},
+    {"Font", FieldGetter<&TextComponent::font>},
+    {"SetFont", Method<&TextSetFont>},
+    {"MaxWidth", FieldGetter<&TextComponent::max_width>},
+    {"SetMaxWidth", Method<&TextSetMaxWidth>},
+    {"MaxHeight", FieldGetter<&TextComponent::max_height>},
+    {"SetMaxHeight", Method<&TextSetMaxHeight>},
+    {"ResharpenText", Method<&TextResharpenText>},
+});
+
+}  // namespace
+
+const ScriptClassInfo TextComponent::kScriptClass{.name = "TextComponent",
+                                                  .base = &RenderableComponent::kScriptClass,
+                                                  .methods = kTextMethods,
+                                                  .read_layout = LayoutHook<&ReadTextLayout>,
+                                                  .write_layout = LayoutHook<&WriteTextLayout>};
+
+}  // namespace brio

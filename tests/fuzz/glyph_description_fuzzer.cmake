@@ -1,0 +1,1 @@
+brio_fuzzer(glyph_description_fuzzer glyph_description_fuzzer.cpp brio_text)

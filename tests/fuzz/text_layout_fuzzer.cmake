@@ -1,0 +1,1 @@
+brio_fuzzer(text_layout_fuzzer text_layout_fuzzer.cpp brio_text)
