@@ -88,14 +88,52 @@ wait_engine() {  # seconds
 
 close_window() { wine "$tools/window_tool.exe" close "Brio Engine" "$1" > /dev/null 2>&1; }
 
-# Every game folder with expectations, started and then closed through its title bar as a player
-# would, through each renderer.
+# Types a game folder's keys.txt (xdotool commands) into the game's window, which keeps the X
+# server's keyboard focus meanwhile (no window manager gives it), as tests/games/run_game.sh does.
+type_keys() {  # product, keys file
+  local title window line
+  # The window's title as a regular expression of itself.
+  title="^$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
+  (
+    while kill -0 "$engine_pid" 2> /dev/null; do
+      window=$(xdotool search --name "$title" 2> /dev/null | tail -n 1)
+      if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2> /dev/null)" != "$window" ]; then
+        xdotool windowfocus "$window" 2> /dev/null || true
+      fi
+      sleep 0.02
+    done
+  ) &
+  for _ in $(seq 100); do
+    [ -n "$(xdotool search --name "$title" 2> /dev/null)" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  while IFS= read -r line; do
+    [ -n "$line" ] && [ "${line:0:1}" != "#" ] || continue
+    read -r -a words <<< "$line"
+    xdotool "${words[@]}"
+  done < "$2"
+}
+
+# Every game folder with expectations through each renderer: started, then closed through its
+# title bar as a player would, or given its keys (keys.txt) until it ends itself. Folders that
+# script their input for brio-headless (input.txt) are the headless driver's alone.
 run_games() {
-  local dir name renderer opengl code
+  local dir name renderer opengl code out
   for dir in "$root"/tests/games/*/; do
     [ -f "$dir/expect.txt" ] || continue
     name=$(basename "$dir")
+    if [ -f "$dir/input.txt" ]; then
+      echo "windows: game $name skipped (scripted input of brio-headless)"
+      continue
+    fi
     for renderer in d3d9 gl; do
+      # Not yet: under Wine, Alt+Enter typed into the full-screen Direct3D window is seen as Enter
+      # alone, so the way back to the window is not taken (the note of the Windows work says more).
+      if [ "$name" = held_alt_enter ] && [ $renderer = d3d9 ]; then
+        echo "windows: game $name ($renderer) skipped (Alt+Enter in a full-screen Direct3D window)"
+        continue
+      fi
       opengl=false
       [ $renderer = gl ] && opengl=true
       prepare_game "$dir" "$name $renderer" "opengl = $opengl"
@@ -105,18 +143,22 @@ run_games() {
         fail "game $name ($renderer)" "no start-up: $(cat "$game/stderr")"
         continue
       fi
-      sleep 1  # some frames
-      close_window "$product"
+      if [ -f "$game/keys.txt" ]; then
+        type_keys "$product" "$game/keys.txt"
+      else
+        sleep 1  # some frames
+        close_window "$product"
+      fi
       code=0
       wait_engine 60 || code=$?
       if [ $code -ne 0 ]; then
         fail "game $name ($renderer)" "ended with $code"
       elif ! out=$("$root/tests/games/check_log.sh" "$(log_of "$product")" "$game" win32); then
         fail "game $name ($renderer)" "$out"
-      elif [ $renderer = d3d9 ] && ! grep -q "Init Renderer - Direct3D" "$(log_of "$product")"; then
-        fail "game $name ($renderer)" "Direct3D was not used"
-      elif [ $renderer = gl ] && ! grep -q "Init Renderer - OpenGL" "$(log_of "$product")"; then
-        fail "game $name ($renderer)" "OpenGL was not used"
+      elif [ -f "$game/check.sh" ] && ! out=$(cd "$game" && bash check.sh "$(writable_of "$product")" 2>&1); then
+        fail "game $name ($renderer)" "$out"
+      elif ! grep -q "Init Renderer - $([ $renderer = gl ] && echo OpenGL || echo Direct3D)" "$(log_of "$product")"; then
+        fail "game $name ($renderer)" "the renderer asked for was not used"
       else
         pass "game $name ($renderer)"
       fi
