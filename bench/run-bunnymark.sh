@@ -31,9 +31,8 @@ CG_FRAMES=${CG_FRAMES:-60}
 OUT=${OUT:-/tmp/brio-bunnymark/$(date +%Y%m%d-%H%M%S)}
 XVFB_SCREEN="-screen 0 1280x720x24"
 
-for tool in love xvfb-run; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (bash tools/install-deps.sh)" >&2; exit 1; }
-done
+source bench/bench_common.sh
+require_tools love xvfb-run
 cmake -S . -B build/bench-luajit -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIO_TESTS=OFF -DBRIO_BENCH=ON >/dev/null
 cmake --build build/bench-luajit -j4 --target brio >/dev/null
 brio=$repo/build/bench-luajit/brio
@@ -56,13 +55,14 @@ brio_game() {
   echo "bunnymark_settings = {n = $2, frames = $3, warmup = $4}" > "$dir/data/bench.lua"
 }
 
-# run_brio N -> its result line; run_love N -> its result line. Each under its own Xvfb. Brio's
-# log lines go to standard error as well as to log.txt.
+# run_brio N -> its result line; run_love N -> its result line. Each under its own Xvfb. With
+# BRIO_DEBUG_OUTPUT=1 Brio's log lines go to standard error as well as to log.txt.
 run_brio() {
   local dir
   dir=$(mktemp -d "$OUT/brio-run.XXXX")
   brio_game "$dir" "$1" "$FRAMES" "$WARMUP"
-  (cd "$dir" && XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
+  (cd "$dir" && BRIO_DEBUG_OUTPUT=1 XDG_DATA_HOME="$dir/user" XDG_RUNTIME_DIR="$dir/user" \
+     xvfb-run -a -s "$XVFB_SCREEN" "$brio" 2>&1) \
     | tee -a "$OUT/brio.log" | grep '^bunnymark ' || echo "FAILED brio N=$1" >&2
   rm -rf "$dir"
 }
@@ -71,11 +71,7 @@ run_love() {
     | tee -a "$OUT/love.log" | grep '^bunnymark ' || echo "FAILED love N=$1" >&2
 }
 
-field() { sed -E "s/.* $1=([^ ]+).*/\1/"; }
-median() { sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-
-echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "love: $(love --version 2>&1 | head -1); brio: $brio (Release, LuaJIT)"
+print_machine "$brio"
 
 if [ "$TABLE" = 1 ]; then
   : > "$OUT/raw.txt"
@@ -103,17 +99,9 @@ fi
 # the difference over CG_FRAMES frames, split into the main thread (Lua, engine, GL front end, llvmpipe's
 # vertex and binning work) and the rest (chiefly the one rasteriser thread of LP_NUM_THREADS=1).
 if [ "$CALLGRIND" = 1 ] || [ "$PROFILE" = 1 ]; then
-  command -v valgrind >/dev/null || { echo "missing: valgrind" >&2; exit 1; }
+  require_tools valgrind
   cg=$OUT/callgrind
   mkdir -p "$cg"
-  cg_total() {  # prefix -> "main other"
-    local main=0 other=0 f v
-    for f in "$1".[0-9]*; do
-      v=$(awk '/^(summary|totals):/ { print $2; exit }' "$f")
-      if grep -q '^thread: 1$' "$f"; then main=$((main + v)); else other=$((other + v)); fi
-    done
-    echo "$main $other"
-  }
   # Brio's timed frames come in blocks of ten, so it runs 10 and 10 + CG_FRAMES where LÖVE runs 1
   # and 1 + CG_FRAMES.
   for pair in 1:10 $((1 + CG_FRAMES)):$((10 + CG_FRAMES)); do

@@ -19,6 +19,7 @@
 #include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -35,6 +36,8 @@
 #include "text/debug_font.h"
 #include "text/glyph_cache_benchmark.h"
 #include "text/true_text.h"
+#include "video/video_manager.h"
+#include "video/video_player.h"
 
 namespace brio {
 namespace {
@@ -114,8 +117,9 @@ bool Engine::BrioInit() {
     RequestFullScreenToggle();
     return true;
   });
-  // Loading a mask area's mask is not frame time.
+  // Loading a mask area's mask or opening a video is not frame time.
   SetMaskLoadedHook([this] { CatchUpTimer(); });
+  SetVideoLoadedHook([this] { CatchUpTimer(); });
   // The renderer and the texture manager exist before any script runs, so that boot can set the
   // resolution or load bitmaps; the device itself is made with the window.
   if (!HasRenderer()) {
@@ -136,6 +140,7 @@ bool Engine::BrioInit() {
   TrueTextInit();
   ResetInput();
   StartSoundThread();
+  CreateVideoManager();
   if (config.dev_mode) GetConsole().Start();
 
   CallScriptInit();
@@ -293,7 +298,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
-  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
+  GetHotReload().ReloadChangedFiles();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
@@ -417,6 +422,8 @@ void Engine::ShutdownEngine() {
   TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  ReleaseAllScriptParticleEffects();
+  DestroyVideoManager();
   GetBitmapFontManager().ReleaseAll();
   ReleaseDebugFontTexture();
   if (HasRenderer()) {
@@ -427,6 +434,7 @@ void Engine::ShutdownEngine() {
   }
   SetFullScreenToggleRequest(nullptr);
   SetMaskLoadedHook(nullptr);
+  SetVideoLoadedHook(nullptr);
   ShutdownStorage();
 }
 

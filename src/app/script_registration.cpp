@@ -10,6 +10,7 @@
 #include "app/timer_lua.h"
 #include "audio/sound_lua.h"
 #include "net/net_lua.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
 #include "scene/animated_bitmap_component.h"
@@ -25,10 +26,12 @@
 #include "scene/layer.h"
 #include "scene/lua_component.h"
 #include "scene/mask_area_component.h"
+#include "scene/particle_component.h"
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
 #include "scene/text_component.h"
 #include "scene/textured_quad_component.h"
+#include "scene/video_player_component.h"
 #include "script/script_api.h"
 #include "script/script_class.h"
 #include "text/text_lua.h"
@@ -48,12 +51,12 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
     &RegisterClass<TextComponent>,
-    // ParticleComponent
+    &RegisterClass<ParticleComponent>,
     &RegisterClass<LuaComponent>,
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
     &RegisterClass<AnimatedGridComponent>,
-    // VideoPlayerComponent
+    &RegisterClass<VideoPlayerComponent>,
     &RegisterClass<FaderComponent>,
     &RegisterClass<TexturedQuadComponent>,
 };
@@ -62,20 +65,10 @@ const ScriptRegistration kEngineClasses[] = {
 
 const ScriptApi& GetEngineScriptApi() {
   static const ScriptFunctionFamily families[] = {
-      TextScriptFunctions(),
-      GraphicsDitheringFunctions(),
-      TrueTextScriptFunctions(),
-      GraphicsFunctions(),
-      // particles: gfx_particle_start ... gfx_particle_set_angle
-      CollisionMaskFunctions(),
-      TextureManagerFunctions(),
-      InputScriptFunctions(),
-      TimerScriptFunctions(),
-      FileScriptFunctions(),
-      SystemScriptFunctions(),
-      SoundScriptFunctions(),
-      NetScriptFunctions(),
-      DiagnosticsScriptFunctions(),
+      TextScriptFunctions(),  GraphicsDitheringFunctions(), TrueTextScriptFunctions(), GraphicsFunctions(),
+      ParticleFunctions(),    CollisionMaskFunctions(),     TextureManagerFunctions(), InputScriptFunctions(),
+      TimerScriptFunctions(), FileScriptFunctions(),        SystemScriptFunctions(),   SoundScriptFunctions(),
+      NetScriptFunctions(),   DiagnosticsScriptFunctions(),
   };
   static const ScriptRegistration tables[] = {
       &RegisterMouseTable,

@@ -103,14 +103,19 @@ int Storage::Search(const std::string& pattern, FileInfoMap* out, EntryKinds kin
 }
 
 std::FILE* Storage::OpenFileDirectly(const std::string& path) {
+  if (std::FILE* file = TryOpenFileDirectly(path)) return file;
+  ReportError(report_source::kStorage, __LINE__, "Storage: OpenFileDirectly - file not found: %s",
+              path.c_str());
+}
+
+std::FILE* Storage::TryOpenFileDirectly(const std::string& path) {
   std::shared_lock<std::shared_mutex> lock(chain_mutex_);
   for (const auto& container : chain_) {
     if (!container->IsFileSystem()) continue;
     if (std::FILE* file = static_cast<FileSystemContainer*>(container.get())->OpenFile(path, false))
       return file;
   }
-  ReportError(report_source::kStorage, __LINE__, "Storage: OpenFileDirectly - file not found: %s",
-              path.c_str());
+  return nullptr;
 }
 
 std::string Storage::GetWritablePath(const std::string& relative) const {

@@ -45,7 +45,8 @@ class Storage {
   char* TryLoadFile(const std::string& path, int* size);  // null when none holds it
   bool GetFileInfo(const std::string& path, FileInfo* out);
   int Search(const std::string& pattern, FileInfoMap* out, EntryKinds kinds);
-  std::FILE* OpenFileDirectly(const std::string& path);  // directory containers only; fatal when absent
+  std::FILE* OpenFileDirectly(const std::string& path);     // directory containers only; fatal when absent
+  std::FILE* TryOpenFileDirectly(const std::string& path);  // null when no directory container has it
 
   // Writers must cope with no writable container (the per-user place could be neither found nor
   // created): GetWritableContainer is then null and GetWritablePath gives the path unchanged,

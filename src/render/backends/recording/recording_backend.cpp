@@ -67,7 +67,7 @@ void RecordingBackend::SetBlendFactors(int source, int destination) {
 void RecordingBackend::SetBlendEnable(bool enabled) { Record("SetBlendEnable(%d)", enabled); }
 
 void RecordingBackend::SetBlendOp(BlendOp op) {
-  Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : "add");
+  Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : op == BlendOp::kSubtract ? "subtract" : "add");
 }
 
 void RecordingBackend::SetColorMask(const ColourMask& mask) {
@@ -146,10 +146,18 @@ void RecordingBackend::ReleaseTexture(TextureHandle handle) {
 }
 
 void RecordingBackend::UpdateTexture(TextureHandle handle, int x, int y, int width, int height,
-                                     const uint8_t*, PixelLayout layout) {
+                                     const uint8_t* data, PixelLayout layout) {
   Record("UpdateTexture(%zu, %d, %d, %d, %d, %d)", size_t(handle), x, y, width, height, int(layout));
   auto found = textures.find(handle);
-  if (found != textures.end()) ++found->second.updates;
+  if (found == textures.end()) return;
+  RecordedTexture& texture = found->second;
+  ++texture.updates;
+  static constexpr size_t kSourceBytesPerPixel[] = {3, 4, 1, 6};  // by layout
+  size_t bytes = data && width > 0 && height > 0
+                     ? size_t(width) * size_t(height) * kSourceBytesPerPixel[int(layout)]
+                     : 0;
+  texture.last_update.assign(data, data + bytes);
+  texture.last_update_layout = layout;
 }
 
 int64_t RecordingBackend::TextureMemory(int width, int height, bool alpha) const {

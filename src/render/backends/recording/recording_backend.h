@@ -29,6 +29,8 @@ struct RecordedTexture {
   bool from_surface = false;
   std::vector<uint32_t> pixels;  // the surface's pixels for textures made from one
   int updates = 0;
+  std::vector<uint8_t> last_update;  // the bytes of the last UpdateTexture, as given
+  PixelLayout last_update_layout = PixelLayout::kRgb;
 };
 
 class RecordingRenderBuffer final : public RenderBuffer {

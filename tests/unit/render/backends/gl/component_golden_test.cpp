@@ -1,5 +1,6 @@
 // Golden images of scene components drawn on OpenGL, for what only pixels show: the fluid box's
-// nine cells stretched, mirrored and turned, and the F5 debug drawing of mask and box areas.
+// nine cells stretched, mirrored and turned, the F5 debug drawing of mask and box areas, and video
+// frames uploaded into textures (one fullscreen, one with alpha over it).
 // BRIO_UPDATE_GOLDENS=1 rewrites tests/golden/*.png from this run; look at each before committing.
 #include <filesystem>
 
@@ -10,9 +11,12 @@
 #include "scene/collision_mask.h"
 #include "scene/fluid_box_component.h"
 #include "scene/mask_area_component.h"
+#include "scene/video_player_component.h"
 #include "script/lua_headers.h"
 #include "script/script_class.h"
 #include "storage/storage.h"
+#include "video/video_manager.h"
+#include "video_test_files.h"
 
 namespace brio::testing {
 namespace {
@@ -129,6 +133,45 @@ TEST_F(ComponentGoldenTest, AreaDebugDrawing) {
   other.Render();
   box.Render();
   ExpectMatchesGolden(ReadScreen(), "component_area_debug");
+}
+
+// The design size is the screen's. A 32 × 48 video at frame 5 fills the height, centred; over it
+// a 96 × 32 alpha video at frame 10, drawn 96 × 64 to the left of x = 124: its four bands of
+// alpha 0, 1/3, 2/3 and 1 run from transparent on the left to opaque on the right.
+TEST_F(ComponentGoldenTest, VideoFramesFullscreenAndWithAlpha) {
+  GetEngineConfig().width = GetEngineConfig().height = kScreenSize;
+  StartRenderer();
+  CreateVideoManager();
+  MakeNumberedVideo(temp / "data/portrait.ogv", {.width = 32, .height = 48, .frames = 12});
+  MakeNumberedVideo(temp / "data/alpha.ogv",
+                    {.width = 96, .height = 32, .frames = 12, .alpha_right_half = true});
+  {
+    VideoPlayerComponent fullscreen, overlay;
+    fullscreen.Load("portrait");
+    fullscreen.Update(5.0f / 24 + 0.001f);
+    overlay.alpha_channel = true;
+    overlay.fullscreen = false;
+    overlay.Load("alpha");
+    overlay.SetSize(96, 64);
+    overlay.x.Set(124);
+    overlay.y.Set(40);
+    overlay.Update(10.0f / 24 + 0.001f);
+    BeginFrame();
+    fullscreen.Render();
+    overlay.Render();
+    ScreenImage screen = ReadScreen();
+    auto frame_at = [&](int x, int y) {
+      uint32_t pixel = screen.At(x, y);
+      const uint8_t rgb[3] = {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)};
+      return FrameNumberOfColour(rgb);
+    };
+    EXPECT_EQ(frame_at(64, 20), 5);               // the fullscreen video alone
+    EXPECT_EQ(frame_at(40, 70), 5);               // under the overlay's transparent band
+    EXPECT_EQ(frame_at(112, 70), 10);             // the overlay's opaque band
+    EXPECT_EQ(screen.At(10, 70) & 0xFFFFFF, 0u);  // beside the fullscreen video: nothing drawn
+    ExpectMatchesGolden(screen, "component_video");
+  }
+  DestroyVideoManager();
 }
 
 }  // namespace

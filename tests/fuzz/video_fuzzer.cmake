@@ -1,0 +1,1 @@
+brio_fuzzer(video_fuzzer video_fuzzer.cpp brio_video)
