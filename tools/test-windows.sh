@@ -295,9 +295,10 @@ run_device_loss
 run_crashes
 run_unit_tests "$tools/platform_win32_tests.exe" "Win32 platform tests"
 make_golden_inputs
+# The video scene's clip is made by ffmpeg, which cannot run under Wine: that scene stays Linux's.
 run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (d3d9)" BRIO_TEST_IMAGES="$work/images" \
-  BRIO_TEST_RENDERER=d3d9
+  BRIO_TEST_RENDERER=d3d9 GTEST_FILTER=-*Video*
 run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (gl)" BRIO_TEST_IMAGES="$work/images" \
-  BRIO_TEST_RENDERER=gl
+  BRIO_TEST_RENDERER=gl GTEST_FILTER=-*Video*
 echo "windows: $failures failed in $(($(date +%s) - start)) s"
 [ $failures -eq 0 ]
