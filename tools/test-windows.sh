@@ -88,31 +88,12 @@ wait_engine() {  # seconds
 
 close_window() { wine "$tools/window_tool.exe" close "Brio Engine" "$1" > /dev/null 2>&1; }
 
-# Types a game folder's keys.txt (xdotool commands) into the game's window, which keeps the X
-# server's keyboard focus meanwhile (no window manager gives it), as tests/games/run_game.sh does.
+# Types a game folder's keys.txt into the game's window, found by its title (Wine sets the X
+# window's name to it).
 type_keys() {  # product, keys file
-  local title window line
-  # The window's title as a regular expression of itself.
+  local title
   title="^$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
-  (
-    while kill -0 "$engine_pid" 2> /dev/null; do
-      window=$(xdotool search --name "$title" 2> /dev/null | tail -n 1)
-      if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2> /dev/null)" != "$window" ]; then
-        xdotool windowfocus "$window" 2> /dev/null || true
-      fi
-      sleep 0.02
-    done
-  ) &
-  for _ in $(seq 100); do
-    [ -n "$(xdotool search --name "$title" 2> /dev/null)" ] && break
-    sleep 0.1
-  done
-  sleep 0.3
-  while IFS= read -r line; do
-    [ -n "$line" ] && [ "${line:0:1}" != "#" ] || continue
-    read -r -a words <<< "$line"
-    xdotool "${words[@]}"
-  done < "$2"
+  "$root/tests/games/type_keys.sh" "$engine_pid" "$2" --name "$title"
 }
 
 # Every game folder with expectations through each renderer: started, then closed through its
@@ -274,7 +255,7 @@ run_unit_tests() {
   fi
 }
 
-# The inputs of the golden scenes, made by ImageMagick in a Linux run of the same tests (the test
+# The inputs of the golden scenes, made by ImageMagick and ffmpeg in a Linux run of the same tests (the test
 # command's sanitizer build when it is there, else a build of that one test program).
 make_golden_inputs() {
   local linux_tests=$root/build/asan/tests/unit/render/backends/gl/render_gl_tests
@@ -283,7 +264,7 @@ make_golden_inputs() {
     cmake --build "$root/build/windows-inputs" -j 6 --target render_gl_tests > /dev/null
     linux_tests=$root/build/windows-inputs/tests/unit/render/backends/gl/render_gl_tests
   fi
-  BRIO_TEST_IMAGES=$work/images "$linux_tests" --gtest_filter='*Golden*' > "$work/golden-inputs.log" 2>&1 ||
+  BRIO_TEST_MADE_FILES=$work/images "$linux_tests" --gtest_filter='*Golden*' > "$work/golden-inputs.log" 2>&1 ||
     fail "golden inputs" "$(tail -n 20 "$work/golden-inputs.log")"
 }
 
@@ -295,10 +276,9 @@ run_device_loss
 run_crashes
 run_unit_tests "$tools/platform_win32_tests.exe" "Win32 platform tests"
 make_golden_inputs
-# The video scene's clip is made by ffmpeg, which cannot run under Wine: that scene stays Linux's.
-run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (d3d9)" BRIO_TEST_IMAGES="$work/images" \
-  BRIO_TEST_RENDERER=d3d9 GTEST_FILTER=-*Video*
-run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (gl)" BRIO_TEST_IMAGES="$work/images" \
-  BRIO_TEST_RENDERER=gl GTEST_FILTER=-*Video*
+run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (d3d9)" BRIO_TEST_MADE_FILES="$work/images" \
+  BRIO_TEST_RENDERER=d3d9
+run_unit_tests "$tools/render_golden_tests.exe" "golden scenes (gl)" BRIO_TEST_MADE_FILES="$work/images" \
+  BRIO_TEST_RENDERER=gl
 echo "windows: $failures failed in $(($(date +%s) - start)) s"
 [ $failures -eq 0 ]

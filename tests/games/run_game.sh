@@ -56,23 +56,7 @@ elif [ "$mode" = keys ]; then
   read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$display"
   start_engine x11
-  # No window manager runs here: each new window of the game (a full-screen toggle makes one) is
-  # given the keyboard focus as a window manager gives it.
-  (
-    while kill -0 "$pid" 2>/dev/null; do
-      window=$(xdotool search --pid "$pid" 2>/dev/null | tail -n 1)
-      if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
-        xdotool windowfocus "$window" 2>/dev/null || true
-      fi
-      sleep 0.02
-    done
-  ) &
-  sleep 0.3
-  while IFS= read -r line; do
-    [ -n "$line" ] && [ "${line:0:1}" != "#" ] || continue
-    read -r -a words <<< "$line"
-    xdotool "${words[@]}"
-  done < keys.txt
+  "$here/type_keys.sh" "$pid" keys.txt --pid "$pid"
   for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

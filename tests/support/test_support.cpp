@@ -58,34 +58,37 @@ void TempDir::MakeImage(const std::string& relative, const std::string& argument
 
 namespace {
 
-// The kept copy of the image `arguments` make: a hash of them (FNV-1a) names it.
-std::filesystem::path KeptImage(const char* folder, const std::string& arguments) {
+// The kept copy of what `key` makes: a hash of the key (FNV-1a) names it.
+std::filesystem::path KeptFile(const char* folder, const std::string& key, const std::string& path) {
   uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : arguments) hash = (hash ^ c) * 1099511628211ull;
+  for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(hash));
-  return std::filesystem::path(folder) / name;
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+  return std::filesystem::path(folder) / (name + std::filesystem::path(path).extension().string());
 }
 
 }  // namespace
 
-void MakeImageFile(const std::string& arguments, const std::string& path) {
-  const char* kept = std::getenv("BRIO_TEST_IMAGES");
+void MakeFileWithTool(const std::string& key, const std::string& command, const std::string& path) {
+  const char* kept = std::getenv("BRIO_TEST_MADE_FILES");
 #ifdef _WIN32
-  ASSERT_TRUE(kept) << "BRIO_TEST_IMAGES must name the images a Linux run made";
+  ASSERT_TRUE(kept) << "BRIO_TEST_MADE_FILES must name the files a Linux run made";
   std::error_code error;
-  std::filesystem::copy_file(KeptImage(kept, arguments), path,
+  std::filesystem::copy_file(KeptFile(kept, key, path), path,
                              std::filesystem::copy_options::overwrite_existing, error);
-  ASSERT_FALSE(error) << "no image kept for: " << arguments;
+  ASSERT_FALSE(error) << "no file kept for: " << command;
 #else
-  std::string command = "/usr/bin/convert " + arguments + " '" + path + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   if (kept) {
     std::filesystem::create_directories(kept);
-    std::filesystem::copy_file(path, KeptImage(kept, arguments),
+    std::filesystem::copy_file(path, KeptFile(kept, key, path),
                                std::filesystem::copy_options::overwrite_existing);
   }
 #endif
+}
+
+void MakeImageFile(const std::string& arguments, const std::string& path) {
+  MakeFileWithTool(arguments, "/usr/bin/convert " + arguments + " '" + path + "'", path);
 }
 
 std::string ReadFile(const std::string& path) {
