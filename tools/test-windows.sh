@@ -109,12 +109,6 @@ run_games() {
       continue
     fi
     for renderer in d3d9 gl; do
-      # Not yet: under Wine, Alt+Enter typed into the full-screen Direct3D window is seen as Enter
-      # alone, so the way back to the window is not taken (the note of the Windows work says more).
-      if [ "$name" = held_alt_enter ] && [ $renderer = d3d9 ]; then
-        echo "windows: game $name ($renderer) skipped (Alt+Enter in a full-screen Direct3D window)"
-        continue
-      fi
       opengl=false
       [ $renderer = gl ] && opengl=true
       prepare_game "$dir" "$name $renderer" "opengl = $opengl"

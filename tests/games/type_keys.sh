@@ -10,7 +10,7 @@ shift 2
 search=("$@")
 (
   while kill -0 "$pid" 2>/dev/null; do
-    window=$(xdotool search "${search[@]}" 2>/dev/null | tail -n 1)
+    window=$(xdotool search "${search[@]}" 2>/dev/null | tail -n 1 || true)  # none while one is remade
     if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
       xdotool windowfocus "$window" 2>/dev/null || true
     fi
