@@ -132,7 +132,7 @@ bool Engine::BrioInit() {
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
   if (config.dev_mode) GetHotReload().Start();
-  RunScriptFile("init.lua");
+  RunInitScript();
   CallScriptBoot();
 
   CreateMainWindow();

@@ -131,7 +131,9 @@ TEST_F(ParticleComponentTest, AMissingEffectWarnsAndLeavesNoEffect) {
   EXPECT_EQ(EvalLua("c:finished()"), "false");  // keeps its last value
   RunLua("c:SetParticleFx('fx/fire.fx')");
   EXPECT_EQ(EvalLua("c:ParticleFx()"), "fx/fire.fx");
-  EXPECT_EQ(EvalLua("select(2, pcall(c.set_kill_when_finished, c, 1))"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("select(2, pcall(c.set_kill_when_finished, c, 1))"),
+            "Wrong argument for function\n"
+            "argument 1 of ParticleComponent:set_kill_when_finished: a boolean expected, got the number 1");
 }
 
 TEST_F(ParticleComponentTest, TheCoordinateEntityIsTheNearestAncestorWithTheName) {
