@@ -20,7 +20,8 @@ mkdir -p "$OUT"
 cmake -S . -B build/bench-luajit -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIO_TESTS=OFF -DBRIO_BENCH=ON > /dev/null
 cmake --build build/bench-luajit -j 6 --target brio > /dev/null
 linux_brio=$repo/build/bench-luajit/brio
-BRIO_BUILD_TYPE=Release bash tools/build-windows.sh "$repo/build/bench-windows" > /dev/null
+# As the Linux build here: Release, without warnings as errors (GCC 12 warns falsely at -O3).
+BRIO_BUILD_TYPE=Release BRIO_WERROR=OFF bash tools/build-windows.sh "$repo/build/bench-windows" > /dev/null
 windows_brio=$repo/build/bench-windows/brio.exe
 
 sprite=$OUT/bunny.png

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds brio.exe for 64-bit Windows with mingw-w64: first the dependencies Debian has no
-# mingw package of, from Debian's own sources at the versions the Linux build uses, then the engine.
+# mingw package of, from Debian's own sources at the versions of the release's main archive,
+# then the engine.
 #   tools/build-windows.sh [BUILD_DIR]      (default build/windows; prints the path of brio.exe)
-# With BRIO_WINDOWS_TESTS=ON it also builds GoogleTest and the Windows test programs.
+# With BRIO_WINDOWS_TESTS=ON it also builds GoogleTest and the Windows test programs;
+# BRIO_BUILD_TYPE (RelWithDebInfo) and BRIO_WERROR (ON) set the engine's build.
 # The dependencies are fetched and built once into BRIO_WINDOWS_CACHE (~/.cache/brio-windows),
 # outside the repository; a new Debian version of one builds it again. tools/install-deps.sh
 # installs what this needs (the cross-compiler, dpkg-dev, the autotools and the source entries).
@@ -243,7 +245,7 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-toolchain.cmake" \
   -DBRIO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE="${BRIO_BUILD_TYPE:-RelWithDebInfo}" \
   -DBRIO_HOST_DEBUG_FONT_TOOL="$host_build/tools/debug-font/make-debug-font" \
-  -DBRIO_TESTS=OFF -DBRIO_WINDOWS_TESTS="${BRIO_WINDOWS_TESTS:-OFF}" -DBRIO_WERROR=ON > "$build/configure.log" ||
+  -DBRIO_TESTS=OFF -DBRIO_WINDOWS_TESTS="${BRIO_WINDOWS_TESTS:-OFF}" -DBRIO_WERROR="${BRIO_WERROR:-ON}" > "$build/configure.log" ||
   { cat "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs"
 echo "$build/brio.exe"
