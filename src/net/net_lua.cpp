@@ -2,7 +2,10 @@
 // so that games written against it run, and every id they pass is unknown.
 #include "net/net_lua.h"
 
+#include <cstdlib>
+
 #include "base/report.h"
+#include "base/report_sources.h"
 #include "net/web_address.h"
 #include "platform/platform.h"
 #include "script/script_arguments.h"
@@ -25,23 +28,40 @@ int NetOpenWeb(lua_State* L) {
   return 0;
 }
 
+// The first request of a run starts the system's socket library (Winsock on Windows), which is
+// stopped again when the process ends; a failure is only a warning.
+void StartSocketsOnce() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  if (int error = StartSocketLibrary()) {
+    ReportWarning(report_source::kNet, __LINE__, "Net: WSAStartup ERROR (%d)", error);
+    return;
+  }
+  std::atexit(StopSocketLibrary);
+}
+
 int PushZero(lua_State* L) {
+  StartSocketsOnce();
   lua_pushnumber(L, 0);
   return 1;
 }
 
 int PushFalse(lua_State* L) {
+  StartSocketsOnce();
   lua_pushboolean(L, false);
   return 1;
 }
 
 // Every id is unknown, and an unknown id is in the state "error".
 int NetStatus(lua_State* L) {
+  StartSocketsOnce();
   lua_pushstring(L, "error");
   return 1;
 }
 
 int NetOutput(lua_State* L) {
+  StartSocketsOnce();
   lua_pushnil(L);
   return 1;
 }

@@ -8,10 +8,40 @@
 
 #include "platform/platform.h"
 #include "render/backends/gl/gl_render_backend.h"
+#ifdef _WIN32
+#include "platform/win32/win32_platform.h"
+#include "render/backends/d3d9/d3d9_render_backend.h"
+#else
+#include "platform/test/test_platform.h"
+#endif
 #include "render/image_loader.h"
 #include "render/texture_manager.h"
 
 namespace brio::testing {
+
+#ifdef _WIN32
+
+void GLRenderFixture::SetUp() {
+  saved_config = GetEngineConfig();
+  reports = std::make_unique<CapturedReports>();
+  StartRenderer();
+}
+
+void GLRenderFixture::TearDown() {
+  StopRenderer();
+  reports.reset();
+  GetEngineConfig() = saved_config;
+}
+
+std::unique_ptr<RenderBackend> MakeTestBackend() {
+  const char* renderer = std::getenv("BRIO_TEST_RENDERER");
+  if (renderer && std::string(renderer) == "gl") return std::make_unique<GLRenderBackend>();
+  return std::make_unique<D3D9RenderBackend>();
+}
+
+std::unique_ptr<Platform> MakeTestWindowPlatform() { return std::make_unique<Win32Platform>(); }
+
+#else
 
 void GLRenderFixture::SetUp() {
   saved_config = GetEngineConfig();
@@ -32,16 +62,26 @@ void GLRenderFixture::TearDown() {
   GetEngineConfig() = saved_config;
 }
 
+std::unique_ptr<RenderBackend> MakeTestBackend() { return std::make_unique<GLRenderBackend>(); }
+
+std::unique_ptr<Platform> MakeTestWindowPlatform() {
+  return std::make_unique<TestPlatform>(TestPlatformOptions{.real_gl_window = true});
+}
+
+#endif
+
 void GLRenderFixture::StartRenderer() {
   StopRenderer();
-  platform = std::make_unique<TestPlatform>(TestPlatformOptions{.real_gl_window = true});
+  platform = MakeTestWindowPlatform();
   SetPlatform(platform.get());
   WindowSettings window;
   window.title = "Brio GL test";
   window.client_width = window.client_height = kScreenSize;
   window.depth_bits = GetEngineConfig().zbuffer ? 16 : 0;  // as the engine asks for its window
+  std::unique_ptr<RenderBackend> backend = MakeTestBackend();
+  window.opengl = backend->Kind() == BackendKind::kOpenGL;
   ASSERT_TRUE(platform->CreateMainWindow(window));
-  CreateRenderer(std::make_unique<GLRenderBackend>());
+  CreateRenderer(std::move(backend));
   renderer().SetBackBufferSize(kScreenSize, kScreenSize);
   renderer().InitRenderer();
   renderer().CreateBatchBuffers();
@@ -88,13 +128,12 @@ ScreenImage GLRenderFixture::ReadScreen() {
 
 Texture* GLRenderFixture::MakeImageTexture(const std::string& convert_arguments) {
   std::string file = temp / ("image" + std::to_string(image_count_++) + ".png");
-  std::string command = "/usr/bin/convert " + convert_arguments + " '" + file + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  MakeImageFile(convert_arguments, file);
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   DecodedImage decoded;
   STBParser().Parse(bytes.data(), int(bytes.size()), &decoded);
-  EXPECT_FALSE(decoded.pixels.empty()) << command;
+  EXPECT_FALSE(decoded.pixels.empty()) << convert_arguments;
   Surface surface;
   surface.Adopt(decoded.width, decoded.height, std::move(decoded.pixels), decoded.has_alpha);
   return MakeSurfaceTexture(surface);

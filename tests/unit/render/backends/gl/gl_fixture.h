@@ -1,5 +1,7 @@
 // GLRenderFixture: the real renderer on the OpenGL back end, drawing into a hidden 128×128 window
 // of the test platform under SDL's offscreen driver, with textures made by ImageMagick or in code.
+// The Windows build of the golden tests draws in a 128×128 window of the Win32 platform through
+// the back end BRIO_TEST_RENDERER names ("d3d9", the default, or "gl").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@
 
 #include "base/engine_config.h"
 #include "golden_image.h"
-#include "platform/test/test_platform.h"
+#include "platform/platform.h"
 #include "render/renderer.h"
 #include "render/surface.h"
 #include "render/texture.h"
@@ -46,7 +48,7 @@ class GLRenderFixture : public ::testing::Test {
 
   TempDir temp;
   std::unique_ptr<CapturedReports> reports;
-  std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<Platform> platform;
   EngineConfig saved_config;
 
  private:
@@ -54,6 +56,9 @@ class GLRenderFixture : public ::testing::Test {
   std::vector<std::unique_ptr<Texture>> textures_;
   int image_count_ = 0;
 };
+
+// The back end the fixture draws through.
+std::unique_ptr<RenderBackend> MakeTestBackend();
 
 // The image must match tests/golden/<name>.png within CompareWithGolden's tolerance (with
 // BRIO_UPDATE_GOLDENS=1 it becomes that file); a picture that does not is left in the test's
