@@ -1,8 +1,6 @@
 // Ogg Vorbis streams over Debian's stb_vorbis (the implementation comes from libstb).
 #include "audio/sound_ogg.h"
 
-#include <stdio_ext.h>
-
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -15,6 +13,7 @@
 #include "audio/vorbis_comment_check.h"
 #include "base/report.h"
 #include "base/report_sources.h"
+#include "platform/file_system.h"
 #include "storage/storage.h"
 
 namespace brio {
@@ -67,7 +66,7 @@ void BOggStream::Open(const std::string& path) {
   if (!file) ReportError(kSource, __LINE__, "OggStream(\"%s\") failed: fopen failed", path.c_str());
   // Only one thread at a time reads a stream, and the decoder reads its file a byte per call:
   // stdio's lock around every one of those calls is wasted work.
-  __fsetlocking(file, FSETLOCKING_BYCALLER);
+  SetOsFileSingleThreaded(file);
   unsigned length = static_cast<unsigned>(std::min<long>(RemainingLength(file), UINT_MAX));
   if (!IsVorbisCommentHeaderSound(file)) {
     std::fclose(file);
