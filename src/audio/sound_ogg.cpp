@@ -30,18 +30,19 @@ long RemainingLength(std::FILE* file) {
 }
 
 // The decoder's own float-to-16-bit rounding, bit for bit: adding 1.5 * 2^8 leaves the sample
-// times 2^15, rounded to the nearest integer, in the low bits of the float's mantissa (for the
-// range of sound, well inside 2^22); beyond 16 bits it is clamped.
+// times 2^15, rounded to the nearest integer, in the low bits of the float's mantissa; beyond
+// 16 bits it is clamped. The difference of the bit patterns is taken unsigned, so that a wild
+// value from a damaged stream wraps (as in the decoder) instead of overflowing.
 short ToPcm16(float sample) {
-  constexpr float kMagic = 384.0f;
-  constexpr int32_t kMagicBits = std::bit_cast<int32_t>(kMagic);
-  int32_t bits = std::bit_cast<int32_t>(sample + kMagic);
-  return static_cast<short>(std::clamp(bits - kMagicBits, -32768, 32767));
+  constexpr uint32_t kMagicBits = std::bit_cast<uint32_t>(384.0f);
+  auto scaled = static_cast<int32_t>(std::bit_cast<uint32_t>(sample + 384.0f) - kMagicBits);
+  return static_cast<short>(std::clamp(scaled, -32768, 32767));
 }
 
 // Interleaves `frames` samples of one or two channels from `from` on. The decoder's own
-// interleaving goes sample by sample through a loop over the channels; this one the compiler
-// vectorises, which makes decoding (most of the sound thread's time) about 7 % cheaper.
+// interleaving runs a loop over the channels for every sample; this one walks each channel's
+// array straight through, which makes decoding (most of the sound thread's time) about 7 %
+// cheaper.
 void InterleavePcm16(float* const* channels, int channel_count, int from, int frames, short* out) {
   const float* left = channels[0] + from;
   if (channel_count == 1) {
