@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sprite benchmark on Windows terms: bench/bunnymark run by brio.exe under Wine through
+# The sprite benchmark on Windows terms: examples/bunnymark run by brio.exe under Wine through
 # Direct3D 9 and through OpenGL, beside the Linux brio on the same machine, all under Xvfb on Mesa
 # (Wine turns Direct3D 9 into OpenGL, so this measures what that path costs).
 #
@@ -24,9 +24,6 @@ linux_brio=$repo/build/bench-luajit/brio
 BRIO_BUILD_TYPE=Release BRIO_WERROR=OFF bash tools/build-windows.sh "$repo/build/bench-windows" > /dev/null
 windows_brio=$repo/build/bench-windows/brio.exe
 
-sprite=$OUT/bunny.png
-bench/bunnymark/make_sprite.sh "$sprite"
-
 # One X server and one Wine prefix for every run of this benchmark.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp 2> /dev/null)
 xvfb_pid=$!
@@ -42,9 +39,8 @@ wineserver -w
 run() {
   local build=$1 dir
   dir=$(mktemp -d "$OUT/$build-run.XXXX")
-  mkdir -p "$dir/data" "$dir/user"
-  cp bench/bunnymark/data/init.lua "$sprite" "$dir/data/"
-  cp bench/bunnymark/config.cfg "$dir/"
+  mkdir -p "$dir/user"
+  cp -r examples/bunnymark/config.cfg examples/bunnymark/data "$dir/"
   [ "$build" = d3d9 ] && echo "opengl = false" >> "$dir/config.cfg"
   echo "product_name = \"Bunnymark $build $(basename "$dir")\"" >> "$dir/config.cfg"
   echo "bunnymark_settings = {n = $2, frames = $FRAMES, warmup = $WARMUP}" > "$dir/data/bench.lua"
