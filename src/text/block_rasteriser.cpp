@@ -88,17 +88,15 @@ void BlockRasteriser::Rasterise(TrueText_Font& font, const LaidOutText& layout, 
       else if (several_lines && (flags & kAlignRight))
         pen += float(int(room));
       for (int i = line.start; i < line.end; ++i) {
-        char16_t unit = units[size_t(i)], previous = i ? units[size_t(i) - 1] : 0;
-        float kerning = 0;
-        float advance = UnitAdvance(font, previous, unit, &kerning);
+        char16_t unit = units[size_t(i)];
         if (unit != u' ' && !IsHardBreak(unit)) {
           GlyphRecord record;
           GreyView glyph = Glyph(font, unit, int(layer_index), cache, &record);
           if (glyph.width > 0)
-            ComposeGlyph(block, glyph, int(std::floor(pen + kerning)) + record.left - blur,
+            ComposeGlyph(block, glyph, int(std::floor(pen + layout.kernings[size_t(i)])) + record.left - blur,
                          int(y) + record.top - blur, layer);
         }
-        pen += advance;
+        pen += layout.advances[size_t(i)];
       }
       y += line.gap + font.line_height + font.px.line_spacing;
     }
