@@ -46,7 +46,7 @@ void TextAtlas::ResetFreeList() {
 }
 
 AtlasSlot* TextAtlas::Find(std::string_view key) {
-  auto found = slots_.find(std::string(key));
+  auto found = slots_.find(key);
   if (found == slots_.end()) return nullptr;
   Touch(*found->second);
   return found->second.get();
@@ -152,11 +152,13 @@ void TextAtlas::EvictOldest() {
   FreeArea(oldest->area);
   std::string key = oldest->key;  // the slot, and its key with it, goes with the erase
   slots_.erase(key);
+  ++generation_;
 }
 
 void TextAtlas::ForgetKeys() {
   use_order_.clear();
   slots_.clear();
+  ++generation_;
 }
 
 void TextAtlas::Reset() {

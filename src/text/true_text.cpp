@@ -88,15 +88,8 @@ std::string RequestKey(const TextRequest& request) {
 
 void RasteriseInto(const AtlasSlot& slot, TrueText_Font& font, const LaidOutText& layout, int flags) {
   Surface& image = g_state->block_image;
-  image.Create(layout.block_width, layout.block_height, true);
-  if (g_state->debug_backgrounds) image.FillRect(0, 0, image.width(), image.height(), 0x55FF0000);
-  g_state->rasteriser.Rasterise(font, layout, flags, g_state->glyphs.get(), image);
-  // The outermost pixels stay clear, so that filtering never reaches a neighbouring block.
-  int w = image.width(), h = image.height();
-  image.FillRect(0, 0, w, 1, 0);
-  image.FillRect(0, h - 1, w, 1, 0);
-  image.FillRect(0, 0, 1, h, 0);
-  image.FillRect(w - 1, 0, 1, h, 0);
+  g_state->rasteriser.Rasterise(font, layout, flags, g_state->glyphs.get(),
+                                g_state->debug_backgrounds ? 0x55FF0000 : 0, image);
   if (slot.rotated) image.RotateClockwise();
   // The slot may have been another block's until now, drawn earlier in this frame: what the batch
   // holds is drawn before the texture changes under it.
