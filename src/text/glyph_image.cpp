@@ -89,6 +89,28 @@ uint8_t OverCoverage(unsigned c, unsigned d) {
   return uint8_t((c * 255 + d * (255 - c) + 127) / 255);
 }
 
+// Copies `count` bytes; a glyph's row is mostly shorter than 16, for which a call of memcpy
+// would cost more than the copy.
+void CopyShortRun(const uint8_t* from, uint8_t* to, int count) {
+  if (count > 16 || count < 4) {
+    if (count > 0) std::memcpy(to, from, size_t(count));
+    return;
+  }
+  // Two words that overlap in the middle cover 4-8 or 8-16 bytes.
+  auto copy_ends = [&](auto word) {
+    constexpr int kSize = int(sizeof word);
+    decltype(word) head, tail;
+    std::memcpy(&head, from, kSize);
+    std::memcpy(&tail, from + count - kSize, kSize);
+    std::memcpy(to, &head, kSize);
+    std::memcpy(to + count - kSize, &tail, kSize);
+  };
+  if (count >= 8)
+    copy_ends(uint64_t{});
+  else
+    copy_ends(uint32_t{});
+}
+
 // Calls compose(glyph row, coverage, target x, target y, count) for each row of `glyph` placed at
 // (x, y) that shows in a target `width` × `height`, with the coverage of its visible columns.
 template <typename ComposeVisibleRow>
@@ -146,7 +168,7 @@ void CoveragePlane::Reset(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   if (pixels_.size() < size_t(width_) * size_t(height_)) pixels_.resize(size_t(width_) * size_t(height_));
-  ink_end_.assign(size_t(height_), 0);
+  ink_end_.assign(size_t(height_), kUntouched);
 }
 
 void CoveragePlane::Compose(const GreyView& glyph, int x, int y) {
@@ -154,10 +176,13 @@ void CoveragePlane::Compose(const GreyView& glyph, int x, int y) {
                     [&](int, const uint8_t* coverage, int tx, int ty, int count) {
                       uint8_t* row = pixels_.data() + size_t(ty) * size_t(width_);
                       int& end = ink_end_[size_t(ty)];
+                      if (end == kUntouched) {
+                        std::memset(row, 0, size_t(width_));
+                        end = 0;
+                      }
                       int shared = std::clamp(end - tx, 0, count);  // the columns that may hold ink already
                       for (int i = 0; i < shared; ++i) row[tx + i] = OverCoverage(coverage[i], row[tx + i]);
-                      if (tx > end) std::memset(row + end, 0, size_t(tx - end));
-                      std::memcpy(row + tx + shared, coverage + shared, size_t(count - shared));
+                      CopyShortRun(coverage + shared, row + tx + shared, count - shared);
                       end = std::max(end, tx + count);
                     });
 }
@@ -167,7 +192,7 @@ void CoveragePlane::Colour(const FontLayer& layer, Surface& block) const {
   for (int y = 0; y < height_; ++y) {
     const uint8_t* coverage = pixels_.data() + size_t(y) * size_t(width_);
     uint32_t* pixels = block.pixels() + size_t(y) * size_t(block.width());
-    int end = ink_end_[size_t(y)];
+    int end = std::max(ink_end_[size_t(y)], 0);
     for (int x = 0; x < end; ++x) pixels[x] = coverage[x] ? rgb | uint32_t(coverage[x]) << kAlphaShift : 0;
     std::fill(pixels + end, pixels + width_, 0u);
   }

@@ -44,8 +44,8 @@ bool DrawsInOneOpaqueColour(const FontLayer& layer);
 
 // The composed coverage of such a layer. Each row knows where its ink ends: glyphs come left to
 // right, so most of a glyph lands beyond that end and is copied, and only the columns it shares
-// with the glyph before it are composed. Nothing past the end is ever read, so the plane needs no
-// clearing between blocks.
+// with the glyph before it are composed. Rows are cleared when a glyph first reaches them; rows
+// no glyph reaches are never read.
 class CoveragePlane {
  public:
   // An empty plane of width × height (its buffer kept from block to block).
@@ -57,9 +57,11 @@ class CoveragePlane {
   void Colour(const FontLayer& layer, Surface& block) const;
 
  private:
+  static constexpr int kUntouched = -1;  // a row no glyph has reached (not cleared yet)
+
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
-  std::vector<int> ink_end_;  // per row: the pixels before it are set, those from it on are clear
+  std::vector<int> ink_end_;  // per row: no ink from it on (or kUntouched)
 };
 
 }  // namespace brio

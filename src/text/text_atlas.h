@@ -93,6 +93,7 @@ class TextAtlas {
 
   int width_, height_, origin_x_, origin_y_;
   std::vector<AtlasRect> free_;
+  std::vector<AtlasRect> remainders_;  // of the rectangles an area is taken from (kept for reuse)
   std::unordered_map<std::string, std::unique_ptr<AtlasSlot>, KeyHash, std::equal_to<>> slots_;
   std::list<AtlasSlot*> use_order_;  // least recently used first
   uint64_t clock_ = 0;
