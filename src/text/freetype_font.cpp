@@ -153,9 +153,7 @@ float TrueText_FreeTypeFont::GetAdvance(char16_t code) {
 float TrueText_FreeTypeFont::GetKerning(char16_t left, char16_t right) {
   FT_Face face = face_->face();
   if (!FT_HAS_KERNING(face)) return 0;
-  bool flat = left < kFlatKerningSide && right < kFlatKerningSide;
-  uint64_t pair = flat ? left * kFlatKerningSide + right : uint64_t(1) << 32 | uint32_t(left) << 16 | right;
-  return kernings_.Get(pair, [&] {
+  return kernings_.Get(left, right, [&] {
     FT_Vector kerning{};
     if (FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_DEFAULT, &kerning)) return 0.0f;
     return float(kerning.x) / 64.0f;

@@ -59,7 +59,7 @@ class TrueText_FreeTypeFont : public TrueText_Font {
   GlyphRecord RenderGlyph(char16_t code, GreyImage* image, float outline) override;
 
  private:
-  static constexpr uint64_t kFlatAdvances = 256, kFlatKerningSide = 128;
+  static constexpr uint64_t kFlatAdvances = 256;
 
   unsigned GlyphIndex(char16_t code);
 
@@ -67,9 +67,9 @@ class TrueText_FreeTypeFont : public TrueText_Font {
   FT_LibraryRec_* library_;
   char16_t previous_code_ = 0;
   bool has_previous_ = false;
-  // At the prepared size: advances by code (Latin-1 flat), kerning by pair (ASCII pairs flat).
+  // At the prepared size: advances by code (Latin-1 flat) and kerning by pair.
   MetricMemo advances_{kFlatAdvances};
-  MetricMemo kernings_{kFlatKerningSide * kFlatKerningSide};
+  KerningMemo kernings_;
   float prepared_size_ = -1;
 };
 

@@ -172,18 +172,22 @@ void CoveragePlane::Reset(int width, int height) {
 }
 
 void CoveragePlane::Compose(const GreyView& glyph, int x, int y) {
-  ForEachVisibleRow(glyph, x, y, width_, height_,
-                    [&](int, const uint8_t* coverage, int tx, int ty, int count) {
-                      uint8_t* row = pixels_.data() + size_t(ty) * size_t(width_);
-                      int& end = ink_end_[size_t(ty)];
+  // Locals, not members: every byte written could otherwise alias them and force their reload.
+  const int width = width_;
+  uint8_t* const pixels = pixels_.data();
+  int* const ink_ends = ink_end_.data();
+  ForEachVisibleRow(glyph, x, y, width, height_,
+                    [=](int, const uint8_t* coverage, int tx, int ty, int count) {
+                      uint8_t* row = pixels + size_t(ty) * size_t(width);
+                      int end = ink_ends[ty];
                       if (end == kUntouched) {
-                        std::memset(row, 0, size_t(width_));
+                        std::memset(row, 0, size_t(width));
                         end = 0;
                       }
                       int shared = std::clamp(end - tx, 0, count);  // the columns that may hold ink already
                       for (int i = 0; i < shared; ++i) row[tx + i] = OverCoverage(coverage[i], row[tx + i]);
                       CopyShortRun(coverage + shared, row + tx + shared, count - shared);
-                      end = std::max(end, tx + count);
+                      ink_ends[ty] = std::max(end, tx + count);
                     });
 }
 

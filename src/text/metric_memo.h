@@ -1,5 +1,5 @@
-// MetricMemo: values of a font at one size (advances, kerning pairs) computed once and then looked
-// up on every unit of every text, the common small keys in a flat table and the others in a map.
+// MetricMemo and KerningMemo: values of a font at one size (advances, kerning pairs) computed once
+// and then looked up on every unit of every text, the common small keys in flat tables.
 #pragma once
 
 #include <cmath>
@@ -39,6 +39,50 @@ class MetricMemo {
   uint64_t flat_size_;
   std::vector<float> flat_;
   std::unordered_map<uint64_t, float> others_;
+};
+
+// Kerning pairs. Most pairs have no kerning, so for the pairs of ASCII codes two bits each (asked,
+// kerned) small enough to stay in the processor's nearest cache answer nearly every lookup; the
+// values of kerned pairs, and every pair of other codes, are kept in a map.
+class KerningMemo {
+ public:
+  // The kerning of the pair, given by `compute()` the first time it is asked for.
+  template <typename Compute>
+  float Get(char16_t left, char16_t right, Compute compute) {
+    uint32_t pair = uint32_t(left) << 16 | right;
+    if (left >= kFlatSide || right >= kFlatSide) {
+      auto [found, added] = values_.try_emplace(pair, 0.0f);
+      if (added) found->second = compute();
+      return found->second;
+    }
+    if (asked_.empty()) {
+      asked_.assign(kWords, 0);
+      kerned_.assign(kWords, 0);
+    }
+    size_t bit = size_t(left) * kFlatSide + right;
+    uint64_t mask = uint64_t(1) << (bit % 64);
+    uint64_t& asked = asked_[bit / 64];
+    if (asked & mask) return (kerned_[bit / 64] & mask) ? values_.find(pair)->second : 0.0f;
+    float value = compute();
+    asked |= mask;
+    if (value != 0) {
+      kerned_[bit / 64] |= mask;
+      values_[pair] = value;
+    }
+    return value;
+  }
+
+  void Clear() {
+    asked_.clear();
+    kerned_.clear();
+    values_.clear();
+  }
+
+ private:
+  static constexpr uint32_t kFlatSide = 128;
+  static constexpr size_t kWords = kFlatSide * kFlatSide / 64;
+  std::vector<uint64_t> asked_, kerned_;
+  std::unordered_map<uint32_t, float> values_;
 };
 
 }  // namespace brio
