@@ -61,7 +61,6 @@ void GlyphImageCache::ForgetFoundWhenDropped() {
 }
 
 bool GlyphImageCache::Find(uint32_t family, char16_t code, GreyView* view, GlyphRecord* record) {
-  ForgetFoundWhenDropped();
   AtlasSlot* slot;
   if (auto found = found_.find(FoundKey(family, code)); found != found_.end()) {
     slot = found->second;
@@ -81,7 +80,7 @@ void GlyphImageCache::Store(uint32_t family, char16_t code, const GreyImage& ima
                             const GlyphRecord& record) {
   atlas_.AgeSlots();
   AtlasSlot* slot = atlas_.Allocate(KeyOf(family, code), std::max(image.width, 1), std::max(image.height, 1));
-  ForgetFoundWhenDropped();
+  ForgetFoundWhenDropped();  // the allocation may have evicted slots (only Store and Reset drop any)
   if (!slot) return;
   found_.emplace(FoundKey(family, code), slot);
   slot->glyph = record;
