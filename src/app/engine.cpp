@@ -19,6 +19,7 @@
 #include "base/report_sources.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/renderer.h"
 #include "render/texture_manager.h"
@@ -129,7 +130,7 @@ bool Engine::BrioInit() {
     RegisterScriptApi(GetScriptState(), GetEngineScriptApi());
   }
   if (config.dev_mode) GetHotReload().Start();
-  RunScriptFile("init.lua");
+  RunInitScript();
   CallScriptBoot();
 
   CreateMainWindow();
@@ -295,7 +296,7 @@ void Engine::RecreateDisplay() {
 
 void Engine::UpdateFrame(double dt) {
   const EngineConfig& config = GetEngineConfig();
-  GetHotReload().RunChangedScripts();  // developer mode only: nothing is watched otherwise
+  GetHotReload().ReloadChangedFiles();  // developer mode only: nothing is watched otherwise
   UpdateInput();
 
   if (config.dev_mode && IsKeyDown(kKeyF10)) dt /= 10;  // slow motion
@@ -414,6 +415,7 @@ void Engine::ShutdownEngine() {
   TrueTextDestroy();
   StopSoundThread();
   ReleaseAllCollisionMasks();  // after the scene graph: what is left was never released
+  ReleaseAllScriptParticleEffects();
   DestroyVideoManager();
   GetBitmapFontManager().ReleaseAll();
   ReleaseDebugFontTexture();

@@ -1,9 +1,11 @@
-// Hot reload of scripts: RunScriptFile tells it of every file it runs; the folder container that
-// serves the file first gives its place on disk, which the file watcher follows.
+// Hot reload: RunScriptFile and the sound registry tell it of the files they use; the folder
+// container that serves a file first gives its place on disk, which the file watcher follows.
 #include "app/hot_reload.h"
 
 #include <vector>
 
+#include "audio/sound_registry.h"
+#include "audio/sound_thread.h"
 #include "platform/file_watcher.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
@@ -27,6 +29,9 @@ std::string FileOnDisk(const std::string& path) {
 }
 
 void OnScriptFileRun(const std::string& path) { GetHotReload().WatchScript(path); }
+void OnSoundFileRegistered(const std::string& key, const std::string& path) {
+  GetHotReload().WatchSound(key, path);
+}
 
 }  // namespace
 
@@ -36,29 +41,56 @@ HotReload::~HotReload() = default;
 void HotReload::Start() {
   watcher_ = std::make_unique<FileWatcher>();
   SetScriptFileObserver(OnScriptFileRun);
+  SetSoundFileObserver(OnSoundFileRegistered);
 }
 
 void HotReload::Stop() {
   SetScriptFileObserver(nullptr);
+  SetSoundFileObserver(nullptr);
   watcher_.reset();
-  scripts_.clear();
+  files_.clear();
+  std::lock_guard<std::mutex> lock(sounds_mutex_);
+  new_sounds_.clear();
 }
 
-void HotReload::WatchScript(const std::string& path) {
+void HotReload::WatchScript(const std::string& path) { Watch({Kind::kScript, path, path}); }
+
+void HotReload::WatchSound(const std::string& key, const std::string& path) {
+  std::lock_guard<std::mutex> lock(sounds_mutex_);
+  new_sounds_.push_back({Kind::kSound, key, path});
+}
+
+void HotReload::Watch(const Watched& watched) {
   if (!watcher_ || !HasStorage()) return;
-  std::string file = FileOnDisk(path);
-  if (file.empty()) return;
-  scripts_[watcher_->Watch(file)] = path;
+  std::string file = FileOnDisk(watched.path);
+  if (!file.empty()) files_[watcher_->Watch(file)] = watched;
 }
 
-void HotReload::RunChangedScripts() {
+void HotReload::ReloadChangedFiles() {
   if (!watcher_) return;
+  std::vector<Watched> sounds;
+  {
+    std::lock_guard<std::mutex> lock(sounds_mutex_);
+    sounds.swap(new_sounds_);
+  }
+  for (const Watched& sound : sounds) Watch(sound);
   for (const std::string& file : watcher_->TakeChangedFiles()) {
-    auto script = scripts_.find(file);
-    if (script == scripts_.end()) continue;
-    std::string path = script->second;       // the map may change while the script runs
-    if (FileOnDisk(path).empty()) continue;  // removed: the old version keeps running
-    if (RunScriptFile(path)) CallScriptOnReload(path);
+    auto found = files_.find(file);
+    if (found == files_.end()) continue;
+    Watched watched = found->second;                 // the map may change while a script runs
+    if (FileOnDisk(watched.path).empty()) continue;  // removed: the old version stays
+    Reload(watched);
+  }
+}
+
+void HotReload::Reload(const Watched& watched) {
+  switch (watched.kind) {
+    case Kind::kScript:
+      if (RunScriptFile(watched.name)) CallScriptOnReload(watched.name);
+      break;
+    case Kind::kSound:
+      PostSoundCommand({.kind = SoundCommandKind::kReloadSound, .text = watched.name});
+      break;
   }
 }
 

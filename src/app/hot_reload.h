@@ -1,11 +1,14 @@
-// The developer's hot reload (developer mode only): every script file the game runs from a folder
-// is watched, and when one changes on disk it runs again at the start of the next frame, after
-// which the script's optional global on_reload(path) is called.
+// The developer's hot reload (developer mode only): the script files the game runs and the sound
+// files it registers are watched where a folder of the storage chain holds them. A changed
+// script runs again at the start of the next frame, after which the script's optional global
+// on_reload(path) is called; a changed sound is decoded again at its next play.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace brio {
 
@@ -16,19 +19,32 @@ class HotReload {
   HotReload();
   ~HotReload();
 
-  // From now on script files that run are watched.
+  // From now on script files that run and sound files that are registered are watched.
   void Start();
   void Stop();
-  // Runs the changed scripts again; a version that fails to load or run is the usual warning,
-  // and what the old version defined stays.
-  void RunChangedScripts();
+  // Serves the files changed since the last call. A script version that fails to load or run is
+  // the usual warning, and what the old version defined stays.
+  void ReloadChangedFiles();
 
-  // The script file at `path` (a storage path) ran: watch it when a folder of the chain holds it.
+  // The script file at `path` (a storage path) ran.
   void WatchScript(const std::string& path);
+  // A sound of the sound thread's registry: called on that thread, watched from the next frame.
+  void WatchSound(const std::string& key, const std::string& path);
 
  private:
+  enum class Kind { kScript, kSound };
+  struct Watched {
+    Kind kind;
+    std::string name;  // the script's storage path, or the sound's key
+    std::string path;  // the storage path
+  };
+  void Watch(const Watched& watched);
+  void Reload(const Watched& watched);
+
   std::unique_ptr<FileWatcher> watcher_;
-  std::map<std::string, std::string> scripts_;  // operating-system path -> storage path
+  std::map<std::string, Watched> files_;  // operating-system path -> what it is
+  std::mutex sounds_mutex_;
+  std::vector<Watched> new_sounds_;  // registered on the sound thread, not watched yet
 };
 
 HotReload& GetHotReload();

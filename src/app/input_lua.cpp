@@ -4,17 +4,40 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "app/engine_table_writer.h"
+#include "base/report.h"
+#include "base/report_sources.h"
 #include "input/input.h"
+#include "script/call_description.h"
 #include "script/script_arguments.h"
 
 namespace brio {
 namespace {
 
+// In developer mode a name that is no key's is warned about, once for each script line: the key
+// would just never read as pressed.
+void WarnOfUnknownKeyName(lua_State* L, const char* name) {
+  if (!IsDevMode() || !IsFirstAtCallSite(L, "key name")) return;
+  char position[160], where[256], suggestion[64] = "";
+  DescribeArgumentPosition(L, 1, position, sizeof position);
+  DescribeCallerPosition(L, where, sizeof where);
+  std::string_view known = SuggestKeyName(name);
+  if (!known.empty())
+    std::snprintf(suggestion, sizeof suggestion, "; did you mean \"%.*s\"?", int(known.size()), known.data());
+  ReportWarning(report_source::kScriptApi, __LINE__,
+                "%s at %s: \"%s\" is not a key name, so that key never reads as pressed%s (warned once for "
+                "each line, in developer mode)",
+                position, where[0] ? where : "?", name, suggestion);
+}
+
 int KeyCodeArgument(lua_State* L) {
   const char* name = OptStringArgument(L, 1);
-  return KeyCodeFromName(name ? name : "");
+  int code = KeyCodeFromName(name ? name : "");
+  if (code == kNoKey && name && *name) WarnOfUnknownKeyName(L, name);
+  return code;
 }
 
 // A script coordinate as a window pixel, truncated; out-of-range values are held at the ends of

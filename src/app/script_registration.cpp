@@ -10,6 +10,7 @@
 #include "app/timer_lua.h"
 #include "audio/sound_lua.h"
 #include "net/net_lua.h"
+#include "particles/particle_lua.h"
 #include "render/render_lua.h"
 #include "render/texture_lua.h"
 #include "scene/animated_bitmap_component.h"
@@ -25,6 +26,7 @@
 #include "scene/layer.h"
 #include "scene/lua_component.h"
 #include "scene/mask_area_component.h"
+#include "scene/particle_component.h"
 #include "scene/rectangle_component.h"
 #include "scene/scene.h"
 #include "scene/text_component.h"
@@ -49,7 +51,7 @@ const ScriptRegistration kEngineClasses[] = {
     &RegisterClass<CircleAreaComponent>,
     &RegisterClass<MaskAreaComponent>,
     &RegisterClass<TextComponent>,
-    // ParticleComponent
+    &RegisterClass<ParticleComponent>,
     &RegisterClass<LuaComponent>,
     &RegisterClass<RectangleComponent>,
     &RegisterClass<FluidBoxComponent>,
@@ -63,20 +65,10 @@ const ScriptRegistration kEngineClasses[] = {
 
 const ScriptApi& GetEngineScriptApi() {
   static const ScriptFunctionFamily families[] = {
-      TextScriptFunctions(),
-      GraphicsDitheringFunctions(),
-      TrueTextScriptFunctions(),
-      GraphicsFunctions(),
-      // particles: gfx_particle_start ... gfx_particle_set_angle
-      CollisionMaskFunctions(),
-      TextureManagerFunctions(),
-      InputScriptFunctions(),
-      TimerScriptFunctions(),
-      FileScriptFunctions(),
-      SystemScriptFunctions(),
-      SoundScriptFunctions(),
-      NetScriptFunctions(),
-      DiagnosticsScriptFunctions(),
+      TextScriptFunctions(),  GraphicsDitheringFunctions(), TrueTextScriptFunctions(), GraphicsFunctions(),
+      ParticleFunctions(),    CollisionMaskFunctions(),     TextureManagerFunctions(), InputScriptFunctions(),
+      TimerScriptFunctions(), FileScriptFunctions(),        SystemScriptFunctions(),   SoundScriptFunctions(),
+      NetScriptFunctions(),   DiagnosticsScriptFunctions(),
   };
   static const ScriptRegistration tables[] = {
       &RegisterMouseTable,

@@ -16,6 +16,7 @@ enum class SoundCommandKind {
   kStopMusic = 8,        // value: fade time
   kSetSoundVolume = 10,  // value: volume
   kSetMusicVolume = 11,  // value: volume
+  kReloadSound = 12,     // text: key; its file changed on disk (developer mode's hot reload)
 };
 
 struct SoundCommand {

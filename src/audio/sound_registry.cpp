@@ -3,6 +3,7 @@
 
 #include <AL/al.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 namespace brio {
 namespace {
+
+std::atomic<SoundFileObserver> g_observer{nullptr};
 
 // The size from which a file of this extension streams, or 0 for a file that is no sound.
 int StreamingSizeFor(const std::string& name) {
@@ -24,6 +27,8 @@ int StreamingSizeFor(const std::string& name) {
 }
 
 }  // namespace
+
+void SetSoundFileObserver(SoundFileObserver observer) { g_observer = observer; }
 
 void SoundRegistry::Register(const std::string& pattern) {
   FileInfoMap found;
@@ -40,7 +45,8 @@ void SoundRegistry::Register(const std::string& pattern) {
     if (streaming_size == 0) continue;
     std::string key = GetPathWithoutExtension(name);
     SoundEntry entry{.streamed = info.size >= streaming_size, .path = path, .key = key};
-    entries_.emplace(key, std::move(entry));
+    bool added = entries_.emplace(key, std::move(entry)).second;
+    if (SoundFileObserver observer = g_observer; added && observer) observer(key, path);
   }
 }
 
@@ -63,12 +69,16 @@ void SoundRegistry::Load(SoundEntry& entry) {
 void SoundRegistry::Release(const std::string& pattern,
                             const std::function<bool(const SoundEntry&)>& in_use) {
   for (auto& [key, entry] : entries_) {
-    if (!entry.loaded || entry.streamed || in_use(entry) || !MatchWildcard(pattern, key)) continue;
-    alDeleteBuffers(1, &entry.buffer);
-    alGetError();
-    entry.buffer = 0;
-    entry.loaded = false;
+    if (!entry.streamed && !in_use(entry) && MatchWildcard(pattern, key)) Unload(entry);
   }
+}
+
+void SoundRegistry::Unload(SoundEntry& entry) {
+  if (!entry.loaded) return;
+  alDeleteBuffers(1, &entry.buffer);
+  alGetError();
+  entry.buffer = 0;
+  entry.loaded = false;
 }
 
 void SoundRegistry::ReleaseAll() {

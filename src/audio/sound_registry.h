@@ -8,6 +8,11 @@
 
 namespace brio {
 
+// Told (on the sound thread) of the storage path of every sound file registered; null for none.
+// The developer's hot reload watches them.
+using SoundFileObserver = void (*)(const std::string& key, const std::string& path);
+void SetSoundFileObserver(SoundFileObserver observer);
+
 // Files of at least these sizes are streamed from disk; smaller ones are decoded once.
 inline constexpr int kOggStreamingSize = 71680;
 inline constexpr int kWaveStreamingSize = 133120;
@@ -31,6 +36,8 @@ class SoundRegistry {
   // Deletes the buffers of the loaded, buffered entries whose key matches `pattern` and that
   // `in_use` does not claim.
   void Release(const std::string& pattern, const std::function<bool(const SoundEntry&)>& in_use);
+  // Deletes the entry's buffer when it has one; its next play decodes the file again.
+  void Unload(SoundEntry& entry);
   // Deletes every buffer and forgets every entry.
   void ReleaseAll();
   size_t size() const { return entries_.size(); }

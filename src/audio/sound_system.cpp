@@ -99,6 +99,9 @@ void SoundSystem::Execute(const SoundCommand& command) {
     case SoundCommandKind::kSetSoundVolume:
       SetSoundVolume(command.value);
       break;
+    case SoundCommandKind::kReloadSound:
+      ReloadSound(command.text);
+      break;
     case SoundCommandKind::kSetMusicVolume:
       SetMusicVolume(command.value);
       break;
@@ -230,6 +233,15 @@ void SoundSystem::SetMusicVolume(float volume) {
     channel.SetMaster(volume);
     channel.ApplyGain();
   }
+}
+
+void SoundSystem::ReloadSound(const std::string& key) {
+  SoundEntry* entry = registry_.Find(key);
+  if (!entry) return;
+  for (SoundChannel& channel : effects_) {
+    if (channel.entry() == entry) channel.Stop();
+  }
+  registry_.Unload(*entry);
 }
 
 bool SoundSystem::IsEntryInUse(const SoundEntry& entry) const {

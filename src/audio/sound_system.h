@@ -58,6 +58,9 @@ class SoundSystem {
   void PauseAll(bool pause);
   void SetSoundVolume(float volume);
   void SetMusicVolume(float volume);
+  // Stops the effects that play the sound and drops its decoded buffer: its next play reads the
+  // file again.
+  void ReloadSound(const std::string& key);
   SoundChannel* FreeEffectChannel();
   bool IsEntryInUse(const SoundEntry& entry) const;
 

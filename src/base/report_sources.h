@@ -35,6 +35,8 @@ inline constexpr const char* kMaskAreaComponent = "src\\MaskAreaComponent";
 inline constexpr const char* kRectangleComponent = "src\\RectangleComponent";
 inline constexpr const char* kTexturedQuadComponent = "src\\TexturedQuadComponent";
 inline constexpr const char* kFluidBoxComponent = "src\\FluidBoxComponent";
+inline constexpr const char* kParticleComponent = "src\\ParticleComponent";
+inline constexpr const char* kParticles = "particles";
 inline constexpr const char* kVideo = "video";
 
 // The fixed lines, user-visible texts as well.

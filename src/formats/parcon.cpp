@@ -233,12 +233,15 @@ const std::string* ParconCursor::ListName() const {
   return &*name.text;
 }
 
-bool ParconCursor::ListNameIs(std::string_view name) const { return ParconNameEquals(ListName(), name); }
+bool ParconCursor::ListNameIs(std::string_view name) const {
+  const std::string* own = ListName();
+  return own && ParconNameEquals(*own, name);
+}
 
-bool ParconNameEquals(const std::string* text, std::string_view name) {
-  if (!text || text->size() != name.size()) return false;
+bool ParconNameEquals(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>((*text)[i])) !=
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
         std::tolower(static_cast<unsigned char>(name[i])))
       return false;
   }

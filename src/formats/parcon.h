@@ -101,6 +101,6 @@ class ParconCursor {
 };
 
 // ASCII comparison without regard to case, as parcon names are compared.
-bool ParconNameEquals(const std::string* text, std::string_view name);
+bool ParconNameEquals(std::string_view text, std::string_view name);
 
 }  // namespace brio

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -316,6 +317,28 @@ int KeyCodeFromName(std::string_view name) {
   auto found = std::lower_bound(names.begin(), names.end(), name,
                                 [](const KeyName& entry, std::string_view n) { return entry.name < n; });
   return (found != names.end() && found->name == name) ? found->code : kNoKey;
+}
+
+std::string_view SuggestKeyName(std::string_view unknown) {
+  // clang-format off
+  static constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+      {"escape", "esc"},      {"return", "enter"},   {"spacebar", "space"},  {"pagedown", "pagedn"},
+      {"pgdn", "pagedn"},     {"pgup", "pageup"},    {"insert", "ins"},      {"delete", "del"},
+      {"control", "ctrl"},    {"lcontrol", "lctrl"}, {"rcontrol", "rctrl"},  {"backquote", "tilde"},
+      {"grave", "tilde"},     {"caps", "capslock"},
+  };
+  // clang-format on
+  std::string lower(unknown);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower != unknown && KeyCodeFromName(lower) != kNoKey) {
+    for (const KeyName& key : SortedKeyNames()) {
+      if (key.name == lower) return key.name;
+    }
+  }
+  for (const auto& [spelling, name] : kOtherSpellings) {
+    if (spelling == lower) return name;
+  }
+  return {};
 }
 
 bool IsKeyStruck(int code) { return IsKeyCode(code) && Input().keys.struck[code] == 2; }

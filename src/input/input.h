@@ -106,6 +106,10 @@ void ResetInput();
 // "A".."Z", "0".."9" and "a".."z" (as capitals) by their character; other names from the key table
 // (case-sensitive); kNoKey for unknown and empty names.
 int KeyCodeFromName(std::string_view name);
+// The engine's name of the key an unknown name most likely means: the same name in another case
+// ("Enter": "enter") or a common other spelling ("escape": "esc", "return": "enter"); empty when
+// there is none.
+std::string_view SuggestKeyName(std::string_view unknown);
 
 // Keys, by code; codes outside 0..255 read as not pressed.
 bool IsKeyStruck(int code);    // pressed in this frame for the first time

@@ -14,7 +14,8 @@ namespace brio {
 class Surface;
 
 enum class BackendKind { kOpenGL, kDirect3D };
-enum class BlendOp { kAdd, kMax };
+// kSubtract takes the destination from the source (particle effects' "subtr" blending).
+enum class BlendOp { kAdd, kMax, kSubtract };
 enum class CullMode { kNone, kBack, kFront };
 
 // Blend factor numbers (Direct3D numbering); kBlendKeep leaves a factor unchanged where the

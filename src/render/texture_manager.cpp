@@ -42,6 +42,8 @@ int NextPowerOfTwo(int value) {
   return value <= 0 ? value : power;
 }
 
+std::string AlphaCompanionOf(const std::string& file) { return GetPathWithoutExtension(file) + "_alpha.png"; }
+
 std::string NormalizeImageName(std::string_view name) {
   std::string normalised = NormalizePath(name);
   if (!normalised.empty() && normalised[0] == '/') normalised.erase(0, 1);
@@ -223,7 +225,7 @@ Texture* TextureManager::LoadTextureAtlas(const std::string& path) {
 std::shared_ptr<Image> TextureManager::LoadUncachedTexture(const std::string& file) {
   LogMessage("loading uncached texture <%s>", file.c_str());
   Surface surface;
-  LoadSurfaceWithAlpha(file, &surface);
+  LoadFileSurface(file, &surface);
   uint32_t id = HashName(GetPathWithoutExtension(file));
   // A database atlas of the same base name is the same file: its record is reused.
   std::unique_ptr<Texture>& texture = textures_[id];
@@ -248,16 +250,31 @@ bool TextureManager::ReloadTexture(Texture& texture) {
     return false;
   }
   Surface surface;
-  LoadSurfaceWithAlpha(file, &surface);
+  LoadFileSurface(file, &surface);
   texture.format = FormatOfFile(file);
   CreateHardwareTexture(texture, surface);
   return true;
 }
 
+void TextureManager::LoadFileSurface(const std::string& file, Surface* surface) {
+  ImageFileIdentity identity = IdentityOf(file);
+  if (decoded_.Take(file, identity, surface)) return;
+  LoadSurfaceWithAlpha(file, surface);
+  decoded_.Keep(file, identity, *surface);
+}
+
+ImageFileIdentity TextureManager::IdentityOf(const std::string& file) const {
+  ImageFileIdentity identity;
+  Storage& storage = GetStorage();
+  storage.GetFileInfo(file, &identity.file);
+  if (!storage.GetFileInfo(AlphaCompanionOf(file), &identity.companion)) identity.companion = FileInfo();
+  return identity;
+}
+
 void TextureManager::LoadSurfaceWithAlpha(const std::string& file, Surface* surface) const {
   surface->Load(file);
   if (!surface->has_alpha()) {
-    std::string companion = GetPathWithoutExtension(file) + "_alpha.png";
+    std::string companion = AlphaCompanionOf(file);
     if (FileExists(companion)) {
       Surface alpha;
       alpha.Load(companion);
@@ -410,6 +427,7 @@ void TextureManager::CacheImage(const std::string& name) { cache_[name] = GetIma
 
 void TextureManager::ClearAll() {
   recent_ = RecentImage();
+  decoded_.Clear();
   cache_.clear();
   // Handles still held elsewhere keep their Image but no longer count on a texture.
   for (auto& [id, image] : images_) image->texture = nullptr;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/decoded_image_cache.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 
@@ -55,6 +56,9 @@ class ImageHandle {
   void AddReference();
   std::shared_ptr<Image> image_;
 };
+
+// Bytes of decoded pixels the texture manager keeps of collected image files.
+inline constexpr size_t kDecodedImageBudget = 4 << 20;
 
 class TextureManager {
  public:
@@ -104,6 +108,10 @@ class TextureManager {
     std::shared_ptr<Image> image;
   };
 
+  // The pixels of an image file with its alpha companion applied: kept ones when the decoded-image
+  // cache has them for the same files, else read and decoded (and kept).
+  void LoadFileSurface(const std::string& file, Surface* surface);
+  ImageFileIdentity IdentityOf(const std::string& file) const;
   std::shared_ptr<Image> LookUpImage(std::string_view requested);
   std::string FindImageFile(const std::string& base) const;
   std::shared_ptr<Image> LoadUncachedTexture(const std::string& file);
@@ -123,6 +131,10 @@ class TextureManager {
   std::vector<Texture*> loaded_;
   std::map<uint32_t, std::string> names_;
   RecentImage recent_;
+  // A game that draws an image by name every frame without holding it has the texture collected
+  // after each frame: its pixels wait here for the next request. CPU memory only: the texture
+  // counts and memory figures follow the hardware textures alone.
+  DecodedImageCache decoded_{kDecodedImageBudget};
   int64_t total_memory_ = 0;
 };
 

@@ -77,6 +77,7 @@ void BitmapComponent::LoadBitmapFromData(const std::string& name, bool dither) {
   SetBitmap(name);
 }
 
+// Uncropped, the image's coordinates are exactly those an immediate sprite of it gets.
 void BitmapComponent::Render() {
   if (skip_drawing || !image_ || !IsDrawable(*image_.get())) return;
   const Image& image = *image_.get();
@@ -84,28 +85,28 @@ void BitmapComponent::Render() {
   float drawn_width = width - margins.left - margins.right;
   if (drawn_width == 0) return;
   BeginRenderState();
-  const Texture& texture = *image.texture;
-  float u0 = float(image.left) / float(texture.width), u1 = float(image.right) / float(texture.width);
-  float v0 = float(image.top) / float(texture.height), v1 = float(image.bottom) / float(texture.height);
-  float du = (u1 - u0) / float(image.right - image.left);
-  float dv = (v1 - v0) / float(image.bottom - image.top);
-  float s = DisplaySizeFactor(image);
   Placement place = GetPlacement();
-  GetRenderer().DrawImage(&texture, color,
-                          {.x = place.x + margins.left * place.scale_x,
-                           .y = place.y + margins.top * place.scale_y,
-                           .width = drawn_width,
-                           .height = height - margins.top - margins.bottom,
-                           .u_left = u0 + margins.left / s * du,
-                           .v_top = v0 + margins.top / s * dv,
-                           .u_right = u1 - margins.right * du / s,
-                           .v_bottom = v1 - margins.bottom * dv / s,
-                           .angle = place.angle,
-                           .alpha = DrawAlpha(),
-                           .scale_x = place.scale_x,
-                           .scale_y = place.scale_y,
-                           .pivot_x = pivot_x,
-                           .pivot_y = pivot_y});
+  ImageQuad quad{.x = place.x + margins.left * place.scale_x,
+                 .y = place.y + margins.top * place.scale_y,
+                 .width = drawn_width,
+                 .height = height - margins.top - margins.bottom,
+                 .angle = place.angle,
+                 .alpha = DrawAlpha(),
+                 .scale_x = place.scale_x,
+                 .scale_y = place.scale_y,
+                 .pivot_x = pivot_x,
+                 .pivot_y = pivot_y};
+  SetImageCoordinates(quad, image);
+  if (crop_enabled) {
+    float du = (quad.u_right - quad.u_left) / float(image.right - image.left);
+    float dv = (quad.v_bottom - quad.v_top) / float(image.bottom - image.top);
+    float s = DisplaySizeFactor(image);
+    quad.u_left += margins.left / s * du;
+    quad.v_top += margins.top / s * dv;
+    quad.u_right -= margins.right * du / s;
+    quad.v_bottom -= margins.bottom * dv / s;
+  }
+  GetRenderer().DrawImage(image.texture, color, quad);
   EndRenderState();
 }
 

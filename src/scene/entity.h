@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/collidable_component.h"
@@ -32,7 +34,8 @@ class Entity : public GameClass {
   static const ScriptClassInfo kScriptClass;
 
   Entity() = default;
-  // Leaves the layer's render list and deletes the children, then the components.
+  // Leaves the layer's render list and deletes the children (each with its whole subtree), then
+  // the components. However deep the tree, the call stack does not grow with it.
   ~Entity() override;
   void Kill() override;
 
@@ -49,22 +52,27 @@ class Entity : public GameClass {
   // Leaves the layer it belongs to without touching the layer's list (the layer is going).
   void ForgetLayer();
   CollidableComponent* hit_area() const { return hit_area_.get(); }
-  void SetHitArea(CollidableComponent* area) { hit_area_ = area; }
-  bool IsTreeEnabled() const;
+  void SetHitArea(CollidableComponent* area);
+  // Enabled, and every ancestor too. The answer is kept until an enabled state or the tree
+  // changes, so asking it of every entity costs each one step.
+  bool IsTreeEnabled() const {
+    return tree_enabled_version_ == TreeStateVersion() ? tree_enabled_ : FindTreeEnabled();
+  }
   // Whether `entity` is this one or lies in its subtree.
   bool IsInSubtree(const Entity* entity) const;
   // The first child with that id (dead ones too when asked), or null.
-  Entity* FindChild(const std::string& name, bool include_dead) const;
+  Entity* FindChild(std::string_view name, bool include_dead) const;
 
   // Paths.
   std::string FullPath() const;
   Entity* FindEntityByPath(const std::string& path);
   std::string FindRelativePathFrom(const Entity* ancestor) const;
 
-  // Per frame.
+  // Per frame; the walks over the subtree keep their own stack, so depth costs no call stack.
   void UpdateTree(float dt);
   void PruneDeadEntities();
-  void ComputeSubtreeTransforms();
+  // True when the absolute depth of an entity of the subtree changed.
+  bool ComputeSubtreeTransforms();
   void Render();
   void PreRenderComponents();
 
@@ -73,7 +81,13 @@ class Entity : public GameClass {
   bool has_on_update = false, has_on_render = false;
   bool follow_mouse = false;
   bool is_layer_root = false;  // owned by a layer as its root: it cannot move
-  std::array<HandlerBinding, kMouseHandlerNames.size()> mouse_handlers;
+
+  // The mouse handlers' bindings (index into kMouseHandlerNames): whether the entity's table
+  // defines the handler, and the layer function its data names (null when none).
+  bool HasMouseMethod(size_t index) const { return (mouse_methods_ >> index) & 1; }
+  void SetMouseMethod(size_t index, bool defined);
+  const std::string* MouseLayerFunction(size_t index) const;
+  void SetMouseLayerFunction(size_t index, const char* name);
 
   // Clipping (SetClipping).
   void SetClip(const ClipRect& rect, float center_x, float center_y, Entity* reference);
@@ -81,11 +95,22 @@ class Entity : public GameClass {
   bool clipping() const { return clipping_; }
 
  private:
-  void UpdateSelf(float dt);
-  void UpdateComponents(float dt);
+  enum class WalkStep { kRemoved, kPassed, kDescend };
+  template <typename VisitChild>
+  void WalkDown(VisitChild visit_child);
+  // This entity's own part of the tree update; false when its children are not to be visited
+  // (it is dead or disabled, or a script freed it, then `life` reads dead).
+  bool UpdateNode(float dt, const std::shared_ptr<LifeToken>& life);
+  void UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life);
+  void UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life);
+  void DeleteDeadComponents(const std::shared_ptr<LifeToken>& life);
+  // Unlinks the dead children and deletes them; false when a script freed this entity meanwhile.
+  bool DeleteDeadChildren();
   void ApplyClipping();
-  void DeleteDeadComponents();
   bool InEditor() const;
+  bool FindTreeEnabled() const;
+  // The layer whose tree holds this entity: its own, or the first one found above it.
+  Layer* TreeLayer() const;
 
   ClipRect clip_rect_;
   float clip_center_x_ = 0, clip_center_y_ = 0;
@@ -97,6 +122,19 @@ class Entity : public GameClass {
   std::vector<BaseComponent*> components_;
   WeakRef<CollidableComponent> hit_area_;
   WeakRef<Layer> layer_;
+  // IsTreeEnabled's kept answer and the TreeStateVersion it was found at.
+  mutable uint64_t tree_enabled_version_ = 0;
+  mutable bool tree_enabled_ = false;
+  bool awaiting_prune_ = false;  // unlinked by its parent's prune, deleted next unless moved
+  size_t render_slot_ = 0;       // its place in the layer's render list
+  uint16_t mouse_methods_ = 0;   // bit i: the table defines kMouseHandlerNames[i]
+  // Held apart, as most entities name none: the names, and the ones the data gave.
+  struct MouseLayerFunctions {
+    std::array<std::string, kMouseHandlerNames.size()> names;
+    uint16_t named = 0;
+  };
+  std::unique_ptr<MouseLayerFunctions> mouse_layer_functions_;
+  friend class Layer;
 };
 
 }  // namespace brio

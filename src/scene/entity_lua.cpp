@@ -11,7 +11,7 @@ namespace {
 
 void ReadEntityLayout(Entity& self, lua_State* L) {
   for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    ReadLayoutHandler(L, kMouseHandlerNames[i], &self.mouse_handlers[i]);
+    if (const char* name = GetStringField(L, kMouseHandlerNames[i])) self.SetMouseLayerFunction(i, name);
   }
   ReadLayoutBool(L, "followMouse", &self.follow_mouse);
   if (HasNumberField(L, "killTimer")) {
@@ -24,7 +24,7 @@ void WriteEntityLayout(Entity& self, lua_State* L) { WriteLayoutBool(L, "followM
 
 void FindEntityCallbacks(Entity& self, lua_State*) {
   for (size_t i = 0; i < kMouseHandlerNames.size(); ++i) {
-    self.mouse_handlers[i].has_method = HasLuaFunction(&self, kMouseHandlerNames[i]);
+    self.SetMouseMethod(i, HasLuaFunction(&self, kMouseHandlerNames[i]));
   }
   self.has_on_update = HasLuaFunction(&self, "OnUpdate");
   self.has_on_render = HasLuaFunction(&self, "OnRender");
@@ -119,7 +119,7 @@ int EntitySetClipping(Entity& self, lua_State* L) {
   float center_x = CheckClipNumber(L, 7, "clipping CX");
   float center_y = CheckClipNumber(L, 8, "clipping CY");
   auto* reference = static_cast<Entity*>(LiveObjectAt(L, 9, Entity::kScriptClass));
-  if (!reference) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!reference) RaiseObjectArgumentError(L, 9, Entity::kScriptClass);
   int32_t left = ClipInt(clip_x), top = ClipInt(clip_y);
   int32_t right = ClipInt(float(double(left) + ClipInt(width)));
   int32_t bottom = ClipInt(float(double(top) + ClipInt(height)));

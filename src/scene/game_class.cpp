@@ -37,11 +37,17 @@ void GameClass::Kill() { dead = true; }
 
 void GameClass::SetEnabled(bool value) {
   if (value == enabled) return;
-  enabled = value;
+  StoreEnabled(value);
   CallIfDefined(this, enabled ? "CppOnEnabled" : "CppOnDisabled");
 }
 
+void GameClass::StoreEnabled(bool value) {
+  if (value != enabled) NoteTreeStateChange();
+  enabled = value;
+}
+
 void GameClass::UpdateTimers(float dt) {
+  if (!kill_timer.active && !disable_timer.active && !enable_timer.active) return;
   std::shared_ptr<LifeToken> life = life_;
   if (kill_timer.active) {
     kill_timer.remaining -= dt;
@@ -71,6 +77,7 @@ void GameClass::UpdateTimers(float dt) {
 // Each entry is found again by its serial after its call: the function may have cancelled
 // entries (its own too), appended new ones or killed and freed this object.
 void GameClass::UpdateScheduledCalls(float dt) {
+  if (scheduled_calls.empty()) return;
   std::shared_ptr<LifeToken> life = life_;
   size_t i = 0;
   while (i < scheduled_calls.size()) {
@@ -107,29 +114,37 @@ Placement GameClass::GetPlacement() const {
 }
 
 void GameClass::ComputeAbsoluteTransform() {
-  GameClass* parent = transform_parent.get();
-  if (!parent) {
-    abs_x = x.value();
-    abs_y = y.value();
-    abs_angle = angle.value();
-    abs_scale_x = scale_x.value();
-    abs_scale_y = scale_y.value();
-    abs_alpha = alpha.value();
-    abs_z_index = z_index;
+  if (const GameClass* parent = transform_parent.get()) {
+    ComputeAbsoluteTransformUnder(*parent, parent->TurnOfChildren());
     return;
   }
-  float ax = x.value() * parent->abs_scale_x;
-  float ay = y.value() * parent->abs_scale_y;
-  abs_scale_x = scale_x.value() * parent->abs_scale_x;
-  abs_scale_y = scale_y.value() * parent->abs_scale_y;
-  double theta = -(parent->abs_angle * kDegreesToRadians);
-  float sin_theta = float(std::sin(theta));
-  float cos_theta = float(std::cos(theta));
-  abs_x = parent->abs_x + (ay * sin_theta + ax * cos_theta);
-  abs_y = parent->abs_y + (-sin_theta * ax + ay * cos_theta);
-  abs_angle = parent->abs_angle + angle.value();
-  abs_alpha = parent->abs_alpha * alpha.value();
-  abs_z_index = parent->abs_z_index + z_index;
+  abs_x = x.value();
+  abs_y = y.value();
+  abs_angle = angle.value();
+  abs_scale_x = scale_x.value();
+  abs_scale_y = scale_y.value();
+  abs_alpha = alpha.value();
+  abs_z_index = z_index;
+}
+
+// An upright parent (the usual case) needs no sine or cosine: for θ = ±0 they are θ and 1, the
+// very values the library would give.
+ParentTurn GameClass::TurnOfChildren() const {
+  double theta = -(abs_angle * kDegreesToRadians);
+  if (theta == 0) return {float(theta), 1.0f};
+  return {float(std::sin(theta)), float(std::cos(theta))};
+}
+
+void GameClass::ComputeAbsoluteTransformUnder(const GameClass& parent, ParentTurn turn) {
+  float ax = x.value() * parent.abs_scale_x;
+  float ay = y.value() * parent.abs_scale_y;
+  abs_scale_x = scale_x.value() * parent.abs_scale_x;
+  abs_scale_y = scale_y.value() * parent.abs_scale_y;
+  abs_x = parent.abs_x + (ay * turn.sin + ax * turn.cos);
+  abs_y = parent.abs_y + (-turn.sin * ax + ay * turn.cos);
+  abs_angle = parent.abs_angle + angle.value();
+  abs_alpha = parent.abs_alpha * alpha.value();
+  abs_z_index = parent.abs_z_index + z_index;
 }
 
 void GameClass::ToLocalSpace(float px, float py, float* lx, float* ly) const {

@@ -61,6 +61,12 @@ struct Placement {
   float x, y, angle, scale_x, scale_y;
 };
 
+// The sine and cosine of the turn a transform parent gives its children: −(its absolute angle).
+// Computed once per parent, shared by all its children.
+struct ParentTurn {
+  float sin, cos;
+};
+
 class GameClass : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
@@ -74,6 +80,9 @@ class GameClass : public LuaClass {
   void UpdateTimers(float dt);
   void UpdateScheduledCalls(float dt);
   void ComputeAbsoluteTransform();
+  // The same under the transform parent `parent`, whose TurnOfChildren() is `turn`.
+  void ComputeAbsoluteTransformUnder(const GameClass& parent, ParentTurn turn);
+  ParentTurn TurnOfChildren() const;
   // Appends a call of the script method `name` after `interval` seconds (again and again when
   // looping, until the method returns true).
   void ScheduleCall(const std::string& name, float interval, bool loop);
@@ -91,8 +100,11 @@ class GameClass : public LuaClass {
   // the table's methods fail from here on. Destructors call it first.
   void Retire();
 
+  // Stores the enabled state without the callbacks (what data restores).
+  void StoreEnabled(bool enabled);
+
   std::string id = "game_class";
-  bool enabled = true;
+  bool enabled = true;  // written through SetEnabled or StoreEnabled only
   bool dead = false;
   HandlerBinding on_kill, on_destroy;
   InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
@@ -109,6 +121,15 @@ class GameClass : public LuaClass {
 
 template <class T>
 WeakRef<T>::WeakRef(T* object) : token_(object ? object->life_token() : nullptr) {}
+
+// A count that moves on whenever an object's enabled state changes or an entity changes its tree
+// parent or is deleted: answers derived from them (whether an entity's whole branch is enabled)
+// are kept until it moves on.
+namespace detail {
+inline uint64_t tree_state_version = 1;
+}  // namespace detail
+inline uint64_t TreeStateVersion() { return detail::tree_state_version; }
+inline void NoteTreeStateChange() { ++detail::tree_state_version; }
 
 // True while the object behind the token has not retired.
 inline bool IsAlive(const std::shared_ptr<LifeToken>& token) { return token->object != nullptr; }

@@ -1,10 +1,13 @@
 // The script methods of GameClass, inherited by every scene class, and its layout keys.
 #include <cmath>
 
+#include "base/report.h"
+#include "base/report_sources.h"
 #include "scene/game_class.h"
 #include "scene/layout_fields.h"
 #include "scene/scene_input.h"
 #include "scene/scene_lua_helpers.h"
+#include "script/call_description.h"
 
 namespace brio {
 namespace {
@@ -13,7 +16,9 @@ float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
 
 void ReadGameClassLayout(GameClass& self, lua_State* L) {
   if (const char* text = GetStringField(L, "id")) self.id = text;
-  ReadLayoutBool(L, "enabled", &self.enabled);
+  bool enabled = self.enabled;
+  ReadLayoutBool(L, "enabled", &enabled);
+  self.StoreEnabled(enabled);
   ReadLayoutNumber(L, "z", &self.z_index);
   ReadLayoutNumber(L, "zIndex", &self.z_index);
   ReadLayoutAnimatable(L, "x", &self.x);
@@ -133,17 +138,9 @@ int GameClassMouseXY(GameClass& self, lua_State* L) {
   return PushNumber(L, RoundHalfUp(lx)) + PushNumber(L, RoundHalfUp(ly));
 }
 
-// A table whose engine object was deleted holds the number 0 at t[0].
-bool IsDeletedObjectTable(lua_State* L, int index) {
-  if (!lua_istable(L, index)) return false;
-  lua_rawgeti(L, index, 0);
-  bool deleted = lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) == 0;
-  lua_pop(L, 1);
-  return deleted;
-}
-
 int GameClassChangeCoordinateSpaceOf(GameClass& self, lua_State* L) {
-  if (IsDeletedObjectTable(L, 2)) {
+  const ScriptClassInfo* made_as = nullptr;
+  if (ObjectStateAt(L, 2, &made_as) == ObjectState::kDeleted) {
     for (float value : {0.0f, 0.0f, 1.0f, 1.0f, 0.0f}) PushNumber(L, value);
     return 5;
   }
@@ -183,10 +180,10 @@ int GameClassCancelAllTimers(GameClass& self, lua_State*) {
   return 0;
 }
 
-// The animatable properties: set as SetAnimatableFromScript says, read as their current value.
+// The animatable properties: set as SetAnimatableArgument says, read as their current value.
 template <InterpolatedFloat GameClass::*Property>
 int SetAnimatable(GameClass& self, lua_State* L) {
-  SetAnimatableFromScript(L, 2, &(self.*Property));
+  SetAnimatableArgument(L, 2, &(self.*Property));
   return 0;
 }
 
@@ -196,21 +193,21 @@ int IsInterpolating(GameClass& self, lua_State* L) {
 }
 
 int GameClassSetScale(GameClass& self, lua_State* L) {
-  SetAnimatableFromScript(L, 2, &self.scale_x);
-  SetAnimatableFromScript(L, 2, &self.scale_y);
+  SetAnimatableArgument(L, 2, &self.scale_x);
+  SetAnimatableArgument(L, 2, &self.scale_y);
   return 0;
 }
 
 int GameClassSetXY(GameClass& self, lua_State* L) {
-  SetAnimatableFromScript(L, 2, &self.x);
-  SetAnimatableFromScript(L, 3, &self.y);
+  SetAnimatableArgument(L, 2, &self.x);
+  SetAnimatableArgument(L, 3, &self.y);
   return 0;
 }
 
 int GameClassSetXYZ(GameClass& self, lua_State* L) {
   float z = CheckNumberArgument(L, 4);
-  SetAnimatableFromScript(L, 2, &self.x);
-  SetAnimatableFromScript(L, 3, &self.y);
+  SetAnimatableArgument(L, 2, &self.x);
+  SetAnimatableArgument(L, 3, &self.y);
   self.z_index = z;
   return 0;
 }
@@ -298,6 +295,21 @@ const ScriptClassInfo GameClass::kScriptClass{.name = "GameClass",
                                               .read_layout = LayoutHook<&ReadGameClassLayout>,
                                               .write_layout = LayoutHook<&WriteGameClassLayout>,
                                               .find_callbacks = LayoutHook<&FindGameClassCallbacks>};
+
+void SetAnimatableArgument(lua_State* L, int index, InterpolatedFloat* property) {
+  if (IsDevMode() && !lua_isstring(L, index) && IsFirstAtCallSite(L, "animatable value")) {
+    char position[160], given[96], where[256];
+    DescribeArgumentPosition(L, index, position, sizeof position);
+    DescribeScriptValue(L, index, given, sizeof given);
+    DescribeCallerPosition(L, where, sizeof where);
+    ReportWarning(report_source::kGameClass, __LINE__,
+                  "%s at %s is %s, so the property keeps its value: an animatable property takes a "
+                  "number, or an interpolation text such as \"0=0 1=100\", and ignores anything else "
+                  "(warned once for each line, in developer mode)",
+                  position, where[0] ? where : "?", given);
+  }
+  SetAnimatableFromScript(L, index, property);
+}
 
 void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property) {
   if (lua_type(L, index) == LUA_TNUMBER || (lua_isstring(L, index) && lua_isnumber(L, index))) {

@@ -30,37 +30,34 @@ std::vector<std::string> SplitAtSpaces(std::string_view text) {
 
 }  // namespace
 
-void InterpolatedFloat::Reset(float value) {
-  keys_.clear();
-  time_ = 0;
-  segment_ = -1;
-  forward_ = true;
-  stopped_ = true;
-  loop_ = false;
-  ping_ = false;
-  curve_ = kCurveLinear;
+void InterpolatedFloat::Set(float value) {
+  timeline_.reset();
   value_ = value;
 }
 
-void InterpolatedFloat::Set(float value) { Reset(value); }
+const std::vector<InterpolationKey>& InterpolatedFloat::keys() const {
+  static const std::vector<InterpolationKey> kNone;
+  return timeline_ ? timeline_->keys : kNone;
+}
 
 void InterpolatedFloat::SetKeyframes(std::string_view keyframes) {
-  Reset(0);
+  Set(0);
+  auto line = std::make_unique<Timeline>();
   std::vector<std::string> tokens = SplitAtSpaces(keyframes);
   float previous_time = 0;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const std::string& token = tokens[i];
-    if (keys_.empty()) {
+    if (line->keys.empty()) {
       if (token == "loop") {
-        loop_ = true;
+        line->loop = true;
         continue;
       }
       if (token == "ping") {
-        ping_ = true;
+        line->ping = true;
         continue;
       }
       if (uint8_t curve = CurveNamed(token)) {
-        curve_ = curve;
+        line->curve = curve;
         continue;
       }
     }
@@ -69,73 +66,73 @@ void InterpolatedFloat::SetKeyframes(std::string_view keyframes) {
     if (token[0] == '+') key.time += previous_time;
     previous_time = key.time;
     if (i + 1 < tokens.size()) key.curve = CurveNamed(tokens[i + 1]);
-    AddKey(key);
+    AddKey(*line, key);
   }
-  if (keys_.size() >= 2) {
-    stopped_ = false;
-    forward_ = true;
-    time_ = 0;
-    value_ = keys_.front().value;
+  if (line->keys.size() >= 2) {
+    line->stopped = false;
+    value_ = line->keys.front().value;
   }
+  timeline_ = std::move(line);
 }
 
-void InterpolatedFloat::AddKey(const InterpolationKey& key) {
-  auto position = keys_.begin();
-  while (position != keys_.end() && position->time <= key.time) ++position;
-  keys_.insert(position, key);
+void InterpolatedFloat::AddKey(Timeline& line, const InterpolationKey& key) {
+  auto position = line.keys.begin();
+  while (position != line.keys.end() && position->time <= key.time) ++position;
+  line.keys.insert(position, key);
 }
 
-void InterpolatedFloat::Advance(float dt) {
-  if (stopped_) return;
-  bool was_forward = forward_;
-  time_ = forward_ ? time_ + dt : time_ - dt;
-  const InterpolationKey& first = keys_.front();
-  const InterpolationKey& last = keys_.back();
-  if (time_ >= last.time) {
+void InterpolatedFloat::Step(float dt) {
+  Timeline& line = *timeline_;
+  bool was_forward = line.forward;
+  line.time = line.forward ? line.time + dt : line.time - dt;
+  const InterpolationKey& first = line.keys.front();
+  const InterpolationKey& last = line.keys.back();
+  if (line.time >= last.time) {
     value_ = last.value;
-    if (ping_) {
-      forward_ = false;
+    if (line.ping) {
+      line.forward = false;
       return;
     }
-    if (!loop_) {
-      stopped_ = true;
+    if (!line.loop) {
+      line.stopped = true;
       return;
     }
-    time_ = last.time > 0 ? std::fmod(time_, last.time) : 0;  // a zero-length line stays at 0
+    line.time = last.time > 0 ? std::fmod(line.time, last.time) : 0;  // a zero-length line stays at 0
   }
-  if (time_ <= first.time) {
+  if (line.time <= first.time) {
     value_ = first.value;
-    if (!ping_) return;
-    if (loop_) {
-      forward_ = true;
+    if (!line.ping) return;
+    if (line.loop) {
+      line.forward = true;
     } else if (!was_forward) {
-      stopped_ = true;
+      line.stopped = true;
       return;
     }
   }
-  Evaluate();
+  Evaluate(line);
 }
 
-int InterpolatedFloat::FindSegment() {
-  int last_start = int(keys_.size()) - 2;
-  if (segment_ >= 0 && segment_ <= last_start && keys_[segment_].time <= time_ &&
-      time_ <= keys_[segment_ + 1].time) {
-    return segment_;
+int InterpolatedFloat::FindSegment(Timeline& line) {
+  const std::vector<InterpolationKey>& keys = line.keys;
+  int last_start = int(keys.size()) - 2;
+  if (line.segment >= 0 && line.segment <= last_start && keys[line.segment].time <= line.time &&
+      line.time <= keys[line.segment + 1].time) {
+    return line.segment;
   }
   int i = 0;
-  while (i < last_start && time_ > keys_[i + 1].time) ++i;
-  segment_ = i;
+  while (i < last_start && line.time > keys[i + 1].time) ++i;
+  line.segment = i;
   return i;
 }
 
-void InterpolatedFloat::Evaluate() {
-  int i = FindSegment();
-  const InterpolationKey& from = keys_[i];
-  const InterpolationKey& to = keys_[i + 1];
+void InterpolatedFloat::Evaluate(Timeline& line) {
+  int i = FindSegment(line);
+  const InterpolationKey& from = line.keys[i];
+  const InterpolationKey& to = line.keys[i + 1];
   float span = to.time - from.time;
-  double g = span != 0 ? float((time_ - from.time) / span) : 1.0f;
+  double g = span != 0 ? float((line.time - from.time) / span) : 1.0f;
   double d = double(to.value) - from.value;
-  uint8_t curve = from.curve != kCurveDefault ? from.curve : curve_;
+  uint8_t curve = from.curve != kCurveDefault ? from.curve : line.curve;
   double value;
   switch (curve) {
     case kCurveCosine:

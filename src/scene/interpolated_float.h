@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct InterpolationKey {
   uint8_t curve = kCurveDefault;
 };
 
+// Most properties of most objects hold a plain value for ever: only a property given keyframes
+// carries a time line, so that a plain one takes no more room than a float and a pointer.
 class InterpolatedFloat {
  public:
   explicit InterpolatedFloat(float value = 0) : value_(value) {}
@@ -30,27 +33,33 @@ class InterpolatedFloat {
   void Set(float value);
   // Parses a keyframe text; with fewer than two keys the property stays stopped at 0.
   void SetKeyframes(std::string_view keyframes);
-  void Advance(float dt);
+  void Advance(float dt) {
+    if (timeline_ && !timeline_->stopped) Step(dt);
+  }
 
   float value() const { return value_; }
-  bool interpolating() const { return !stopped_; }
-  const std::vector<InterpolationKey>& keys() const { return keys_; }
+  bool interpolating() const { return timeline_ && !timeline_->stopped; }
+  const std::vector<InterpolationKey>& keys() const;
 
  private:
-  void Reset(float value);
-  void AddKey(const InterpolationKey& key);
-  int FindSegment();
-  void Evaluate();
+  struct Timeline {
+    float time = 0;
+    std::vector<InterpolationKey> keys;
+    int segment = -1;
+    bool forward = true;
+    bool stopped = true;
+    bool loop = false;
+    bool ping = false;
+    uint8_t curve = kCurveLinear;
+  };
+
+  void Step(float dt);
+  static void AddKey(Timeline& line, const InterpolationKey& key);
+  static int FindSegment(Timeline& line);
+  void Evaluate(Timeline& line);
 
   float value_;
-  float time_ = 0;
-  std::vector<InterpolationKey> keys_;
-  int segment_ = -1;
-  bool forward_ = true;
-  bool stopped_ = true;
-  bool loop_ = false;
-  bool ping_ = false;
-  uint8_t curve_ = kCurveLinear;
+  std::unique_ptr<Timeline> timeline_;
 };
 
 }  // namespace brio

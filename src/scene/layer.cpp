@@ -43,7 +43,7 @@ std::vector<const char*> ClickHandlers(const SceneMouseEvent& event, bool ignore
 }  // namespace
 
 bool IsEntityActive(const Entity* entity) {
-  if (entity->dead || !entity->enabled) return false;
+  if (!entity || entity->dead || !entity->enabled) return false;
   return !entity->parent() || entity->parent()->IsTreeEnabled();
 }
 
@@ -58,7 +58,9 @@ Layer::~Layer() {
   LogMessage("Layer destructor (%s)\n", id.c_str());
   std::vector<WeakRef<Entity>> listed(render_list_.begin(), render_list_.end());
   render_list_.clear();
-  for (const WeakRef<Entity>& entity : listed) entity->ForgetLayer();
+  for (const WeakRef<Entity>& entity : listed) {
+    if (entity) entity->ForgetLayer();
+  }
   RemoveAllEntities();
   for (const WeakRef<Entity>& entity : listed) {
     if (entity && !entity->parent()) DestroyObject(entity.get());
@@ -80,16 +82,48 @@ void Layer::Kill() {
 
 void Layer::AttachEntity(Entity* entity) {
   if (entity->layer() != this) {
+    entity->render_slot_ = render_list_.size();
     render_list_.push_back(entity);
     entity->SetLayer(this);
     entity->transform_parent = this;
+    if (!root_) ++loose_entities_;
+    if (entity->hit_area()) has_hit_areas_ = true;
+    order_may_change_ = true;
   }
   if (root_) entity->SetParent(root_);
 }
 
+void Layer::SetRoot(Entity* entity) {
+  entity->id = "<root>";
+  entity->is_layer_root = true;
+  root_ = entity;
+  if (entity->layer() == this && loose_entities_ > 0) --loose_entities_;
+}
+
 void Layer::RemoveFromRenderList(Entity* entity) {
-  auto position = std::find(render_list_.begin(), render_list_.end(), entity);
-  if (position != render_list_.end()) render_list_.erase(position);
+  size_t slot = entity->render_slot_;
+  if (slot >= render_list_.size() || render_list_[slot] != entity) return;
+  render_list_[slot] = nullptr;
+  ++render_holes_;
+}
+
+const std::vector<Entity*>& Layer::render_list() {
+  CompactRenderList();
+  return render_list_;
+}
+
+void Layer::CompactRenderList() {
+  if (render_holes_ == 0) return;
+  auto first_hole = std::find(render_list_.begin(), render_list_.end(), nullptr);
+  size_t kept = size_t(first_hole - render_list_.begin());
+  for (size_t i = kept; i < render_list_.size(); ++i) {
+    if (Entity* entity = render_list_[i]) {
+      entity->render_slot_ = kept;
+      render_list_[kept++] = entity;
+    }
+  }
+  render_list_.resize(kept);
+  render_holes_ = 0;
 }
 
 void Layer::RemoveAllEntities() {
@@ -109,26 +143,40 @@ void Layer::UpdateLogic(float dt) {
   if (Entity* root = root_) {
     WeakRef<Entity> tree(root);
     root->UpdateTree(dt);
-    if (!IsAlive(life) || !tree) return;
+    if (!IsAlive(life) || !tree || !prune_requested_) return;
+    prune_requested_ = false;
     root->PruneDeadEntities();
   }
 }
 
+// The root's subtree, then every entity of the render list outside it (attached while the layer had
+// no root: the layer is its transform parent), with its own subtree, in render-list order.
 void Layer::ComputeTransforms() {
   ComputeAbsoluteTransform();
-  if (root_) root_->ComputeSubtreeTransforms();
+  if (root_ && root_->ComputeSubtreeTransforms()) order_may_change_ = true;
+  if (loose_entities_ == 0) return;
+  for (Entity* entity : render_list()) {
+    if (entity != root_ && !entity->parent() && entity->ComputeSubtreeTransforms()) order_may_change_ = true;
+  }
 }
 
+// Most frames change no drawing order: unless an entity joined or a depth changed since the last
+// sort, the list is in order; a list still in order is only checked.
 void Layer::SortRenderList() {
-  std::stable_sort(render_list_.begin(), render_list_.end(),
-                   [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; });
+  CompactRenderList();
+  if (!order_may_change_) return;
+  order_may_change_ = false;
+  auto by_depth = [](const Entity* a, const Entity* b) { return a->abs_z_index < b->abs_z_index; };
+  if (std::is_sorted(render_list_.begin(), render_list_.end(), by_depth)) return;
+  std::stable_sort(render_list_.begin(), render_list_.end(), by_depth);
+  for (size_t i = 0; i < render_list_.size(); ++i) render_list_[i]->render_slot_ = i;
 }
 
 void Layer::PreRenderEntities() {
   std::shared_ptr<LifeToken> life = life_token();
   for (size_t i = 0; IsAlive(life) && i < render_list_.size(); ++i) {
     Entity* entity = render_list_[i];
-    if (entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
+    if (entity && entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
   }
 }
 
@@ -204,7 +252,7 @@ bool Layer::SwitchToPrerendered() {
 void Layer::ReleasePrerenderTarget() { ReleaseScreenTarget(&prerender_target_); }
 
 CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
-  if (!entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;
+  if (!entity || !entity->enabled || (entity->parent() && !entity->parent()->IsTreeEnabled())) return nullptr;
   CollidableComponent* area = entity->hit_area();
   return area && area->enabled ? area : nullptr;
 }
@@ -212,7 +260,7 @@ CollidableComponent* Layer::ActiveHitArea(const Entity* entity) const {
 // The walk re-reads the list after every handler: scripts may kill, move, attach or remove
 // entities from inside them, or free this layer (then the walk ends).
 void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
-  if (input_locked || !*go_on) return;
+  if (input_locked || !*go_on || !has_hit_areas_) return;
   SceneMouse mouse = CurrentMouse();
   float px = event.x + mouse.offset_x, py = event.y + mouse.offset_y;
   bool ignore_buttons = scene() && scene()->ignore_next_click;
@@ -235,7 +283,7 @@ void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
 }
 
 void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* under_cursor) {
-  if (in_editor || input_locked) return;
+  if (in_editor || input_locked || !has_hit_areas_) return;
   std::shared_ptr<LifeToken> life = life_token();
   for (size_t i = render_list_.size(); i-- > 0;) {
     if (i >= render_list_.size()) continue;
@@ -258,6 +306,7 @@ void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* un
 }
 
 Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
+  if (!has_hit_areas_) return nullptr;
   for (size_t i = render_list_.size(); i-- > 0;) {
     CollidableComponent* area = ActiveHitArea(render_list_[i]);
     if (area && area->abs_z_index < max_z && area->IsPointInside(px, py)) return render_list_[i];
@@ -267,7 +316,8 @@ Entity* Layer::FindEntityAtPoint(float px, float py, float max_z) const {
 
 void Layer::UpdateTextComponents() {
   const std::vector<TextComponent*>& texts = AllTextComponents();
-  for (auto entity = render_list_.rbegin(); entity != render_list_.rend(); ++entity) {
+  const std::vector<Entity*>& listed = render_list();
+  for (auto entity = listed.rbegin(); entity != listed.rend(); ++entity) {
     for (BaseComponent* component : (*entity)->components()) {
       if (component->id != "text") continue;
       // The id can be changed by scripts: only a registered text component is one.

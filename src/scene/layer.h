@@ -25,7 +25,8 @@ class Layer : public GameClass {
   void RemoveFromRenderList(Entity* entity);
   void RemoveAllEntities();
   Entity* root() const { return root_; }
-  const std::vector<Entity*>& render_list() const { return render_list_; }
+  // Every attached entity, in drawing order.
+  const std::vector<Entity*>& render_list();
   Scene* scene() const;
   void SetScene(Scene* scene);
 
@@ -34,6 +35,10 @@ class Layer : public GameClass {
   void UpdateLogic(float dt);
   void ComputeTransforms();
   void SortRenderList();
+  // An entity of the tree died or the tree took in entities that may have: the next update prunes.
+  void RequestPrune() { prune_requested_ = true; }
+  // An entity of the render list has a hit area: mouse dispatch walks the list from now on.
+  void NoteHitArea() { has_hit_areas_ = true; }
   // Lets every text component of the render list (last to first) follow the layer's zoom.
   void UpdateTextComponents();
   void PreRenderEntities();
@@ -54,15 +59,29 @@ class Layer : public GameClass {
   bool clipping = false;
   float width = 100, height = 100;
 
-  void SetRoot(Entity* entity) { root_ = entity; }
+  // Names the entity "<root>" and makes it the root (of a layer that has none).
+  void SetRoot(Entity* entity);
 
  private:
+  // Closes the holes that entities leaving the render list left, numbering the entities anew.
+  void CompactRenderList();
   void RenderEntities();
   // The hit area of a render-list entry that may take mouse input, or null.
   CollidableComponent* ActiveHitArea(const Entity* entity) const;
 
   Entity* root_ = nullptr;  // owned
+  // An entity leaving the list leaves a null hole at its slot (Entity::render_slot_), so that
+  // deleting many entities costs each one step; walks skip holes, CompactRenderList closes them.
   std::vector<Entity*> render_list_;
+  size_t render_holes_ = 0;
+  // Entities attached while the layer had no root (the root itself aside): until there are none,
+  // the transform pass also looks for render-list entities outside the root's tree.
+  size_t loose_entities_ = 0;
+  // Passes that most frames need not run: pruning when nothing died, the sort when no entity
+  // joined and no depth changed, mouse dispatch over entities none of which ever had a hit area.
+  bool prune_requested_ = true;
+  bool order_may_change_ = true;
+  bool has_hit_areas_ = false;
   WeakRef<Scene> scene_;
   Texture* prerender_target_ = nullptr;
 };

@@ -41,8 +41,6 @@ int LayerSetRootEntity(Layer& self, lua_State* L) {
   if (entity->parent() || entity->is_layer_root || (listed_in && listed_in != &self)) {
     RaiseScriptError(L, "%s", kAlreadyAttachedText);
   }
-  entity->id = "<root>";
-  entity->is_layer_root = true;
   self.SetRoot(entity);
   Adopt(entity, L, 2);
   return 0;

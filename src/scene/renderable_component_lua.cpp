@@ -49,7 +49,7 @@ int RenderableColor(RenderableComponent& self, lua_State* L) {
 }
 
 int RenderableSetAlphaTestValue(RenderableComponent& self, lua_State* L) {
-  SetAnimatableFromScript(L, 2, &self.alpha_test_value);
+  SetAnimatableArgument(L, 2, &self.alpha_test_value);
   return 0;
 }
 

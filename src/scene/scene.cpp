@@ -113,8 +113,9 @@ void Scene::CallEntityButtonCallbacks() {
   auto call_button = [this](const char* name, int handler) {
     WeakRef<Entity> entity = object_under_cursor_;
     if (entity) CallIfDefined(entity.get(), name);
-    if (!entity || !entity->mouse_handlers[handler].has_layer_function || !entity->layer()) return;
-    std::string function = entity->mouse_handlers[handler].layer_function;
+    const std::string* named = entity ? entity->MouseLayerFunction(handler) : nullptr;
+    if (!named || !entity->layer()) return;
+    std::string function = *named;
     CallLuaFunction(entity->layer(), function.c_str(), entity.get());
   };
   if (mouse.left_down) call_button("OnLeftDown", kOnLeftDownHandler);

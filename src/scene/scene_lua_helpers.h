@@ -22,6 +22,10 @@ inline int PushScriptValue(lua_State* L, const InterpolatedFloat& property) {
 // Sets an animatable property from the script value at `index`: a number (or numeric string)
 // sets the value, another string is a keyframe text, anything else changes nothing.
 void SetAnimatableFromScript(lua_State* L, int index, InterpolatedFloat* property);
+// The same for a setter's argument (SetX, SetXY, SetAlphaTestValue ...). In developer mode a value
+// that changes nothing (neither a number nor a string: a table, a boolean, nil, a missing
+// argument) is warned about once for each script line that passes one.
+void SetAnimatableArgument(lua_State* L, int index, InterpolatedFloat* property);
 
 // Pushes the object's table; nothing (zero results) for a null object.
 inline int PushObjectOrNothing(lua_State* L, GameClass* object) {

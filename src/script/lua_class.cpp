@@ -1,7 +1,10 @@
 // LuaClass and the object-table link: slots, binding, disowning, and engine-to-script calls.
 #include "script/lua_class.h"
 
+#include <cstdio>
+
 #include "base/report_sources.h"
+#include "script/call_description.h"
 #include "script/script_arguments.h"
 #include "script/script_call.h"
 #include "script/script_class.h"
@@ -118,20 +121,42 @@ LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind) {
   return slot->object;
 }
 
+ObjectState ObjectStateAt(lua_State* L, int index, const ScriptClassInfo** made_as) {
+  *made_as = nullptr;
+  if (!lua_istable(L, index)) return ObjectState::kNotAnObject;
+  PushObjectField(L, index);
+  ObjectState state = ObjectState::kNotAnObject;
+  if (ScriptObjectSlot* slot = SlotAt(L, -1)) {
+    *made_as = slot->script_class;
+    state = slot->object ? ObjectState::kLive : ObjectState::kDeleted;
+  } else if (lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) == 0) {
+    state = ObjectState::kDeleted;
+  }
+  lua_pop(L, 1);
+  return state;
+}
+
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class) {
-  lua_newtable(L);
   auto* slot = static_cast<ScriptObjectSlot*>(lua_newuserdata(L, sizeof(ScriptObjectSlot)));
   *slot = ScriptObjectSlot{ScriptObjectSlot::kTag, &script_class, object};
   object->slot_ = slot;
   luaL_getmetatable(L, script_class.name);
   lua_setmetatable(L, -2);
-  lua_rawseti(L, -2, 0);
-  RegisterScriptMethods(L, script_class);
+  PushObjectTable(L, script_class);
+}
+
+void RaiseObjectArgumentError(lua_State* L, int index, const ScriptClassInfo& kind) {
+  char expected[64];
+  if (&kind == &LuaClass::kScriptClass)
+    std::snprintf(expected, sizeof expected, "an engine object");
+  else
+    std::snprintf(expected, sizeof expected, "%s %s", ArticleFor(kind.name), kind.name);
+  RaiseArgumentError(L, index, expected);
 }
 
 LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind) {
   LuaClass* object = LiveObjectAt(L, 2, kind);
-  if (!object) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!object) RaiseObjectArgumentError(L, 2, kind);
   return object;
 }
 

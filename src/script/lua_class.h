@@ -111,6 +111,12 @@ LuaClass* LiveObjectAt(lua_State* L, int index, const ScriptClassInfo& kind);
 // The same, with the class the object was made as (the most derived one), or null.
 const ScriptClassInfo* LiveObjectClassAt(lua_State* L, int index);
 
+// What the value at `index` is to the engine: no object table at all, a table of a live object,
+// or one whose object was deleted (its slot cleared, or the number 0 that unbinding leaves at
+// t[0]). `made_as` receives the object's class when its slot tells it, else null.
+enum class ObjectState { kNotAnObject, kLive, kDeleted };
+ObjectState ObjectStateAt(lua_State* L, int index, const ScriptClassInfo** made_as);
+
 // Pushes a new object table for `object`, which the script then owns (its registry metatable
 // gives the userdata the class finaliser), with the methods of every level registered into it.
 void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& script_class);
@@ -118,6 +124,9 @@ void PushNewObjectTable(lua_State* L, LuaClass* object, const ScriptClassInfo& s
 // The engine object of the table given as the second script argument (the first after self).
 // Anything that is not a live engine table of class T raises "Wrong argument for function".
 LuaClass* CheckObjectArgument(lua_State* L, const ScriptClassInfo& kind);
+// "Wrong argument for function" for the argument at `index`, which should be a live object of
+// class `kind`.
+[[noreturn]] void RaiseObjectArgumentError(lua_State* L, int index, const ScriptClassInfo& kind);
 template <class T>
 T* ObjectFromArgument(lua_State* L) {
   return static_cast<T*>(CheckObjectArgument(L, T::kScriptClass));

@@ -5,7 +5,8 @@ namespace brio {
 namespace {
 
 // Every registered global function is a closure whose upvalue 1 is the address of this marker:
-// how an engine function is told from a script's or a library's. Calls never read it.
+// how an engine function is told from a script's or a library's. Its upvalue 2 is its entry in
+// the family's table, which names it in error texts. Calls never read either.
 const char kEngineFunctionMarker = 0;
 
 }  // namespace
@@ -13,7 +14,8 @@ const char kEngineFunctionMarker = 0;
 void RegisterScriptFunctions(lua_State* L, ScriptFunctionFamily family) {
   for (const ScriptFunction& entry : family) {
     lua_pushlightuserdata(L, const_cast<char*>(&kEngineFunctionMarker));
-    lua_pushcclosure(L, entry.function.entry(), 1);
+    lua_pushlightuserdata(L, const_cast<ScriptFunction*>(&entry));
+    lua_pushcclosure(L, entry.function.entry(), 2);
     lua_setglobal(L, entry.name);
   }
 }
@@ -22,6 +24,14 @@ void RegisterScriptApi(lua_State* L, const ScriptApi& api) {
   for (ScriptRegistration register_class : api.classes) register_class(L);
   for (ScriptFunctionFamily family : api.families) RegisterScriptFunctions(L, family);
   for (ScriptRegistration register_table : api.tables) register_table(L);
+}
+
+const char* EngineFunctionName(lua_State* L, int index) {
+  if (!IsEngineFunction(L, index)) return nullptr;
+  lua_getupvalue(L, index, 2);
+  const auto* entry = static_cast<const ScriptFunction*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return entry ? entry->name : nullptr;
 }
 
 bool IsEngineFunction(lua_State* L, int index) {

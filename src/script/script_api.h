@@ -57,5 +57,7 @@ void RegisterScriptApi(lua_State* L, const ScriptApi& api);
 
 // True when the value at `index` is a global function registered by RegisterScriptFunctions.
 bool IsEngineFunction(lua_State* L, int index);
+// The name the function at `index` was registered under, when it is such a function; else null.
+const char* EngineFunctionName(lua_State* L, int index);
 
 }  // namespace brio

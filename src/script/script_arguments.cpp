@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/report.h"
+#include "script/call_description.h"
 
 namespace brio {
 
@@ -21,13 +22,20 @@ void RaiseScriptError(lua_State* L, const char* format, ...) {
   __builtin_unreachable();
 }
 
+void RaiseArgumentError(lua_State* L, int index, const char* expected) {
+  char position[160], given[96];
+  DescribeArgumentPosition(L, index, position, sizeof position);
+  DescribeScriptValue(L, index, given, sizeof given);
+  RaiseScriptError(L, "%s\n%s: %s expected, got %s", kWrongArgumentText, position, expected, given);
+}
+
 const char* CheckStringArgument(lua_State* L, int index) {
-  if (!lua_isstring(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!lua_isstring(L, index)) RaiseArgumentError(L, index, "a string");
   return lua_tostring(L, index);
 }
 
 float CheckNumberArgument(lua_State* L, int index) {
-  if (!lua_isnumber(L, index)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!lua_isnumber(L, index)) RaiseArgumentError(L, index, "a number");
   return ScriptNumberToFloat(lua_tonumber(L, index));
 }
 
@@ -45,7 +53,7 @@ float OptNumberArgumentWithFallback(lua_State* L, int index, float fallback) {
 }
 
 bool CheckBoolArgument(lua_State* L) {
-  if (!lua_isboolean(L, 2)) RaiseScriptError(L, "%s", kWrongArgumentText);
+  if (!lua_isboolean(L, 2)) RaiseArgumentError(L, 2, "a boolean");
   return lua_toboolean(L, 2);
 }
 

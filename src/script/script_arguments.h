@@ -27,6 +27,12 @@ inline float ScriptNumberToFloat(lua_Number value) {
   return static_cast<float>(value);
 }
 
+// Raises "Wrong argument for function" with a second line that names the function, the
+// argument's position, what was expected ("a number") and what the script gave:
+//   [string "init.lua"]:12: Wrong argument for function
+//   argument 1 of Entity:CppSetParent: an Entity expected, got the number 5
+[[noreturn]] void RaiseArgumentError(lua_State* L, int index, const char* expected);
+
 // A string or number argument as text.
 const char* CheckStringArgument(lua_State* L, int index);
 // A number or numeric string argument.

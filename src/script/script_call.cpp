@@ -44,27 +44,28 @@ std::string TakeErrorText(lua_State* L) {
   return text;
 }
 
-void ReportCallFailure(int status, const std::string& text, const char* origin, const char* source,
-                       int line) {
+void ReportCallFailure(int status, const std::string& text, const char* origin, const char* source, int line,
+                       const char* note) {
   const char* name = ScriptStatusName(status);
   bool dev_mode = IsDevMode();
+  note = note ? note : "";
   if (!origin && !source) {
-    const char* format = "LUA ERROR [%d] = %s\n%s\n";
+    const char* format = "LUA ERROR [%d] = %s\n%s\n%s";
     if (dev_mode)
-      ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
+      ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, text.c_str(), note);
     else
-      ReportError(report_source::kScriptBase, __LINE__, format, status, name, text.c_str());
+      ReportError(report_source::kScriptBase, __LINE__, format, status, name, text.c_str(), note);
     return;
   }
-  const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n";
+  const char* format = "LUA ERROR [%d - %s],  [C source]: %s <%s:%d>\n%s\n%s";
   origin = origin ? origin : "?";
   source = source ? source : "?";
   if (dev_mode) {
     ReportWarning(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
-                  text.c_str());
+                  text.c_str(), note);
   } else {
     ReportError(report_source::kScriptBase, __LINE__, format, status, name, origin, source, line,
-                text.c_str());
+                text.c_str(), note);
   }
 }
 
@@ -111,7 +112,7 @@ const char* ScriptStatusName(int status) {
   }
 }
 
-int CallScript(int nargs, int nresults, const char* origin, const char* source, int line) {
+int CallScript(int nargs, int nresults, const char* origin, const char* source, int line, const char* note) {
   lua_State* L = GetScriptState();
   int handler = lua_gettop(L) - nargs;
   PushTracebackHandler(L);
@@ -123,11 +124,11 @@ int CallScript(int nargs, int nresults, const char* origin, const char* source, 
   }
   std::string text = TakeErrorText(L);
   lua_remove(L, handler);
-  ReportCallFailure(status, text, origin, source, line);
+  ReportCallFailure(status, text, origin, source, line, note);
   return status;
 }
 
-bool RunScriptFile(const std::string& path) {
+bool RunScriptFile(const std::string& path, std::string* failure) {
   int size = 0;
   std::unique_ptr<char[]> bytes(LoadScriptFile(path, &size));
   NotifyScriptFileRun(path);
@@ -142,6 +143,7 @@ bool RunScriptFile(const std::string& path) {
     ReportWarning(report_source::kScriptBase, __LINE__,
                   "LUA ERROR [%d - %s] during loading file: \"%s\"\n%s\n", status, ScriptStatusName(status),
                   path.c_str(), text.c_str());
+    if (failure) *failure = text.substr(0, text.find("\nstack traceback:"));
   }
   lua_settop(L, handler - 1);
   return status == 0;

@@ -14,12 +14,15 @@ const char* ScriptStatusName(int status);
 // Calls the function lying below its `nargs` arguments on top of the script state's stack,
 // with the traceback handler, leaving `nresults` results. On failure reports
 // "LUA ERROR [...]" (a warning in developer mode, fatal otherwise) naming origin, source and
-// line; both null gives the short form. Returns the interpreter's status (0 on success).
-int CallScript(int nargs, int nresults, const char* origin, const char* source, int line);
+// line; both null gives the short form. A `note` is added after the report, to say what went
+// wrong in the engine's words. Returns the interpreter's status (0 on success).
+int CallScript(int nargs, int nresults, const char* origin, const char* source, int line,
+               const char* note = nullptr);
 
 // Loads `path` through the script file loader (a missing file is fatal) and runs it; a load or
-// run failure is a warning. True when the file loaded and ran without error.
-bool RunScriptFile(const std::string& path);
+// run failure is a warning, whose error (file, line and message, without the traceback) goes
+// into `failure` when one is given. True when the file loaded and ran without error.
+bool RunScriptFile(const std::string& path, std::string* failure = nullptr);
 
 // Runs a command text (the developer console's); a failure warns with the text itself and returns
 // the interpreter's message, which the console shows beside the warning. Empty when it ran.

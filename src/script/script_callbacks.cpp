@@ -1,7 +1,10 @@
 // The engine callbacks: one global lookup and one CallScript each.
 #include "script/script_callbacks.h"
 
+#include <string>
+
 #include "base/report_sources.h"
+#include "script/call_description.h"
 #include "script/script_call.h"
 #include "script/script_state.h"
 
@@ -14,13 +17,20 @@ struct Callback {
   const char* global;
   const char* origin;
   WhenAbsent when_absent;
+  // For the callbacks every game defines: when the engine calls it, and the least definition.
+  const char* when = nullptr;
+  const char* definition = nullptr;
 };
 
-constexpr Callback kBoot{"boot", "LuaBoot", WhenAbsent::kCallAnyway};
-constexpr Callback kInit{"init", "LuaInit", WhenAbsent::kCallAnyway};
-constexpr Callback kUpdate{"update", "LuaUpdate", WhenAbsent::kCallAnyway};
+constexpr Callback kBoot{"boot", "LuaBoot", WhenAbsent::kCallAnyway,
+                         "once after running init.lua, before the window opens", "function boot() end"};
+constexpr Callback kInit{"init", "LuaInit", WhenAbsent::kCallAnyway, "once at the end of start-up",
+                         "function init() end"};
+constexpr Callback kUpdate{"update", "LuaUpdate", WhenAbsent::kCallAnyway,
+                           "every frame with the frame's time step", "function update(dt) end"};
 constexpr Callback kMusicStopped{"music_stopped", "LuaUpdate", WhenAbsent::kSkip};
-constexpr Callback kRender{"render", "LuaRender", WhenAbsent::kCallAnyway};
+constexpr Callback kRender{"render", "LuaRender", WhenAbsent::kCallAnyway, "every frame to draw it",
+                           "function render() end"};
 constexpr Callback kRecreate{"recreate", "LuaRecreate", WhenAbsent::kSkip};
 constexpr Callback kOnLostFocus{"on_lost_focus", "LuaOnLostFocus", WhenAbsent::kSkip};
 constexpr Callback kOnRegainedFocus{"on_regained_focus", "LuaOnRegainedFocus", WhenAbsent::kSkip};
@@ -41,12 +51,36 @@ bool PushCallback(const Callback& callback) {
   return true;
 }
 
+// Why init.lua stopped before its end, when it did (file, line and message).
+std::string g_init_script_failure;
+
+// What the report of a callback that is not a function (on top of the stack) adds: which one
+// init.lua left undefined, and why when init.lua stopped at an error.
+std::string MissingCallbackNote(const Callback& callback) {
+  lua_State* L = GetScriptState();
+  if (!lua_isnil(L, -1)) {
+    char given[96];
+    DescribeScriptValue(L, -1, given, sizeof given);
+    return "init.lua sets " + std::string(callback.global) + " to " + given +
+           ": a callback must be a function.\n";
+  }
+  if (!g_init_script_failure.empty()) {
+    return "The callback " + std::string(callback.global) +
+           " is not defined: init.lua stopped at an error before its end:\n" + g_init_script_failure + "\n";
+  }
+  return "init.lua does not define the callback " + std::string(callback.global) +
+         ", which the engine calls " + callback.when +
+         ". Define it, even as an empty function: " + callback.definition + "\n";
+}
+
 // Calls the callback with the arguments `push_arguments` pushes; returns whether it was called.
 template <typename PushArguments>
 bool RunCallback(const Callback& callback, PushArguments push_arguments) {
   if (!PushCallback(callback)) return false;
-  int nargs = push_arguments(GetScriptState());
-  CallScript(nargs, 0, callback.origin, report_source::kScriptBase, __LINE__);
+  lua_State* L = GetScriptState();
+  std::string note = lua_isfunction(L, -1) ? "" : MissingCallbackNote(callback);
+  int nargs = push_arguments(L);
+  CallScript(nargs, 0, callback.origin, report_source::kScriptBase, __LINE__, note.c_str());
   return true;
 }
 
@@ -55,6 +89,11 @@ bool RunCallback(const Callback& callback) {
 }
 
 }  // namespace
+
+void RunInitScript() {
+  g_init_script_failure.clear();
+  RunScriptFile("init.lua", &g_init_script_failure);
+}
 
 void CallScriptBoot() { RunCallback(kBoot); }
 void CallScriptInit() { RunCallback(kInit); }

@@ -6,7 +6,12 @@
 
 namespace brio {
 
-// Called whether or not the script defines them (an absent one reports the call error).
+// Runs init.lua, the file that defines the callbacks. When it stops at an error, the report of a
+// callback it did not define carries that error.
+void RunInitScript();
+
+// Called whether or not the script defines them (an absent one reports the call error, followed
+// by a note naming the callback init.lua does not define).
 void CallScriptBoot();
 void CallScriptInit();
 void CallScriptUpdate(float dt);

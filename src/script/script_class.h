@@ -126,9 +126,11 @@ void WriteLayout(LuaClass& object, const ScriptClassInfo& info, lua_State* L);
 // Every level's lookup of the optional script callbacks the object's table defines.
 void FindScriptCallbacks(LuaClass& object, const ScriptClassInfo& info, lua_State* L);
 
-// Sets t[name] = the method's closure for every method of every level of `info`, from the root
-// down, into the table on top of the stack.
-void RegisterScriptMethods(lua_State* L, const ScriptClassInfo& info);
+// Replaces the slot userdata on top of the stack by a new object table for it: t[0] = the slot and
+// t[name] = the method's closure for every method of every level of `info` (a later level's method
+// replacing an earlier one of the same name). The closures are the class's own, shared by all its
+// objects.
+void PushObjectTable(lua_State* L, const ScriptClassInfo& info);
 
 // The __gc of every registry metatable: deletes the object of a script-owned userdata.
 int FinaliseScriptObject(lua_State* L);
@@ -137,10 +139,15 @@ int FinaliseScriptObject(lua_State* L);
 // the door checks the object against the binding's class and names it in its fatal error.
 void CheckMethodLevels(const ScriptClassInfo& info);
 
+// Tells the collector that a new script-owned object holds `engine_bytes` of memory it cannot
+// see: it does that much collector work, as if the script had allocated those bytes.
+void StepCollectorForEngineBytes(lua_State* L, size_t engine_bytes);
+
 // NewCpp<T>: a new T with its default constructor, returned as a script-owned table.
 template <class T>
 int ConstructScriptObject(lua_State* L) {
   PushNewObjectTable(L, new T(), T::kScriptClass);
+  StepCollectorForEngineBytes(L, sizeof(T));
   return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/report.h"
 #include "base/report_sources.h"
+#include "platform/crash_signals.h"
 #include "video/video_manager.h"
 
 namespace brio {
@@ -61,6 +62,7 @@ void VideoClip::Stop() {
 // decoded is dropped unconverted, so a clip that fell behind catches up at decoding speed.
 
 void VideoClip::RunDecoder() {
+  PrepareThreadForCrashes("brio-video");
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (restart_requested_) {

@@ -26,18 +26,28 @@ constexpr char kUsage[] =
     "  brio-pack extract PACK DIRECTORY [NAME]...\n"
     "      writes every entry (or the NAMEs given) under DIRECTORY, unscrambled\n";
 
+// Exit codes: 1 when the work failed, 2 when the command line was wrong (nothing was done).
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
 void PrintError(const std::string& message) { std::fprintf(stderr, "brio-pack: %s\n", message.c_str()); }
 
 int Fail(const std::string& message) {
   PrintError(message);
-  return 1;
+  return kFailed;
+}
+
+// A command line the tool cannot follow: what is wrong, then the usage.
+int FailUsage(const std::string& message) {
+  PrintError(message + "\n" + kUsage);
+  return kUsageError;
 }
 
 int Build(const std::vector<std::string>& args) {
-  if (args.size() < 2) return Fail(std::string("missing arguments\n") + kUsage);
+  if (args.size() < 2) return FailUsage("build takes a directory and a pack");
   std::vector<std::string> scramble_patterns;
   for (size_t i = 2; i < args.size(); i += 2) {
-    if (args[i] != "--scramble" || i + 1 >= args.size()) return Fail("unknown option " + args[i]);
+    if (args[i] != "--scramble" || i + 1 >= args.size()) return FailUsage("unknown option " + args[i]);
     scramble_patterns.push_back(args[i + 1]);
   }
   if (!fs::is_directory(args[0])) return Fail(args[0] + " is not a directory");
@@ -65,7 +75,7 @@ std::unique_ptr<PackContainer> OpenPack(const std::string& path) {
 }
 
 int List(const std::vector<std::string>& args) {
-  if (args.size() != 1) return Fail(std::string("list takes one pack\n") + kUsage);
+  if (args.size() != 1) return FailUsage("list takes one pack");
   std::unique_ptr<PackContainer> pack = OpenPack(args[0]);
   if (!pack) return Fail("cannot read " + args[0]);
   for (const PackEntry& entry : pack->Entries()) {
@@ -105,7 +115,7 @@ bool ExtractEntry(PackContainer& pack, const std::string& name, const fs::path& 
 }
 
 int Extract(const std::vector<std::string>& args) {
-  if (args.size() < 2) return Fail(std::string("missing arguments\n") + kUsage);
+  if (args.size() < 2) return FailUsage("extract takes a pack and a directory");
   std::unique_ptr<PackContainer> pack = OpenPack(args[0]);
   if (!pack) return Fail("cannot read " + args[0]);
   std::vector<std::string> names(args.begin() + 2, args.end());
@@ -114,16 +124,20 @@ int Extract(const std::vector<std::string>& args) {
   }
   bool all_written = true;
   for (const std::string& name : names) all_written &= ExtractEntry(*pack, name, args[1]);
-  return all_written ? 0 : 1;
+  return all_written ? 0 : kFailed;
 }
 
 int Run(const std::vector<std::string>& args) {
-  if (args.empty()) return Fail(kUsage);
+  if (args.empty()) return FailUsage("no command given");
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::printf("%s", kUsage);
+    return 0;
+  }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "build") return Build(rest);
   if (args[0] == "list") return List(rest);
   if (args[0] == "extract") return Extract(rest);
-  return Fail("unknown command " + args[0] + "\n" + kUsage);
+  return FailUsage("unknown command " + args[0]);
 }
 
 }  // namespace

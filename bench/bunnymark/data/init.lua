@@ -1,12 +1,17 @@
--- Bunnymark for the Brio engine: N sprites moved in Lua and drawn with gfx_render_sprite, with the
--- sprite, motion, window and frame counts of the LÖVE version beside it (../love).
+-- Bunnymark for the Brio engine: N sprites moved in Lua, with the sprite, motion, window and frame
+-- counts of the LÖVE version beside it (../love), drawn in one of two ways:
+--   immediate  one gfx_render_sprite call per bunny from render;
+--   scene      each bunny an Entity with a BitmapComponent under a layer's root, placed with
+--              SetXY from update and drawn by Scene:Update and Scene:Render, as games are built.
 --
 -- Settings: data/bench.lua, when present, sets the global bunnymark_settings = {n = .., frames =
--- .., warmup = ..} (bench/run-bunnymark.sh writes one per run); otherwise 10000 sprites, 300
--- timed frames after 30 warm-up frames. The sprite data/bunny.png is made by ../make_sprite.sh.
+-- .., warmup = .., variant = ..} (bench/run-bunnymark.sh writes one per run); otherwise 10000
+-- sprites, 300 timed frames after 30 warm-up frames, immediate. The sprite data/bunny.png is made
+-- by ../make_sprite.sh.
 --
 -- Each frame the engine gathers input, calls update (the fixed bunnymark step: move, gravity,
--- bounce off the window edges), calls render (one gfx_render_sprite per bunny), and presents.
+-- bounce off the window edges; the scene variant then places the entities and updates the
+-- scene), calls render, and presents.
 -- The clock seen by scripts counts milliseconds, so every figure is taken over blocks of ten
 -- frames: a block's time divided by ten. Per-frame mean is exact; medians and p95 are over the
 -- blocks. After the timed frames one line goes to the log (log.txt) and the game ends:
@@ -19,8 +24,9 @@ local SPRITE = "bunny.png"
 local SPRITE_W, SPRITE_H = 26, 37
 local BLOCK = 10
 
-local cfg = {n = 10000, frames = 300, warmup = 30}
+local cfg = {n = 10000, frames = 300, warmup = 30, variant = "immediate"}
 local bunnies = {}
+local scene                     -- the scene variant's scene
 local frame = 0                 -- updates so far
 local stamps = {}               -- clock at the start of each timed frame's update, and one more
 local upd, drw = {}, {}         -- per timed frame: update and render milliseconds
@@ -30,6 +36,7 @@ local function readSettings()
   if file_exists("bench.lua") then file_load_lua("bench.lua") end
   for key, value in pairs(bunnymark_settings or {}) do cfg[key] = value end
   cfg.frames = math.max(BLOCK, cfg.frames - cfg.frames % BLOCK)
+  assert(cfg.variant == "immediate" or cfg.variant == "scene", "variant must be immediate or scene")
 end
 
 -- n bunnies, each a table {x, y, vx, vy}, random position inside the window.
@@ -44,6 +51,27 @@ local function newBunnies(n)
     }
   end
   return bs
+end
+
+-- The scene variant: one layer with a root, and under it an entity with a bitmap component per
+-- bunny, placed where the bunny starts.
+local function newScene(bs)
+  local s = NewCppScene()
+  local layer = NewCppLayer()
+  s:AttachLayer(layer)
+  local root = NewCppEntity()
+  layer:AttachEntity(root)
+  layer:SetRootEntity(root)
+  for i = 1, #bs do
+    local e = NewCppEntity()
+    local bitmap = NewCppBitmapComponent()
+    bitmap:SetBitmap(SPRITE)
+    e:AttachComponent(bitmap)
+    e:SetXY(bs[i].x, bs[i].y)
+    layer:AttachEntity(e)
+    bs[i].entity = e
+  end
+  return s
 end
 
 -- One fixed step: move, gravity, bounce off the window edges (classic rules).
@@ -102,10 +130,10 @@ local function report()
   local seconds = stamps[cfg.frames + 1] - stamps[1]
   log(string.format(
     "bunnymark N=%d frames=%d mean_ms=%.3f median_ms=%.3f p95_ms=%.3f" ..
-    " mode=draw jit=on upd_median_ms=%.3f draw_median_ms=%.3f present_median_ms=%.3f" ..
+    " mode=%s jit=on upd_median_ms=%.3f draw_median_ms=%.3f present_median_ms=%.3f" ..
     " frame_mean_ms=%.3f frame_median_ms=%.3f frame_p95_ms=%.3f fps=%.1f drawcalls=%d" ..
     " size=%dx%d filter=linear chk=%.1f block=%d",
-    cfg.n, cfg.frames, mean, median, p95, updMed, drwMed, presMed, wMean, wMedian, wP95,
+    cfg.n, cfg.frames, mean, median, p95, cfg.variant, updMed, drwMed, presMed, wMean, wMedian, wP95,
     seconds > 0 and cfg.frames / seconds or 0, brio.drawn_call_count or 0, W, H, chk, BLOCK))
 end
 
@@ -116,6 +144,7 @@ function init()
   readSettings()
   math.randomseed(42)
   bunnies = newBunnies(cfg.n)
+  if cfg.variant == "scene" then scene = newScene(bunnies) end
 end
 
 function update(dt)
@@ -129,17 +158,29 @@ function update(dt)
     return
   end
   step(bunnies)
+  if scene then
+    local bs = bunnies
+    for i = 1, #bs do
+      local b = bs[i]
+      b.entity:SetXY(b.x, b.y)
+    end
+    scene:Update(dt)
+  end
   if k >= 1 then upd[k] = (timer_time() - t0) * 1000 end
 end
 
 function render()
   local t0 = timer_time()
-  local draw = gfx_render_sprite
-  local image = SPRITE
-  local bs = bunnies
-  for i = 1, #bs do
-    local b = bs[i]
-    draw(image, nil, b.x, b.y)
+  if scene then
+    scene:Render()
+  else
+    local draw = gfx_render_sprite
+    local image = SPRITE
+    local bs = bunnies
+    for i = 1, #bs do
+      local b = bs[i]
+      draw(image, nil, b.x, b.y)
+    end
   end
   local k = frame - cfg.warmup
   if k >= 1 and k <= cfg.frames then drw[k] = (timer_time() - t0) * 1000 end

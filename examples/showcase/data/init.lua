@@ -417,6 +417,48 @@ do
   end
 end
 
+-- Particle effects ----------------------------------------------------------------------------
+-- Three particle components, each holding an effect file of data/fx: a fire flowing upwards, a
+-- burst thrown out every two seconds, and sparks born on the pixels of a ring image. The fire's
+-- entity sways, and its particles stay behind in the layer's space as it moves.
+do
+  local base_init, base_update, base_render = init, update, render
+  local particles_scene
+
+  local function add_effect(layer, id, file, x, y)
+    local entity = NewCppEntity()
+    entity:SetId(id)
+    entity:SetXY(x, y)
+    layer:AttachEntity(entity)
+    local effect = NewCppParticleComponent()
+    entity:AttachComponent(effect)
+    effect:CppDeserialize({particle = file})
+    effect:CppDeserializeEnd()
+    return entity
+  end
+
+  function init()
+    base_init()
+    if not NewCppParticleComponent then return end
+    particles_scene = NewCppScene()
+    local layer = new_root_layer(particles_scene, "particles")
+    local fire = add_effect(layer, "fire", "fx/fire.fx", 560, 150)
+    fire:SetX("loop ping cosine 0=540 2=580")
+    add_effect(layer, "burst", "fx/burst.fx", 660, 85)
+    add_effect(layer, "ring", "fx/ring.fx", 760, 90)
+  end
+
+  function update(dt)
+    base_update(dt)
+    if particles_scene then particles_scene:Update(dt) end
+  end
+
+  function render()
+    base_render()
+    if particles_scene then particles_scene:Render() end
+  end
+end
+
 -- Text ----------------------------------------------------------------------------------------
 -- Labels in the built-in debug font on the main page, and a page of text (Tab shows it): a
 -- bitmap font, TrueText lines with each layer effect of their font definitions (fonts/*.fn2), a

@@ -95,6 +95,16 @@ const ActionSyntax* FindActionSyntax(std::string_view name) {
   return nullptr;
 }
 
+// A key name is case-sensitive and short ("esc", not "escape"): the message names the key that
+// was probably meant.
+std::string UnknownKeyNameText(const std::string& action, const std::string& name) {
+  std::string_view suggestion = SuggestKeyName(name);
+  return action + ": '" + name + "' is not a key name" +
+         (suggestion.empty() ? "" : "; did you mean " + std::string(suggestion) + "?") +
+         " (the names are A to Z, 0 to 9, and those of the README's key table, such as esc, space, enter, "
+         "left, f12)";
+}
+
 // Reads the arguments of `syntax` from the rest of the line into `action`; false with a message.
 bool ReadActionArguments(const ActionSyntax& syntax, std::istringstream& rest, ScriptedAction* action,
                          std::string* error) {
@@ -122,12 +132,16 @@ bool ReadActionArguments(const ActionSyntax& syntax, std::istringstream& rest, S
       *error = name + " takes one name of letters, digits, '_', '-' and '.'";
       return false;
     case ArgumentShape::kKeyName:
-      if (words.size() == 1 && KeyCodeFromName(words[0]) != kNoKey) {
-        action->numbers.push_back(KeyCodeFromName(words[0]));
-        return true;
+      if (words.size() != 1) {
+        *error = name + " takes one key name (such as A, space, f12)";
+        return false;
       }
-      *error = name + " takes one key name (such as A, space, f12)";
-      return false;
+      if (KeyCodeFromName(words[0]) == kNoKey) {
+        *error = UnknownKeyNameText(name, words[0]);
+        return false;
+      }
+      action->numbers.push_back(KeyCodeFromName(words[0]));
+      return true;
     default:
       if (words.size() != syntax.numbers) {
         *error = name + " takes " + std::to_string(syntax.numbers) + " numbers";

@@ -306,7 +306,8 @@ TEST_F(FileLuaTest, ArgumentErrorsGiveTheirMessages) {
       {"file_add_directory_storage()", "Missing storage name"},
       {"file_add_directory_storage({})", "Missing storage name"},
       {"file_add_pack_storage(true)", "Missing storage name"},
-      {"file_load_lua()", "Wrong argument for function"},
+      {"file_load_lua()",
+       "Wrong argument for function\nargument 1 of file_load_lua: a string expected, got nothing"},
   };
   std::vector<std::string> calls;
   for (const auto& [call, message] : cases) calls.push_back(call);

@@ -107,7 +107,16 @@ TEST_F(HeadlessProgramTest, InputScriptsAreCheckedLineByLineBeforeTheGameStarts)
   };
   const Case cases[] = {
       {"# a comment\n\n5 jump high\n", "input.txt: line 3: unknown action 'jump'"},
-      {"1 key space\n2 press nokey\n", "input.txt: line 2: press takes one key name (such as A, space, f12)"},
+      {"1 key space\n2 press nokey\n",
+       "input.txt: line 2: press: 'nokey' is not a key name (the names are A to Z, 0 to 9, and those of the "
+       "README's key table, such as esc, space, enter, left, f12)"},
+      // Names are short and case-sensitive: the key that was probably meant is named.
+      {"10 key escape\n", "input.txt: line 1: key: 'escape' is not a key name; did you mean esc? (the names"},
+      {"1 key esc\n5 release Enter\n",
+       "input.txt: line 2: release: 'Enter' is not a key name; did you mean enter?"},
+      {"9 repeat PageDown\n",
+       "input.txt: line 1: repeat: 'PageDown' is not a key name; did you mean pagedn?"},
+      {"1 key\n", "input.txt: line 1: key takes one key name (such as A, space, f12)"},
       {"1 resize 640\n", "input.txt: line 1: resize takes 2 numbers"},
       {"1 move 10 x\n", "input.txt: line 1: move: 'x' is not a number"},
       {"1 close now\n", "input.txt: line 1: close takes no arguments"},

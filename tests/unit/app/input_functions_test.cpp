@@ -2,6 +2,8 @@
 // keys and mouse events on the test platform.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "script_game.h"
 #include "script_test_support.h"
 
@@ -66,6 +68,32 @@ TEST_F(InputFunctionsTest, KeyNames) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(EvalLua(c.call), c.expected) << c.call;
+}
+
+// In developer mode a name that is no key's is warned about once for each line that uses it.
+TEST_F(InputFunctionsTest, UnknownKeyNamesWarnOncePerLineInDeveloperMode) {
+  Start(
+      "function update(dt)\n  kbd_struck('escape')\n  kbd_down('Shift')\n  kbd_down('kitten')\n"
+      "  kbd_down('esc')\nend",
+      "dev_mode = true");
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  std::string warnings;
+  for (const std::string& line : reports.lines) {
+    if (line.starts_with("WARNING AT")) warnings += line;
+  }
+  auto warning = [](int line, const std::string& function, const std::string& rest) {
+    return "WARNING AT lua_api LINE #:\nargument 1 of " + function +
+           " at [string \"init.lua\"]:" + std::to_string(line) + ": " + rest +
+           " (warned once for each line, in developer mode)\n";
+  };
+  EXPECT_EQ(std::regex_replace(warnings, std::regex("LINE [0-9]+"), "LINE #"),
+            warning(9, "kbd_struck",
+                    "\"escape\" is not a key name, so that key never reads as pressed; did "
+                    "you mean \"esc\"?") +
+                warning(10, "kbd_down",
+                        "\"Shift\" is not a key name, so that key never reads as pressed; did "
+                        "you mean \"shift\"?") +
+                warning(11, "kbd_down", "\"kitten\" is not a key name, so that key never reads as pressed"));
 }
 
 TEST_F(InputFunctionsTest, TypedCharactersAreCutAtFortyAndGoneNextFrame) {

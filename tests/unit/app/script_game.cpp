@@ -21,9 +21,11 @@ function update(dt) end
 function render() end
 )lua";
 
+// Each test's product name is its own, so the single-instance lock of one never stops another.
+std::string ProductName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+
 }  // namespace
 
-// Each test's product name is its own, so the single-instance lock of one never stops another.
 ScriptGameTest::ScriptGameTest() : xdg_("XDG_DATA_HOME", user.path()), cwd_(game.path()) {
   SetPlatform(&platform);
   GetEngineConfig() = EngineConfig{};
@@ -39,8 +41,12 @@ ScriptGameTest::~ScriptGameTest() {
 }
 
 void ScriptGameTest::Start(const std::string& script, const std::string& config) {
-  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  game.WriteFile("data/init.lua", kScriptPrelude + script);
+  StartWithInitScript(kScriptPrelude + script, config);
+}
+
+void ScriptGameTest::StartWithInitScript(const std::string& init_lua, const std::string& config) {
+  std::string name = ProductName();
+  game.WriteFile("data/init.lua", init_lua);
   // Sound stays off unless a test asks for it: the sound thread's own log lines would otherwise
   // arrive at any time, in the middle of what a test counts.
   std::string audio = config.find("disable_audio") == std::string::npos ? "disable_audio = true\n" : "";
@@ -67,6 +73,10 @@ std::string ScriptGameTest::TakeNotes() {
   std::string notes = EvalLua("table.concat(notes, ' ')");
   RunLua("notes = {}");
   return notes;
+}
+
+std::string ScriptGameTest::LogFileText() const {
+  return ReadFile(user / ("Fennel Games/" + ProductName() + "/log.txt"));
 }
 
 std::string ScriptGameTest::WorkingRoot() const {

@@ -22,6 +22,8 @@ class ScriptGameTest : public ::testing::Test {
   // Audio is disabled unless `config` sets disable_audio itself.
   // In the script, note(value) appends tostring(value) to what TakeNotes returns.
   void Start(const std::string& script, const std::string& config = "");
+  // The same with data/init.lua exactly as given, without the callbacks that do nothing.
+  void StartWithInitScript(const std::string& init_lua, const std::string& config = "");
   // One loop pass, 16 virtual milliseconds after the last: waiting events, then the frame.
   // False once the loop has ended (the frame is not run then).
   bool Frame(uint32_t step_ms = 16);
@@ -29,6 +31,8 @@ class ScriptGameTest : public ::testing::Test {
   void Shutdown();
   // What the script noted since the last call, separated by spaces.
   std::string TakeNotes();
+  // The game's log.txt as it is on disk now (written also by a death test's child process).
+  std::string LogFileText() const;
   // The working directory's root as the engine sees it, with its final '/'.
   std::string WorkingRoot() const;
 

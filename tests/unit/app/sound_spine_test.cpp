@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -28,10 +29,10 @@ class SoundSpineTest : public ScriptGameTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  void MakeTone(const std::string& relative, double seconds) {
+  void MakeTone(const std::string& relative, double seconds, double amplitude = 8000) {
     std::vector<int16_t> samples(SamplesOf(seconds));
     for (size_t i = 0; i < samples.size(); ++i)
-      samples[i] = int16_t(8000 * std::sin(2 * M_PI * 441.0 * i / kCaptureRate));
+      samples[i] = int16_t(amplitude * std::sin(2 * M_PI * 441.0 * i / kCaptureRate));
     WriteWave16(game / ("data/" + relative), 1, kCaptureRate, samples);
   }
 };
@@ -71,6 +72,26 @@ TEST_F(SoundSpineTest, SoundPausesWhileTheWindowHasLostTheFocus) {
   EXPECT_EQ(Peak(played, start + SamplesOf(0.5), SamplesOf(0.35)), 0);    // paused
   EXPECT_GT(Peak(played, start + SamplesOf(1.0), SamplesOf(0.4)), 7900);  // resumed
   EXPECT_EQ(Peak(played, start + SamplesOf(2.0), SamplesOf(0.1)), 0);     // and played out
+}
+
+// In developer mode a sound file changed on disk is decoded again at its next play.
+TEST_F(SoundSpineTest, AChangedSoundFilePlaysItsNewVersionInDeveloperMode) {
+  MakeTone("sounds/tone.wav", 0.2);
+  Start("function init() snd_load() end", "disable_audio = false dev_mode = true");
+  RunFor(0.2);
+  RunLua("snd_play_sound('tone')");
+  RunFor(0.5);
+  MakeTone("sounds/tone.wav.new", 0.2, 2000);
+  std::filesystem::rename(game / "data/sounds/tone.wav.new", game / "data/sounds/tone.wav");
+  RunFor(0.2);
+  RunLua("snd_play_sound('tone')");
+  RunFor(0.5);
+  Shutdown();
+  std::vector<int16_t> played = ReadCapture(UseAudioCapture());
+  size_t first = FindOnset(played, 100);
+  size_t second = FindOnset(played, 100, first + SamplesOf(0.3));
+  EXPECT_NEAR(Peak(played, first, SamplesOf(0.15)), 8000, 3);
+  EXPECT_NEAR(Peak(played, second, SamplesOf(0.15)), 2000, 3);  // the new version
 }
 
 }  // namespace

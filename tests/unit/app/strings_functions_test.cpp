@@ -83,7 +83,8 @@ TEST_F(StringsLuaTest, AGlobalThatIsNoTableGetsTheIndexingError) {
   EXPECT_NE(EvalLua("message").find("attempt to index"), std::string::npos) << EvalLua("message");
   EXPECT_EQ(EvalLua("number_ok"), "false");
   EXPECT_EQ(EvalLua("nothing_stored_ok"), "true");
-  EXPECT_EQ(EvalLua("bad_argument"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("bad_argument"),
+            "Wrong argument for function\nargument 1 of file_load_strings: a string expected, got a table");
 }
 
 using StringsLuaDeathTest = StringsLuaTest;

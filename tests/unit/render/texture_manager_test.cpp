@@ -2,6 +2,8 @@
 // extension order, alpha companions, power-of-two padding, references, collection and rebuilds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <filesystem>
 
 #include "render/image_database.h"
 #include "render_fixture.h"
@@ -197,6 +199,51 @@ TEST_F(TextureManagerTest, GarbageCollectionFreesWhatNoHandleHolds) {
   ImageHandle again = manager().GetImage("gfx/dropped.png");
   EXPECT_TRUE(again->texture->loaded);
   EXPECT_EQ(backend->CallsStartingWith("CreateTextureFromSurface").size(), 3u);
+}
+
+// An image drawn by name without a handle is collected after each frame: asked for again, its
+// texture is made from the pixels decoded before as long as storage describes the same file (its
+// size and time: here a file rewritten with other pixels and given back its time).
+TEST_F(TextureManagerTest, ACollectedImageAskedForAgainIsMadeFromItsKeptPixels) {
+  namespace fs = std::filesystem;
+  MakeImage("gfx/pic.bmp", "-size 4x4 xc:red");
+  const fs::path file = DataPath("gfx/pic.bmp");
+  const fs::file_time_type written = fs::last_write_time(file);
+  auto collected_and_asked_again = [&] {
+    manager().GarbageCollect();
+    ImageHandle image = manager().GetImage("gfx/pic");
+    return TexturePixel(image->texture, 0, 0);
+  };
+  EXPECT_EQ(TexturePixel(manager().GetImage("gfx/pic")->texture, 0, 0), 0xff0000ffu);
+  MakeImage("gfx/pic.bmp", "-size 4x4 xc:blue");
+  fs::last_write_time(file, written);
+  EXPECT_EQ(collected_and_asked_again(), 0xff0000ffu);
+  EXPECT_EQ(renderer().Statistics().allocated_textures, 1);
+  EXPECT_EQ(manager().TotalMemory(), 4 * 4 * 4);
+  fs::last_write_time(file, written + std::chrono::seconds(5));
+  EXPECT_EQ(collected_and_asked_again(), 0x0000ffffu);
+  MakeImage("gfx/pic.bmp", "-size 8x8 xc:lime");
+  fs::last_write_time(file, written + std::chrono::seconds(5));
+  EXPECT_EQ(collected_and_asked_again(), 0x00ff00ffu);
+  EXPECT_EQ(manager().TotalMemory(), 8 * 8 * 4);
+}
+
+// Within its budget: images decoded since push the oldest out, which is then decoded again.
+TEST_F(TextureManagerTest, KeptPixelsStayWithinTheirBudget) {
+  namespace fs = std::filesystem;
+  MakeImage("gfx/first.bmp", "-size 4x4 xc:red");
+  const fs::file_time_type written = fs::last_write_time(DataPath("gfx/first.bmp"));
+  manager().GetImage("gfx/first");
+  const int side = 512;  // 1 MB of pixels each
+  for (size_t i = 0; i <= kDecodedImageBudget / (side * side * 4); ++i) {
+    std::string name = "gfx/big" + std::to_string(i);
+    MakeImage(name + ".bmp", "-size 512x512 xc:gray");
+    manager().GetImage(name);
+  }
+  MakeImage("gfx/first.bmp", "-size 4x4 xc:blue");
+  fs::last_write_time(DataPath("gfx/first.bmp"), written);
+  manager().GarbageCollect();
+  EXPECT_EQ(TexturePixel(manager().GetImage("gfx/first")->texture, 0, 0), 0x0000ffffu);
 }
 
 TEST_F(TextureManagerTest, LoadTextureAtlasGivesTheCallerAReference) {

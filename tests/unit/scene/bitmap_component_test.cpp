@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "component_fixture.h"
+#include "render/render_lua.h"
+#include "render/renderer.h"
 #include "scene/layer.h"
 
 namespace brio::testing {
@@ -44,6 +48,27 @@ TEST_F(BitmapTest, CropRemovesMarginsFromPositionSizeAndTextureCoordinates) {
   RunLua("b:DisableCrop()");
   RenderScene();
   EXPECT_FLOAT_EQ(LogicalVertices()[2].x, 164);
+}
+
+// Drawn upright, a bitmap component and gfx_render_sprite of the same image at the same place give
+// the back end the very same quad, bit for bit, so it treats both alike (llvmpipe, for one, bins
+// such screen-aligned quads as rectangles).
+TEST_F(BitmapTest, AnUprightBitmapReachesTheBackEndAsTheSameQuadAsAnImmediateSprite) {
+  RegisterScriptFunctions(L(), GraphicsFunctions());
+  RunLua("b:SetBitmap('gfx/card.png'); e:SetXY(100.3, 50.7); scene:Update(0)");
+  RenderScene();
+  RunLua("gfx_render_sprite('gfx/card.png', nil, 100.3, 50.7)");
+  GetRenderer().Flush(kFlushAllLayers);
+  ASSERT_EQ(backend->draws.size(), 2u);
+  const RecordedDraw& component = backend->draws[0];
+  const RecordedDraw& immediate = backend->draws[1];
+  ASSERT_EQ(component.vertices.size(), 4u);
+  ASSERT_EQ(immediate.vertices.size(), 4u);
+  EXPECT_EQ(std::memcmp(component.vertices.data(), immediate.vertices.data(), 4 * sizeof(Vertex)), 0);
+  EXPECT_EQ(component.indices, immediate.indices);
+  EXPECT_EQ(component.address_mode, immediate.address_mode);
+  EXPECT_EQ(component.texture, immediate.texture);
+  EXPECT_EQ(component.vertices[0].colour, 0xffffffffu);
 }
 
 TEST_F(BitmapTest, ACropAsWideAsTheImageDrawsNothing) {

@@ -116,6 +116,75 @@ TEST_F(EntityTest, KilledEntityLeavesTheQueriesAtOnceAndIsDeletedAtThePrune) {
   EXPECT_EQ(EvalLua("join(order, rawget(b, 0), rawget(c, 0), layer:Entity('c') == nil)"), "bc 0 0 true");
 }
 
+TEST_F(EntityTest, DeletionGoesDownEachChildsSubtreeBeforeTheNextChildThenTheComponents) {
+  RunLua(R"(
+    d = new_entity(layer, "d"); d:CppSetParent(a)
+    qa = NewCppTestQuad(); qa:SetId("qa"); a:AttachComponent(qa)
+    qc = NewCppTestQuad(); qc:SetId("qc"); c:AttachComponent(qc)
+    order = {}
+    for _, o in ipairs({a, b, c, d, qa, qc}) do
+      function o:on_destroy() order[#order + 1] = self:Id() end
+      o:CppDeserializeEnd()
+    end
+    a:Kill()
+    scene:Update(0)
+  )");
+  EXPECT_EQ(EvalLua("table.concat(order, ' ')"), "a b c qc d qa");
+}
+
+// Far deeper than the call stack could follow (under the sanitizers a few ten thousand recursive
+// steps overflow it): the update reaches the bottom, transforms add up, drawing asks whether each
+// branch is enabled, hover tests every hit area, and deleting the chain frees it all.
+TEST_F(EntityTest, AChainDeeperThanTheCallStackUpdatesDrawsAndDeletes) {
+  RunLua(R"(
+    depth = 60000
+    top = new_entity(layer, "top", 1, 0)
+    local last = top
+    for i = 2, depth do
+      local e = NewCppEntity()
+      layer:AttachEntity(e)
+      e:CppSetParent(last)
+      e:SetXY(1, 0)
+      last = e
+    end
+    bottom = last
+    q = NewCppTestQuad(); q:SetNumber(7); bottom:AttachComponent(q)
+    area = NewCppTestArea(); area:SetSize(5, 5); bottom:AttachComponent(area)
+    function bottom:OnUpdate() updates = (updates or 0) + 1 end
+    function bottom:on_destroy() destroyed = true end
+    bottom:CppDeserializeEnd()
+    scene:Update(0.1)
+    scene:Render()
+  )");
+  EXPECT_EQ(EvalLua("join(updates, bottom:XAbs(), bottom:IsTreeEnabled(), #bottom:FullPath())"),
+            "1 60000 true 659993");
+  EXPECT_EQ(DrawOrder(), "7");
+  EXPECT_EQ(EvalLua("#bottom:FindRelativePathFrom(top) == #bottom:FullPath() - 5"), "true");
+  backend->ClearRecord();
+  RunLua("top:SetEnabled(false); scene:Update(0.1); scene:Render()");
+  EXPECT_EQ(EvalLua("join(updates, bottom:IsTreeEnabled())"), "1 false");
+  EXPECT_EQ(DrawOrder(), "");
+  RunLua("top:Kill(); scene:Update(0.1)");
+  EXPECT_EQ(EvalLua("join(destroyed, #layer:Entities(), rawget(bottom, 0))"), "true 6 0");
+}
+
+// Whether a branch is enabled is kept between changes: every way an enabled state or the tree
+// changes is seen at once.
+TEST_F(EntityTest, TreeEnabledFollowsEveryChangeOfStateAndTree) {
+  RunLua(R"(
+    answers = {}
+    function note() answers[#answers + 1] = tostring(c:IsTreeEnabled()) end
+    note()
+    a:CppDeserialize({enabled = false}); note()
+    a:SetEnableTimer(0.05); scene:Update(0.1); note()
+    b:SetEnabled(false); note()
+    c:CppSetParent(p); note()
+    p:SetDisableTimer(0.05); scene:Update(0.1); note()
+    c:CppSetParent(root); note()
+  )");
+  EXPECT_EQ(EvalLua("table.concat(answers, ' ')"), "true false true false true false true");
+}
+
 TEST_F(EntityTest, KillCallsItsHandlersAndTheLayerFunction) {
   RunLua(R"(
     function layer:lost(entity) lost = entity:Id() end

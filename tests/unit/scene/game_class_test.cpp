@@ -88,9 +88,10 @@ TEST_F(GameClassScriptTest, AnimatableSettersTakeNumbersStringsAndNothingElse) {
   EXPECT_EQ(EvalLua("b"), "0 true");
   EXPECT_EQ(EvalLua("c"), "true");
   EXPECT_EQ(EvalLua("d"), "1 2 3 2 2");
-  EXPECT_EQ(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))"), EvalLua("select(2, pcall(e.SetZIndex, e, {}))"));
-  EXPECT_NE(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))").find("Wrong argument for function"),
-            std::string::npos);
+  EXPECT_EQ(EvalLua("select(2, pcall(e.SetXYZ, e, 1, 2))"),
+            "Wrong argument for function\nargument 3 of Entity:SetXYZ: a number expected, got nothing");
+  EXPECT_EQ(EvalLua("select(2, pcall(e.SetZIndex, e, {}))"),
+            "Wrong argument for function\nargument 1 of Entity:SetZIndex: a number expected, got a table");
 }
 
 TEST_F(GameClassScriptTest, AbsoluteGettersAndTheLocalZOfXYZAbs) {

@@ -210,6 +210,26 @@ TEST_F(DispatchTest, FindEntityAtPointHonoursTheTopmostAndMaxZ) {
   EXPECT_EQ(EvalLua("pcall(scene.FindEntityAtPoint, scene, 'x', 1)"), "false");
 }
 
+// A layer whose entities have no hit area is not walked for mouse input; an entity that brings
+// its hit area along when it joins makes it walked.
+TEST_F(DispatchTest, AnEntityJoiningWithItsHitAreaTakesInput) {
+  RunLua(R"(
+    plain = new_layer(scene, "plain")
+    new_entity(plain, "sprite")
+    late = NewCppEntity(); late:SetId("late")
+    late_area = NewCppTestArea(); late_area:SetSize(100, 100); late:AttachComponent(late_area)
+    watch(late_area, "late")
+  )");
+  platform.PressButton(1, 50, 50);
+  Frame();
+  EXPECT_EQ(Taken(), "high.OnLeftDown high.OnLeftClick high.OnMouseIn");
+  RunLua("plain:AttachEntity(late)");
+  platform.ReleaseButton(1, 50, 50);
+  Frame();
+  EXPECT_EQ(Taken(), "late.OnLeftUp late.OnMouseIn high.OnMouseOut");
+  EXPECT_EQ(EvalLua("scene:FindEntityAtPoint(50, 50) == late"), "true");
+}
+
 TEST_F(DispatchTest, HandlersMayKillMoveAttachAndRemoveDuringDispatch) {
   RunLua(R"(
     function high_area:OnLeftDown() high:Kill(); under:CppSetParent(far) end

@@ -81,6 +81,45 @@ TEST_F(PipelineTest, TransformsAndSortingAreCurrentAfterTheUpdate) {
   EXPECT_EQ(EvalLua("join(a:XYAbs())"), "55 10");
 }
 
+// The drawing order follows depths changed in later frames, by an entity's own z or its parent's.
+TEST_F(PipelineTest, LaterDepthChangesReorderTheDrawing) {
+  RunLua(R"(
+    function quad(id, n, z)
+      local e = new_entity(top, id)
+      local q = NewCppTestQuad(); q:SetNumber(n); e:AttachComponent(q)
+      e:SetZIndex(z)
+      return e
+    end
+    one, two, three = quad("one", 1, 1), quad("two", 2, 2), quad("three", 3, 3)
+    function drawn() scene:Update(0); scene:Render() end
+    drawn()
+  )");
+  EXPECT_EQ(DrawOrder(), "1 2 3");
+  backend->ClearRecord();
+  RunLua("one:SetZIndex(5); drawn()");
+  EXPECT_EQ(DrawOrder(), "2 3 1");
+  backend->ClearRecord();
+  RunLua("two:CppSetParent(three); two:SetZIndex(4); drawn()");
+  EXPECT_EQ(DrawOrder(), "3 1 2");
+  backend->ClearRecord();
+  RunLua("three:SetZIndex(-5); drawn()");
+  EXPECT_EQ(DrawOrder(), "3 2 1");
+}
+
+// However an entity comes to be dead in a layer's tree, the next update deletes it.
+TEST_F(PipelineTest, EntitiesThatArriveDeadArePrunedToo) {
+  RunLua(R"(
+    scene:Update(0)
+    early = NewCppEntity(); early:Kill()
+    top:AttachEntity(early)
+    scene:Update(0)
+    holder = NewCppEntity(); held = NewCppEntity(); held:CppSetParent(holder); held:Kill()
+    holder:CppSetParent(top:RootEntity())
+    scene:Update(0)
+  )");
+  EXPECT_EQ(EvalLua("join(rawget(early, 0), rawget(held, 0), #holder:Children())"), "0 0 0");
+}
+
 TEST_F(PipelineTest, AnUpdateLockedSceneAnimatesItselfDispatchesAndRunsNoLayerLogic) {
   RunLua(R"(
     scene:SetX("0=0 1=10")
@@ -144,6 +183,39 @@ TEST_F(PipelineTest, DrawsLayersBottomUpAndEntitiesInZOrder) {
     scene:Render()
   )");
   EXPECT_EQ(DrawOrder(), "2 1 3 5");
+}
+
+// An entity attached while its layer has no root hangs from the layer itself: it is placed from
+// the layer, its children from it, and all of them are drawn in z order with the others.
+TEST_F(PipelineTest, EntitiesOutsideTheRootsTreeArePlacedAndSortedToo) {
+  RunLua(R"(
+    function quad(layer, n, x, y, z)
+      local e = NewCppEntity()
+      local q = NewCppTestQuad(); q:SetNumber(n); e:AttachComponent(q)
+      e:SetXY(x, y); e:SetZIndex(z)
+      layer:AttachEntity(e)
+      return e
+    end
+    loose = NewCppLayer(); scene:AttachLayer(loose); loose:SetXY(100, 50)
+    quad(loose, 1, 10, 20, 2)
+    near = quad(loose, 2, 30, 40, 1)
+    quad(loose, 3, 5, 5, 0):CppSetParent(near)
+    late = NewCppLayer(); scene:AttachLayer(late); late:SetXY(0, 300)
+    quad(late, 4, 7, 8, 1)
+    root = NewCppEntity(); late:AttachEntity(root); late:SetRootEntity(root); root:SetXY(50, 0)
+    quad(late, 5, 1, 2, 0)
+    scene:Update(0)
+    scene:Render()
+  )");
+  EXPECT_EQ(DrawOrder(), "2 3 1 5 4");
+  std::vector<std::pair<float, float>> corners;
+  for (const RecordedDraw& draw : backend->draws) {
+    Vertex top_left = LogicalVertices(draw, 800, 600)[0];
+    corners.emplace_back(top_left.x, top_left.y);
+  }
+  EXPECT_THAT(corners,
+              ElementsAre(std::pair{130.0f, 90.0f}, std::pair{135.0f, 95.0f}, std::pair{110.0f, 70.0f},
+                          std::pair{51.0f, 302.0f}, std::pair{7.0f, 308.0f}));
 }
 
 // The layer's rectangle in the coordinates it is drawn in; under aspect-ratio correction it is

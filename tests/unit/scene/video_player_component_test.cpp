@@ -36,10 +36,16 @@ TEST_F(VideoComponentTest, MethodsReadAndStoreTheFlags) {
   RunLua("v:SetFullscreen(false); v:SetLoop(true); v:SetAlphaChannel(true); v:play()");
   EXPECT_EQ(EvalLua("join(v:Fullscreen(), v:Loop(), v:AlphaChannel(), v:is_playing())"),
             "false true true true");
-  for (const char* call :
-       {"v:SetLoop(1)", "v:SetFullscreen('true')", "v:SetAlphaChannel()", "v:change_video({})"}) {
+  const std::pair<const char*, const char*> wrong_calls[] = {
+      {"v:SetLoop(1)", "SetLoop: a boolean expected, got the number 1"},
+      {"v:SetFullscreen('true')", "SetFullscreen: a boolean expected, got the string \"true\""},
+      {"v:SetAlphaChannel()", "SetAlphaChannel: a boolean expected, got nothing"},
+      {"v:change_video({})", "change_video: a string expected, got a table"},
+  };
+  for (const auto& [call, what] : wrong_calls) {
     EXPECT_THAT(EvalLua(std::string("select(2, pcall(function() ") + call + " end))"),
-                ::testing::EndsWith("Wrong argument for function"))
+                ::testing::EndsWith(
+                    std::string("Wrong argument for function\nargument 1 of VideoPlayerComponent:") + what))
         << call;
   }
 }

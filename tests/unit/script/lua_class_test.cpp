@@ -85,8 +85,17 @@ TEST_F(LuaClassTest, ObjectArgumentsMustBeLiveEngineTablesOfTheRightClass) {
     end
     results = table.concat(results, ',')
   )lua");
+  // What each was, as the error's second line says it.
+  const char* given[] = {
+      "nil",     "the number 1", "the string \"text\"", "a table",   "a deleted object", "a table",
+      "a table", "a table",      "a deleted object",    "a function"};
   std::string expected;
-  for (int i = 0; i < 10; ++i) expected += std::string(i ? "," : "") + "false:Wrong argument for function";
+  for (int i = 0; i < 10; ++i) {
+    expected +=
+        std::string(i ? "," : "") +
+        "false:Wrong argument for function\nargument 1 of TestSprite:Adopt: a TestSprite expected, got " +
+        given[i];
+  }
   EXPECT_EQ(EvalLua("results"), expected);
 }
 
@@ -101,7 +110,9 @@ TEST_F(LuaClassTest, LightUserdataInPlaceOfTheObjectIsRejected) {
   lua_rawseti(L(), -2, 0);
   lua_setglobal(L(), "fake");
   RunLua("parent = NewCppTestSprite()\nok, message = pcall(parent.Adopt, parent, fake)");
-  EXPECT_EQ(EvalLua("message"), "Wrong argument for function");
+  EXPECT_EQ(
+      EvalLua("message"),
+      "Wrong argument for function\nargument 1 of TestSprite:Adopt: a TestSprite expected, got a table");
 }
 
 TEST_F(LuaClassTest, FinaliserLeavesEngineOwnedObjectsAlone) {

@@ -50,7 +50,8 @@ TEST_F(NativeEntryDeathTest, FatalErrorOfAnEngineCallbackIsNotCaughtByTheScript)
 TEST_F(NativeEntryDeathTest, ScriptErrorsOfNativeFunctionsAreCatchable) {
   RunLua("ok, message = pcall(set_x, 'abc')\nvalue = set_x('2.5')");
   EXPECT_EQ(EvalLua("ok"), "false");
-  EXPECT_EQ(EvalLua("message"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("message"),
+            "Wrong argument for function\nargument 1 of set_x: a number expected, got the string \"abc\"");
   EXPECT_EQ(EvalLua("value"), "2.5");
 }
 

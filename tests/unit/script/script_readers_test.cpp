@@ -90,16 +90,23 @@ TEST_F(FieldReadersTest, ArgumentReadersAcceptNumericTextAndRejectTheRest) {
   )lua");
   EXPECT_EQ(EvalLua("x_from_text"), "12");
   EXPECT_EQ(EvalLua("ok"), "false");
-  EXPECT_EQ(EvalLua("message"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("message"),
+            "Wrong argument for function\nargument 1 of TestSprite:SetX: a number expected, got the string "
+            "\"abc\"");
   EXPECT_EQ(EvalLua("ok_nil"), "false");
   EXPECT_EQ(EvalLua("name_from_number"), "15");
-  EXPECT_EQ(EvalLua("message_name"), "Wrong argument for function");
-  EXPECT_EQ(EvalLua("message_bool"), "Wrong argument for function");
+  EXPECT_EQ(EvalLua("message_name"),
+            "Wrong argument for function\nargument 1 of TestSprite:SetName: a string expected, got a table");
+  EXPECT_EQ(EvalLua("message_bool"),
+            "Wrong argument for function\nargument 1 of TestSprite:SetVisible: a boolean expected, got the "
+            "number 1");
 }
 
 TEST_F(FieldReadersTest, ScriptErrorsCarryThePositionOfTheCallingScript) {
   RunLua("s = NewCppTestSprite()\nok, message = pcall(function()\n  s:SetX('abc')\nend)");
-  EXPECT_EQ(EvalLua("message"), "[string \"test\"]:3: Wrong argument for function");
+  EXPECT_EQ(EvalLua("message"),
+            "[string \"test\"]:3: Wrong argument for function\n"
+            "argument 1 of TestSprite:SetX: a number expected, got the string \"abc\"");
 }
 
 TEST(ScriptNumberTest, NumbersBeyondTheFloatRangeBecomeInfinities) {

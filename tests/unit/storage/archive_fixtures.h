@@ -2,6 +2,8 @@
 // (brio-pack, Info-ZIP zip) and writing many small files.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,13 +18,20 @@ inline std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs `program` with `args` in `directory`; true when it succeeded. Its standard output and
-// error go to `output` when given, and are discarded otherwise.
-inline bool RunTool(const std::string& directory, const std::string& program,
-                    const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+// Runs `program` with `args` in `directory`; its exit code (-1 when it did not exit). Its standard
+// output and error go to `output` when given, and are discarded otherwise.
+inline int ToolExitCode(const std::string& directory, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& output = "/dev/null") {
   std::string command = "cd " + ShellQuote(directory) + " && " + ShellQuote(program);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  return std::system((command + " >" + ShellQuote(output) + " 2>&1").c_str()) == 0;
+  int status = std::system((command + " >" + ShellQuote(output) + " 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same; true when it succeeded.
+inline bool RunTool(const std::string& directory, const std::string& program,
+                    const std::vector<std::string>& args, const std::string& output = "/dev/null") {
+  return ToolExitCode(directory, program, args, output) == 0;
 }
 
 // The content the many-entry fixtures give entry `i`.

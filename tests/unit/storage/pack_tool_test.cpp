@@ -17,6 +17,7 @@ namespace {
 using testing::ReadFile;
 using testing::RunTool;
 using testing::TempDir;
+using testing::ToolExitCode;
 
 class PackToolTest : public ::testing::Test {
  protected:
@@ -123,8 +124,32 @@ TEST_F(PackToolTest, ReportsWhyAPackIsRefused) {
   EXPECT_FALSE(RunTool(dir_.path(), BRIO_PACK_TOOL, {"list", "bad.pck"}, dir_ / "out.txt"));
   EXPECT_NE(ReadFile(dir_ / "out.txt").find("entry count 1000 larger than the file allows"),
             std::string::npos);
-  EXPECT_FALSE(Pack({"build", "no-such-directory", "x.pck"}));
-  EXPECT_FALSE(Pack({"frobnicate"}));
+  EXPECT_EQ(ToolExitCode(dir_.path(), BRIO_PACK_TOOL, {"build", "no-such-directory", "x.pck"}), 1);
+}
+
+// A command line the tool cannot follow does nothing, says what is wrong, prints the usage and
+// ends with 2; --help prints the usage alone and succeeds.
+TEST_F(PackToolTest, CommandLineMistakesPrintTheUsageAndEndWith2) {
+  dir_.WriteFile("data/a.txt", "a");
+  const std::pair<std::vector<std::string>, std::string> mistakes[] = {
+      {{}, "brio-pack: no command given\n"},
+      {{"frobnicate"}, "brio-pack: unknown command frobnicate\n"},
+      {{"build", "data"}, "brio-pack: build takes a directory and a pack\n"},
+      {{"build", "data", "x.pck", "--level", "9"}, "brio-pack: unknown option --level\n"},
+      {{"build", "data", "x.pck", "--scramble"}, "brio-pack: unknown option --scramble\n"},
+      {{"list"}, "brio-pack: list takes one pack\n"},
+      {{"extract", "x.pck"}, "brio-pack: extract takes a pack and a directory\n"},
+  };
+  std::string usage;
+  ASSERT_EQ(ToolExitCode(dir_.path(), BRIO_PACK_TOOL, {"--help"}, dir_ / "help.txt"), 0);
+  usage = ReadFile(dir_ / "help.txt");
+  EXPECT_TRUE(usage.starts_with("usage:\n  brio-pack build DIRECTORY PACK")) << usage;
+  for (const auto& [args, what] : mistakes) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(ToolExitCode(dir_.path(), BRIO_PACK_TOOL, args, dir_ / "out.txt"), 2);
+    EXPECT_EQ(ReadFile(dir_ / "out.txt"), what + usage + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "x.pck"));
 }
 
 }  // namespace

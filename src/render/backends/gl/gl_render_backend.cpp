@@ -167,7 +167,10 @@ void GLRenderBackend::SetBlendFactors(int source, int destination) {
 void GLRenderBackend::SetBlendEnable(bool) { glEnable(GL_BLEND); }
 
 void GLRenderBackend::SetBlendOp(BlendOp op) {
-  if (extensions_.blend_equation) extensions_.blend_equation(op == BlendOp::kMax ? GL_MAX : GL_FUNC_ADD);
+  if (!extensions_.blend_equation) return;
+  extensions_.blend_equation(op == BlendOp::kMax        ? GL_MAX
+                             : op == BlendOp::kSubtract ? GL_FUNC_SUBTRACT
+                                                        : GL_FUNC_ADD);
 }
 
 void GLRenderBackend::SetColorMask(const ColourMask& mask) {

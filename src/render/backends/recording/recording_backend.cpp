@@ -67,7 +67,7 @@ void RecordingBackend::SetBlendFactors(int source, int destination) {
 void RecordingBackend::SetBlendEnable(bool enabled) { Record("SetBlendEnable(%d)", enabled); }
 
 void RecordingBackend::SetBlendOp(BlendOp op) {
-  Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : "add");
+  Record("SetBlendOp(%s)", op == BlendOp::kMax ? "max" : op == BlendOp::kSubtract ? "subtract" : "add");
 }
 
 void RecordingBackend::SetColorMask(const ColourMask& mask) {

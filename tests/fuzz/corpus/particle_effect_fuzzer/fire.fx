@@ -1,0 +1,18 @@
+# a fire: a steady flow rising and fading
+(generator
+  (particle_limit 300)
+  (flow 0 120)
+  (starting_direction 0 -15 15)
+  (starting_velocity 0 60 120)
+  (gravity -40)
+  (particle_alpha [0 0] [0.1 1] [1.2 0])
+  (particle_scale [0 1] [1.2 0.3])
+  (particle_color [0 1 0.8 0.2] [1.2 1 0.2 0])
+  (particle_spin 0 90)
+  (radial_acceleration 5 10)
+  (tangential_acceleration -5 5)
+  (blending add)
+  (relative_direction 1)
+  (relative_rotation 1))
+(generator (looped 0) (burst [0 40] [0.5 20]) (particle_limit 80) (shape_mask_alpha masks/ring 40 20)
+  (generator_angle 30) (set fx) (sprite spark) (coords 0 0 0.5 0.5) (blending subtr))

@@ -1,0 +1,1 @@
+brio_fuzzer(particle_effect_fuzzer particle_effect_fuzzer.cpp brio_particles)
