@@ -34,7 +34,8 @@ struct RandomGlyph {
     }
     turned.resize(upright.size());
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) turned[size_t(x) * height + (height - 1 - y)] = upright[size_t(y) * width + x];
+      for (int x = 0; x < width; ++x)
+        turned[size_t(x) * height + (height - 1 - y)] = upright[size_t(y) * width + x];
   }
   GreyView View(bool turn) const {
     return turn ? GreyView{turned.data(), height, width, height, true}
@@ -75,7 +76,7 @@ TEST(CoveragePlaneTest, GivesExactlyThePixelsOfComposingEachGlyphOverAClearBlock
 
 TEST(MetricMemoTest, EachKeyIsComputedOnceAndItsValueKept) {
   // Kerning: ASCII pairs with and without kerning, pairs with other codes, in both tables.
-  const char16_t pairs[][2] = {{u'A', u'V'}, {u'T', u'o'}, {u'a', u'b'}, {u'x', u'x'},
+  const char16_t pairs[][2] = {{u'A', u'V'}, {u'T', u'o'},  {u'a', u'b'}, {u'x', u'x'},
                                {u'é', u'V'}, {u'A', u'吾'}, {0x7F, 0x7F}, {0x80, 0}};
   auto kerning_of = [](char16_t left, char16_t right) {
     return (left + right) % 3 == 0 ? 0.0f : float(left % 7) - float(right % 5) - 0.25f;
