@@ -7,6 +7,7 @@
 #include "audio/sound_registry.h"
 #include "audio/sound_thread.h"
 #include "platform/file_watcher.h"
+#include "render/texture_manager.h"
 #include "script/script_call.h"
 #include "script/script_callbacks.h"
 #include "script/script_file_loader.h"
@@ -29,6 +30,7 @@ std::string FileOnDisk(const std::string& path) {
 }
 
 void OnScriptFileRun(const std::string& path) { GetHotReload().WatchScript(path); }
+void OnImageFileLoaded(const std::string& path) { GetHotReload().WatchImage(path); }
 void OnSoundFileRegistered(const std::string& key, const std::string& path) {
   GetHotReload().WatchSound(key, path);
 }
@@ -42,18 +44,25 @@ void HotReload::Start() {
   watcher_ = std::make_unique<FileWatcher>();
   SetScriptFileObserver(OnScriptFileRun);
   SetSoundFileObserver(OnSoundFileRegistered);
+  SetImageFileObserver(OnImageFileLoaded);
 }
 
 void HotReload::Stop() {
   SetScriptFileObserver(nullptr);
   SetSoundFileObserver(nullptr);
+  SetImageFileObserver(nullptr);
   watcher_.reset();
   files_.clear();
+  images_.clear();
   std::lock_guard<std::mutex> lock(sounds_mutex_);
   new_sounds_.clear();
 }
 
 void HotReload::WatchScript(const std::string& path) { Watch({Kind::kScript, path, path}); }
+
+void HotReload::WatchImage(const std::string& path) {
+  if (images_.insert(path).second) Watch({Kind::kImage, path, path});
+}
 
 void HotReload::WatchSound(const std::string& key, const std::string& path) {
   std::lock_guard<std::mutex> lock(sounds_mutex_);
@@ -87,6 +96,9 @@ void HotReload::Reload(const Watched& watched) {
   switch (watched.kind) {
     case Kind::kScript:
       if (RunScriptFile(watched.name)) CallScriptOnReload(watched.name);
+      break;
+    case Kind::kImage:
+      if (HasTextureManager()) GetTextureManager().ReloadImageFile(watched.path);
       break;
     case Kind::kSound:
       PostSoundCommand({.kind = SoundCommandKind::kReloadSound, .text = watched.name});

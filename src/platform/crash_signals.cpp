@@ -5,7 +5,6 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -15,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "platform/platform.h"
 
 extern char** environ;
 
@@ -133,7 +134,7 @@ void InstallCrashSignalHandlers(CrashSignalHandler handler) {
 }
 
 void PrepareThreadForCrashes(const char* name) {
-  pthread_setname_np(pthread_self(), name);
+  SetCurrentThreadName(name);
   thread_local ThreadAltStack stack;
   if (stack.memory) return;
   stack.memory = std::make_unique<char[]>(kAltStackSize);

@@ -28,6 +28,11 @@ bool DecodedImageCache::Take(const std::string& path, const ImageFileIdentity& i
   return true;
 }
 
+void DecodedImageCache::Drop(const std::string& path) {
+  auto found = by_path_.find(path);
+  if (found != by_path_.end()) Forget(found->second);
+}
+
 void DecodedImageCache::Clear() {
   entries_.clear();
   by_path_.clear();

@@ -34,6 +34,8 @@ class DecodedImageCache {
   // A copy of the pixels kept for `path` from the same files into `surface`, which then counts as
   // the most recently used; false when there are none.
   bool Take(const std::string& path, const ImageFileIdentity& identity, Surface* surface);
+  // Forgets what was kept for `path`.
+  void Drop(const std::string& path);
   void Clear();
 
   size_t bytes() const { return bytes_; }

@@ -19,6 +19,8 @@
 namespace brio {
 namespace {
 
+ImageFileObserver g_image_file_observer = nullptr;
+
 constexpr const char* kSource = report_source::kTextureManager;
 constexpr std::array<const char*, 5> kImageExtensions = {"dds", "png", "jpg", "tga", "bmp"};
 
@@ -51,6 +53,8 @@ std::string NormalizeImageName(std::string_view name) {
 }
 
 }  // namespace
+
+void SetImageFileObserver(ImageFileObserver observer) { g_image_file_observer = observer; }
 
 ImageHandle::ImageHandle(std::shared_ptr<Image> image) : image_(std::move(image)) { AddReference(); }
 
@@ -256,7 +260,27 @@ bool TextureManager::ReloadTexture(Texture& texture) {
   return true;
 }
 
+void TextureManager::ReloadImageFile(const std::string& file) {
+  decoded_.Drop(file);
+  for (Texture* texture : loaded_) {
+    if (texture->path != file) continue;
+    Surface surface;
+    LoadFileSurface(file, &surface);
+    int width = surface.width(), height = surface.height();
+    CreateHardwareTexture(*texture, surface);
+    // An image of the whole file (an uncached image: named as its texture) covers the new pixels;
+    // the rectangles of the image database stay as the database gives them.
+    auto image = images_.find(texture->id);
+    if (image != images_.end() && image->second->texture == texture) {
+      image->second->right = width;
+      image->second->bottom = height;
+    }
+  }
+  recent_ = RecentImage();
+}
+
 void TextureManager::LoadFileSurface(const std::string& file, Surface* surface) {
+  if (ImageFileObserver observer = g_image_file_observer) observer(file);
   ImageFileIdentity identity = IdentityOf(file);
   if (decoded_.Take(file, identity, surface)) return;
   LoadSurfaceWithAlpha(file, surface);

@@ -57,6 +57,11 @@ class ImageHandle {
   std::shared_ptr<Image> image_;
 };
 
+// Told of the storage path of every image file a texture is made from (the developer's hot reload
+// watches them); null for none.
+using ImageFileObserver = void (*)(const std::string& file);
+void SetImageFileObserver(ImageFileObserver observer);
+
 // Bytes of decoded pixels the texture manager keeps of collected image files.
 inline constexpr size_t kDecodedImageBudget = 4 << 20;
 
@@ -86,6 +91,9 @@ class TextureManager {
   // Releases every loaded texture and every blank texture that nothing references.
   void GarbageCollect();
   void ReleaseAllHardware();  // every hardware texture, records kept
+  // The image file changed on disk: the loaded textures made from it are made again from its new
+  // pixels, and an image of the whole file takes the new size.
+  void ReloadImageFile(const std::string& file);
   bool ReloadAll();
   void MemoryInfo();
   void CacheImage(const std::string& name);

@@ -6,9 +6,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/crash_guard.h"
@@ -57,6 +62,23 @@ __attribute__((noinline)) void CrashOnAnotherThread() {
   worker.join();
 }
 
+// A segmentation fault delivered to the engine's sound thread, found by its name: the report is
+// written on that thread.
+void CrashOnTheSoundThread() {
+  for (int attempt = 0; attempt < 500; ++attempt) {  // the thread names itself once it has its device
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      std::ifstream comm(task.path() / "comm");
+      std::string name;
+      std::getline(comm, name);
+      if (name != "brio-sound") continue;
+      syscall(SYS_tgkill, getpid(), std::stol(task.path().filename()), SIGSEGV);
+      sleep(5);  // the fault ends the process meanwhile
+    }
+    usleep(10000);
+  }
+  std::abort();
+}
+
 __attribute__((noinline)) void CrashByAFatalError() { ReportError("crash_child", 1, "The child gives up."); }
 
 void Crash(const char* how) {
@@ -67,6 +89,7 @@ void Crash(const char* how) {
   if (!std::strcmp(how, "abort")) CrashByAborting();
   if (!std::strcmp(how, "stack")) OverflowTheStack(0);
   if (!std::strcmp(how, "thread")) CrashOnAnotherThread();
+  if (!std::strcmp(how, "sound")) CrashOnTheSoundThread();
   if (!std::strcmp(how, "fatal")) CrashByAFatalError();
 }
 

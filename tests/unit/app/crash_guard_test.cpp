@@ -61,10 +61,15 @@ class CrashGuardTest : public ::testing::Test {
                    "product_name = \"" + ProductName() + "\" product_code = \"crashgame\"\n" + config);
     std::string xdg = "XDG_DATA_HOME=" + user.path();
     std::vector<char*> env;
+    // The sound output goes to a file, so that the sound thread runs without a sound card.
+    game.WriteFile("alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + game / "sound.wav" + "\n");
+    std::string alsoft = "ALSOFT_CONF=" + game / "alsoft.conf";
     for (char** e = environ; *e; ++e) {
-      if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0) env.push_back(*e);
+      if (std::strncmp(*e, "XDG_DATA_HOME=", 14) != 0 && std::strncmp(*e, "ALSOFT_CONF=", 12) != 0)
+        env.push_back(*e);
     }
     env.push_back(xdg.data());
+    env.push_back(alsoft.data());
     env.push_back(nullptr);
     std::string program = BRIO_CRASH_CHILD;
     char* argv[] = {program.data(), const_cast<char*>(how.c_str()), nullptr};
@@ -103,6 +108,7 @@ TEST_F(CrashGuardTest, EachFatalSignalLeavesAReportAndEndsWithTheSignal) {
       {"abort", SIGABRT, "CrashByAborting"},
       {"stack", SIGSEGV, "OverflowTheStack"},
       {"thread", SIGSEGV, "CrashByWritingToABadAddress"},
+      {"sound", SIGSEGV, "brio-sound"},  // delivered to the sound thread: its name in the report
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -118,10 +124,11 @@ TEST_F(CrashGuardTest, EachFatalSignalLeavesAReportAndEndsWithTheSignal) {
     EXPECT_LT(result.dump.find(c.function), result.dump.find("\nloaded modules:"));
     EXPECT_NE(result.dump.find("crash_child\n"), std::string::npos);  // among the loaded modules
     EXPECT_NE(result.dump.find("BrioInit done"), std::string::npos);  // the log's last lines
-    bool on_other_thread = std::string(c.how) == "thread";
-    EXPECT_NE(
-        result.dump.find(on_other_thread ? "\"brio-worker\" (not the main thread)" : "(the main thread)"),
-        std::string::npos);
+    std::string how = c.how;
+    const char* thread = how == "thread"  ? "\"brio-worker\" (not the main thread)"
+                         : how == "sound" ? "\"brio-sound\" (not the main thread)"
+                                          : "(the main thread)";
+    EXPECT_NE(result.dump.find(thread), std::string::npos) << result.dump.substr(0, 400);
     EXPECT_EQ(result.reporter_args, (std::vector<std::string>{"crashgame", WritableDirectory() + "/log.txt",
                                                               WritableDirectory() + "/crash.dmp"}));
   }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "render/backends/recording/recording_backend.h"
+#include "render/renderer.h"
 #include "script_game.h"
 
 namespace brio {
@@ -55,6 +57,37 @@ TEST_F(HotReloadTest, ABrokenVersionWarnsAndTheOldFunctionsStay) {
   game.WriteFile("data/game.lua", "function value() return 'mended' end");
   Frame();
   EXPECT_EQ(TakeNotes(), "reloaded game.lua mended");
+}
+
+// An image file saved again is made into its textures again at once, with its new size.
+TEST_F(HotReloadTest, AChangedImageRemakesItsTexture) {
+  game.MakeImage("data/gfx/pic.png", "-size 4x4 xc:'rgb(255,0,0)'");
+  Start(R"(
+    function init() texmgr_cache_image('gfx/pic') end  -- kept loaded: no collection between frames
+    function render() gfx_render_sprite('gfx/pic', nil, 0, 0) end
+  )",
+        "dev_mode = true");
+  Frame();
+  auto& backend = static_cast<RecordingBackend&>(GetRenderer().Backend());
+  // The last texture made from a surface: its size and its first pixel (R, G, B, A bytes).
+  auto picture = [&] {
+    const RecordedTexture* newest = nullptr;
+    for (const auto& [handle, texture] : backend.textures)
+      if (texture.from_surface && !texture.pixels.empty()) newest = &texture;
+    return newest ? std::to_string(newest->width) + "x" + std::to_string(newest->height) + " " +
+                        std::to_string(newest->pixels[0] & 0xFF) + "," +
+                        std::to_string((newest->pixels[0] >> 16) & 0xFF)
+                  : std::string("none");
+  };
+  EXPECT_EQ(picture(), "4x4 255,0");
+  game.MakeImage("data/gfx/new.png", "-size 8x8 xc:'rgb(0,0,255)'");
+  std::filesystem::rename(game / "data/gfx/new.png", game / "data/gfx/pic.png");
+  backend.ClearRecord();
+  Frame();
+  EXPECT_EQ(picture(), "8x8 0,255");
+  ASSERT_FALSE(backend.draws.empty());
+  std::vector<Vertex> quad = LogicalVertices(backend.draws.back(), 1024, 768);
+  EXPECT_FLOAT_EQ(quad[1].x - quad[0].x, 8);  // the sprite takes the image's new width
 }
 
 TEST_F(HotReloadTest, NothingIsReloadedOutsideDeveloperMode) {

@@ -242,14 +242,22 @@ TEST_F(SoundTest, PausedSoundsAreSilentUntilResumed) {
   Post(Kind::kPauseAll, "", 1);
   Wait(0.5);
   Post(Kind::kPauseAll, "", 0);
-  Wait(1.2);
+  Wait(1.5);
   std::vector<int16_t> played = FinishCapture();
+  // About 0.4 s heard, 0.5 s of silence, then the remaining 0.8 s. The gap is found in the
+  // capture itself, so a sound thread that takes a command late on a loaded machine moves it
+  // without failing the test; what must hold is its length and that the sound goes on whole.
   size_t start = FindOnset(played, 100);
-  // About 0.4 s heard, 0.5 s of silence, then the remaining 0.8 s.
-  size_t silent_from = start + SamplesOf(0.45), silent_to = start + SamplesOf(0.85);
-  EXPECT_EQ(Peak(played, silent_from, silent_to - silent_from), 0);
-  EXPECT_GT(Peak(played, start + SamplesOf(0.95), SamplesOf(0.6)), 7900);
-  EXPECT_EQ(Peak(played, start + SamplesOf(1.8), SamplesOf(0.2)), 0);
+  size_t gap = start;
+  while (gap < played.size() && Peak(played, gap, SamplesOf(0.02)) > 0) gap += SamplesOf(0.01);
+  size_t resumed = FindOnset(played, 100, gap);
+  ASSERT_LT(resumed, played.size());
+  EXPECT_NEAR(double(resumed - gap) / kCaptureRate, 0.5, 0.15);
+  EXPECT_GT(Peak(played, resumed + SamplesOf(0.1), SamplesOf(0.4)), 7900);
+  size_t end = resumed;
+  while (end < played.size() && Peak(played, end, SamplesOf(0.02)) > 0) end += SamplesOf(0.01);
+  EXPECT_NEAR(double((gap - start) + (end - resumed)) / kCaptureRate, 1.2, 0.05);  // nothing lost
+  EXPECT_EQ(Peak(played, end, played.size() - end), 0);
 }
 
 TEST_F(SoundTest, UnknownSoundIsLoggedAndNothingPlays) {
