@@ -2,7 +2,8 @@
 # The text benchmarks.
 #  1. The glyph-cache benchmark of the developer keys (Shift+F6): 1000 texts of 10-209 random
 #     characters prepared in "common" (DejaVu Sans) at 18, beside the same texts rasterised with
-#     FreeType from scratch each time (bench/text_cache); at 1024 x 768 and 1920 x 1080.
+#     FreeType from scratch each time (bench/text_cache: measured, then drawn; and, for comparison,
+#     each glyph loaded once); at 1024 x 768 and 1920 x 1080.
 #  2. The text-heavy scene (bench/text_scene): 500 lines of 40 characters in DejaVu Sans at 12,
 #     half of them new every frame, in Brio (TextComponents, TrueText) and LÖVE 11
 #     (love.graphics.print), 1024 x 768 under Xvfb on Mesa, the runs alternating. Prints the
