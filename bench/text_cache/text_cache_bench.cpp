@@ -1,8 +1,9 @@
 // The glyph-cache benchmark of the developer keys: 1000 texts of 10-209 random characters
 // prepared in "common" (DejaVu Sans) at 18 through the glyph cache on OpenGL (SDL's offscreen
-// driver), beside the same texts rasterised glyph by glyph with FreeType from scratch each time
-// (the baseline; and, for comparison, a stricter one loading each glyph once). Prints entries and
-// characters per second of each and the ratios, the medians over the runs.
+// driver), beside the same texts rasterised glyph by glyph with FreeType from scratch each time: the
+// goal's baseline, then for comparison the same work as the glyph cache's (a text larger than the
+// cache texture is measured, not drawn) by it and by a stricter one loading each glyph once.
+// Prints entries and characters per second of each and the ratios, the medians over the runs.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -71,15 +72,18 @@ int Kern(FT_Face face, FT_UInt* previous, FT_UInt index) {
 
 // The baseline: each text laid out on one line and every glyph rendered by FreeType into an 8-bit
 // block, kerned, as a text renderer without any cache does it: the text is measured first (each
-// glyph loaded for its advance), then drawn.
-double RasteriseFromScratch(FT_Face face, const std::vector<std::string>& texts) {
+// glyph loaded for its advance), then drawn unless `drawn` says it is not.
+double RasteriseFromScratch(FT_Face face, const std::vector<std::string>& texts,
+                            const std::vector<bool>& drawn) {
   auto start = std::chrono::steady_clock::now();
   ScratchBlock block;
-  for (const std::string& text : texts) {
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
     int width = 0;
     for (unsigned char c : text) {
       if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += int(face->glyph->advance.x >> 6);
     }
+    if (!drawn[i]) continue;
     block.Start(face, width);
     int pen = 0;
     FT_UInt previous = 0;
@@ -95,8 +99,9 @@ double RasteriseFromScratch(FT_Face face, const std::vector<std::string>& texts)
 }
 
 // A stricter baseline for comparison: each glyph loaded once, rendered and kept as a copy while
-// the text is measured, then the copies composed.
-double RasteriseFromScratchOnePass(FT_Face face, const std::vector<std::string>& texts) {
+// the text is measured, then the copies composed (unless `drawn` says the text is not drawn).
+double RasteriseFromScratchOnePass(FT_Face face, const std::vector<std::string>& texts,
+                                   const std::vector<bool>& drawn) {
   auto start = std::chrono::steady_clock::now();
   ScratchBlock block;
   struct PlacedGlyph {
@@ -104,11 +109,11 @@ double RasteriseFromScratchOnePass(FT_Face face, const std::vector<std::string>&
     int pen;
   };
   std::vector<PlacedGlyph> placed;
-  for (const std::string& text : texts) {
+  for (size_t i = 0; i < texts.size(); ++i) {
     int pen = 0;
     FT_UInt previous = 0;
     placed.clear();
-    for (unsigned char c : text) {
+    for (unsigned char c : texts[i]) {
       FT_UInt index = FT_Get_Char_Index(face, c);
       pen += Kern(face, &previous, index);
       FT_Glyph glyph;
@@ -116,15 +121,35 @@ double RasteriseFromScratchOnePass(FT_Face face, const std::vector<std::string>&
       placed.push_back({glyph, pen});
       pen += int(face->glyph->advance.x >> 6);
     }
-    block.Start(face, pen);
+    if (drawn[i]) block.Start(face, pen);
     for (const PlacedGlyph& entry : placed) {
       auto bitmap = reinterpret_cast<FT_BitmapGlyph>(entry.glyph);
-      block.Compose(bitmap->bitmap, entry.pen, bitmap->left, bitmap->top);
+      if (drawn[i]) block.Compose(bitmap->bitmap, entry.pen, bitmap->left, bitmap->top);
       FT_Done_Glyph(entry.glyph);
     }
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Which of the texts the glyph cache draws: a block larger than its texture is not drawn.
+std::vector<bool> TextsTheCacheDraws(const std::vector<std::string>& texts) {
+  const brio::Texture* cache = brio::GetText(true, {"common", kSize, "x"}).texture;
+  float side = cache ? float(std::min(cache->width, cache->height)) : 0;
+  std::vector<bool> drawn;
+  for (const std::string& text : texts) {
+    brio::TextSize size = brio::MeasureText({"common", kSize, text});  // the block less its border
+    drawn.push_back(size.width + 2 <= side && size.height + 2 <= side);
+  }
+  return drawn;
+}
+
+// A baseline's figures: the median time over the runs.
+struct Baseline {
+  const char* name;
+  double (*rasterise)(FT_Face, const std::vector<std::string>&, const std::vector<bool>&);
+  bool only_what_the_cache_draws;
+  std::vector<double> seconds;
+};
 
 }  // namespace
 
@@ -160,8 +185,18 @@ int main(int argc, char** argv) {
       FT_Set_Char_Size(face, 0, kSize * 64, 72, 72))
     return 1;
 
-  std::vector<double> ours, baseline, one_pass;
-  int entries = 0, characters = 0;
+  // The first is the goal's baseline; the others do the same work as the glyph cache (texts too
+  // large for the cache texture measured but not drawn), the last loading each glyph once.
+  Baseline baselines[] = {
+      {"FreeType from scratch", RasteriseFromScratch, false, {}},
+      {"FreeType from scratch, the texts the cache draws", RasteriseFromScratch, true, {}},
+      {"FreeType from scratch, one load per glyph, the texts the cache draws",
+       RasteriseFromScratchOnePass,
+       true,
+       {}},
+  };
+  std::vector<double> ours;
+  int entries = 0, characters = 0, drawn_count = 0;
   for (int run = 0; run < runs; ++run) {
     uint32_t seed = uint32_t(run + 1);
     brio::GlyphCacheBenchmarkResult result = brio::RunGlyphCacheBenchmark(seed);
@@ -169,20 +204,26 @@ int main(int argc, char** argv) {
     entries = result.entries, characters = result.characters;
     std::vector<std::string> texts;
     for (int i = 0; i < brio::kBenchmarkEntries; ++i) texts.push_back(brio::BenchmarkText(&seed));
-    baseline.push_back(RasteriseFromScratch(face, texts));
-    one_pass.push_back(RasteriseFromScratchOnePass(face, texts));
+    std::vector<bool> cache_draws = TextsTheCacheDraws(texts), all(texts.size(), true);
+    drawn_count = int(std::count(cache_draws.begin(), cache_draws.end(), true));
+    for (Baseline& baseline : baselines)
+      baseline.seconds.push_back(
+          baseline.rasterise(face, texts, baseline.only_what_the_cache_draws ? cache_draws : all));
   }
-  double mine = Median(ours), theirs = Median(baseline), strict = Median(one_pass);
+  double mine = Median(ours);
   std::printf("| window | path | entries/s | chars/s | seconds (median of %d) |\n|---|---|---:|---:|---:|\n",
               runs);
   std::printf("| %dx%d | glyph cache (Shift+F6) | %.0f | %.0f | %.4f |\n", width, height, entries / mine,
               characters / mine, mine);
-  std::printf("| %dx%d | FreeType from scratch | %.0f | %.0f | %.4f |\n", width, height, entries / theirs,
-              characters / theirs, theirs);
-  std::printf("| %dx%d | FreeType from scratch, one load per glyph | %.0f | %.0f | %.4f |\n", width, height,
-              entries / strict, characters / strict, strict);
-  std::printf("speed-up: %.1fx\n", theirs / mine);
-  std::printf("speed-up against one load per glyph: %.1fx\n", strict / mine);
+  for (const Baseline& baseline : baselines) {
+    double theirs = Median(baseline.seconds);
+    std::printf("| %dx%d | %s | %.0f | %.0f | %.4f |\n", width, height, baseline.name, entries / theirs,
+                characters / theirs, theirs);
+  }
+  std::printf("texts the glyph cache draws: %d of %d (the others are larger than its texture)\n", drawn_count,
+              entries);
+  for (const Baseline& baseline : baselines)
+    std::printf("speed-up against %s: %.1fx\n", baseline.name, Median(baseline.seconds) / mine);
 
   FT_Done_Face(face);
   FT_Done_FreeType(library);
