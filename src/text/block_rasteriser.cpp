@@ -30,13 +30,13 @@ GlyphImageCache::GlyphImageCache() : atlas_(kSide, kSide, 0, 0) { image_.Resize(
 uint32_t GlyphImageCache::FamilyOf(const TrueText_Font& font, int layer_index) {
   char size[32];
   std::snprintf(size, sizeof size, "-%f-", double(font.size));
-  Family family{font.name + size, "-" + std::to_string(layer_index)};
+  Family family{font.name + size, std::string(1, '-').append(std::to_string(layer_index))};
   std::string name = family.key_prefix + family.key_suffix;
   if (auto found = family_numbers_.find(name); found != family_numbers_.end()) return found->second;
   if (families_.size() >= kMaxFamilies) {
     families_.clear();
     family_numbers_.clear();
-    found_.clear();
+    ForgetFound();
   }
   auto number = uint32_t(families_.size());
   families_.push_back(std::move(family));
@@ -54,21 +54,44 @@ std::string GlyphImageCache::KeyOf(uint32_t family, char16_t code) const {
   return key;
 }
 
+AtlasSlot* GlyphImageCache::Found(uint32_t family, char16_t code) const {
+  if (family < kFlatFamilies && code < kFlatCodes) {
+    size_t index = family * kFlatCodes + code;
+    return index < found_flat_.size() ? found_flat_[index] : nullptr;
+  }
+  auto found = found_.find(uint64_t(family) << 16 | code);
+  return found != found_.end() ? found->second : nullptr;
+}
+
+void GlyphImageCache::Remember(uint32_t family, char16_t code, AtlasSlot* slot) {
+  if (family < kFlatFamilies && code < kFlatCodes) {
+    size_t index = family * kFlatCodes + code;
+    if (found_flat_.size() <= index) found_flat_.resize((family + 1) * kFlatCodes, nullptr);
+    found_flat_[index] = slot;
+  } else {
+    found_[uint64_t(family) << 16 | code] = slot;
+  }
+}
+
+void GlyphImageCache::ForgetFound() {
+  found_flat_.clear();
+  found_.clear();
+}
+
 void GlyphImageCache::ForgetFoundWhenDropped() {
   if (found_generation_ == atlas_.Generation()) return;
-  found_.clear();
+  ForgetFound();
   found_generation_ = atlas_.Generation();
 }
 
 bool GlyphImageCache::Find(uint32_t family, char16_t code, GreyView* view, GlyphRecord* record) {
-  AtlasSlot* slot;
-  if (auto found = found_.find(FoundKey(family, code)); found != found_.end()) {
-    slot = found->second;
+  AtlasSlot* slot = Found(family, code);
+  if (slot) {
     atlas_.Touch(*slot);
   } else {
     slot = atlas_.Find(KeyOf(family, code));
     if (!slot) return false;
-    found_.emplace(FoundKey(family, code), slot);
+    Remember(family, code, slot);
   }
   *view = {image_.pixels.data() + size_t(slot->y) * kSide + slot->x, kSide, slot->width, slot->height,
            slot->rotated};
@@ -82,7 +105,7 @@ void GlyphImageCache::Store(uint32_t family, char16_t code, const GreyImage& ima
   AtlasSlot* slot = atlas_.Allocate(KeyOf(family, code), std::max(image.width, 1), std::max(image.height, 1));
   ForgetFoundWhenDropped();  // the allocation may have evicted slots (only Store and Reset drop any)
   if (!slot) return;
-  found_.emplace(FoundKey(family, code), slot);
+  Remember(family, code, slot);
   slot->glyph = record;
   slot->rasterised = true;
   // A turned slot holds the glyph turned clockwise: (x, y) at (height − 1 − y, x).
@@ -97,7 +120,7 @@ void GlyphImageCache::Store(uint32_t family, char16_t code, const GreyImage& ima
 
 void GlyphImageCache::Reset() {
   atlas_.Reset();
-  found_.clear();
+  ForgetFound();
 }
 
 GreyView BlockRasteriser::Glyph(TrueText_Font& font, char16_t code, int layer_index, GlyphImageCache* cache,

@@ -35,9 +35,15 @@ class GlyphImageCache {
   // continuously (a zoom) must not grow the list without end.
   static constexpr size_t kMaxFamilies = 4096;
 
+  // The slots found are remembered by family and code until the atlas drops any slot: the ASCII
+  // codes of the first families (looked up for nearly every glyph drawn) in a flat table, the
+  // others in a map.
+  static constexpr uint32_t kFlatCodes = 128, kFlatFamilies = 64;
+
   std::string KeyOf(uint32_t family, char16_t code) const;
-  uint64_t FoundKey(uint32_t family, char16_t code) const { return uint64_t(family) << 16 | code; }
-  // The slots found by key until the atlas drops any slot.
+  AtlasSlot* Found(uint32_t family, char16_t code) const;
+  void Remember(uint32_t family, char16_t code, AtlasSlot* slot);
+  void ForgetFound();
   void ForgetFoundWhenDropped();
 
   TextAtlas atlas_;
@@ -47,6 +53,7 @@ class GlyphImageCache {
   };
   std::vector<Family> families_;
   std::unordered_map<std::string, uint32_t> family_numbers_;
+  std::vector<AtlasSlot*> found_flat_;  // [family × kFlatCodes + code], null where not found yet
   std::unordered_map<uint64_t, AtlasSlot*> found_;
   uint64_t found_generation_ = 0;
 };

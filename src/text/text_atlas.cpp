@@ -53,6 +53,10 @@ AtlasSlot* TextAtlas::Find(std::string_view key) {
 }
 
 void TextAtlas::Touch(AtlasSlot& slot) {
+  // The use order runs from the oldest use to the newest: a slot already used at this age is among
+  // the newest and stays where it is (a glyph slot is touched for every glyph drawn, the clock only
+  // moves when a glyph is stored).
+  if (slot.last_use == clock_) return;
   slot.last_use = clock_;
   use_order_.splice(use_order_.end(), use_order_, slot.in_use_order);
 }
