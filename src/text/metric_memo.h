@@ -43,7 +43,8 @@ class MetricMemo {
 
 // Kerning pairs. Most pairs have no kerning, so for the pairs of ASCII codes two bits each (asked,
 // kerned) small enough to stay in the processor's nearest cache answer nearly every lookup; the
-// values of kerned pairs, and every pair of other codes, are kept in a map.
+// values of kerned ASCII pairs are kept in a flat table made when the first is found, and every
+// pair of other codes in a map.
 class KerningMemo {
  public:
   // The kerning of the pair, given by `compute()` the first time it is asked for.
@@ -62,12 +63,13 @@ class KerningMemo {
     size_t bit = size_t(left) * kFlatSide + right;
     uint64_t mask = uint64_t(1) << (bit % 64);
     uint64_t& asked = asked_[bit / 64];
-    if (asked & mask) return (kerned_[bit / 64] & mask) ? values_.find(pair)->second : 0.0f;
+    if (asked & mask) return (kerned_[bit / 64] & mask) ? kerned_values_[bit] : 0.0f;
     float value = compute();
     asked |= mask;
     if (value != 0) {
+      if (kerned_values_.empty()) kerned_values_.assign(kFlatSide * kFlatSide, 0.0f);
       kerned_[bit / 64] |= mask;
-      values_[pair] = value;
+      kerned_values_[bit] = value;
     }
     return value;
   }
@@ -75,6 +77,7 @@ class KerningMemo {
   void Clear() {
     asked_.clear();
     kerned_.clear();
+    kerned_values_.clear();
     values_.clear();
   }
 
@@ -82,7 +85,8 @@ class KerningMemo {
   static constexpr uint32_t kFlatSide = 128;
   static constexpr size_t kWords = kFlatSide * kFlatSide / 64;
   std::vector<uint64_t> asked_, kerned_;
-  std::unordered_map<uint32_t, float> values_;
+  std::vector<float> kerned_values_;            // [left × kFlatSide + right] of the kerned ASCII pairs
+  std::unordered_map<uint32_t, float> values_;  // the pairs of other codes
 };
 
 }  // namespace brio
