@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The sprite benchmark: bench/bunnymark on the real `brio` beside the same game in LÖVE 11
-# (bench/bunnymark/love), both under Xvfb on Mesa, N sprites moved in Lua. LÖVE draws one call
-# per sprite; Brio runs two variants: immediate (one gfx_render_sprite per sprite) and scene (each
-# sprite an Entity with a BitmapComponent, placed with SetXY, drawn by Scene:Update and
-# Scene:Render).
+# The sprite benchmark: the example game examples/bunnymark on the real `brio` beside the same game
+# in LÖVE 11 (bench/bunnymark/love), both under Xvfb on Mesa, N sprites moved in Lua. LÖVE draws
+# one call per sprite; Brio runs two variants: immediate (one gfx_render_sprite per sprite) and
+# scene (each sprite an Entity with a BitmapComponent, placed with SetXY, drawn by Scene:Update
+# and Scene:Render).
 #
 # Prints, per N, the median over runs of each whole-frame median (update to update for Brio,
 # event pump to after present for LÖVE) and the ratios to LÖVE and between Brio's variants; with
@@ -43,20 +43,17 @@ cmake --build build/bench-luajit -j4 --target brio >/dev/null
 brio=$repo/build/bench-luajit/brio
 
 mkdir -p "$OUT"
-sprite=$OUT/bunny.png
-bench/bunnymark/make_sprite.sh "$sprite"
 love_game=$OUT/love
 mkdir -p "$love_game"
-cp bench/bunnymark/love/*.lua "$sprite" "$love_game/"
+cp bench/bunnymark/love/*.lua examples/bunnymark/data/bunny.png "$love_game/"
 
-# brio_game DIR N FRAMES WARMUP VARIANT: a copy of the game whose data/bench.lua holds the
-# settings. Each run gets its own writable and runtime directory (the single-instance lock lives
-# in the latter), so runs may overlap.
+# brio_game DIR N FRAMES WARMUP VARIANT: a copy of the example game whose data/bench.lua holds the
+# settings of a measured run. Each run gets its own writable and runtime directory (the
+# single-instance lock lives in the latter), so runs may overlap.
 brio_game() {
   local dir=$1
-  mkdir -p "$dir/data" "$dir/user"
-  cp bench/bunnymark/config.cfg "$dir/"
-  cp bench/bunnymark/data/init.lua "$sprite" "$dir/data/"
+  mkdir -p "$dir/user"
+  cp -r examples/bunnymark/config.cfg examples/bunnymark/data "$dir/"
   echo "bunnymark_settings = {n = $2, frames = $3, warmup = $4, variant = \"$5\"}" > "$dir/data/bench.lua"
 }
 

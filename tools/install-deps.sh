@@ -23,16 +23,46 @@ packages=(
   love
   # platform dialogs offered to scripts
   zenity
+  # the Windows executable: cross-compiler, Windows headers and libraries, the tools that build its
+  # dependencies from Debian's sources (tools/build-windows.sh), and Wine to run and test it
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev mingw-w64-tools
+  dpkg-dev autoconf automake libtool make wine wine64 wine32:i386
 )
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+
+# Wine's 32-bit half (wine32) comes from the i386 architecture.
+updated=false
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+  updated=true
+fi
+# Source entries beside the machine's own binary entries of Debian's archive, so that
+# tools/build-windows.sh can fetch the sources of the very versions the Linux build uses.
+source_list=/etc/apt/sources.list.d/brio-deb-src.sources
+if [ ! -f "$source_list" ]; then
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ "$f" = "$source_list" ] && continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/ && /Types:[^\n]*deb/ {
+           sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+  done | "${sudo_cmd[@]}" tee "$source_list" > /dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/brio-deb-src.list > /dev/null
+  fi
+  updated=true
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$updated" = true ] && "${sudo_cmd[@]}" apt-get update -qq
+  exit 0
+fi
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

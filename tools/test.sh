@@ -38,3 +38,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 ctest --test-dir build/asan-puc --output-on-failure -j "$jobs" -L script
 ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+
+# The Windows executable under Wine, where the cross-compiler and Wine are installed (the install
+# script installs both).
+if command -v x86_64-w64-mingw32-g++-posix > /dev/null && command -v wine > /dev/null; then
+  bash tools/test-windows.sh
+fi

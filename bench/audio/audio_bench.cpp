@@ -25,7 +25,8 @@ int BenchClock(lua_State* L) {
   return 1;
 }
 
-const brio::ScriptFunction kBenchFunctions[] = {{"bench_clock", brio::Native<&BenchClock>}};
+const brio::ScriptFunction kBenchFunctions[] = {
+    {"bench_clock", brio::Native<&BenchClock>, {"→ seconds", "the benchmark's clock"}}};
 
 }  // namespace
 
@@ -37,7 +38,7 @@ int main() {
   engine.SetRenderBackendFactory([] { return std::make_unique<brio::RecordingBackend>(); });
   brio::CreateScriptState();
   brio::RegisterScriptApi(brio::GetScriptState(), brio::GetEngineScriptApi());
-  brio::RegisterScriptFunctions(brio::GetScriptState(), kBenchFunctions);
+  brio::RegisterScriptFunctions(brio::GetScriptState(), {.functions = kBenchFunctions});
   if (engine.BrioInit()) {
     auto last = std::chrono::steady_clock::now();
     while (engine.TakeWaitingEvents()) {

@@ -113,12 +113,12 @@ void RunLua(lua_State* L, const char* code) {
 
 void StartScriptState() {
   CreateScriptState();
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
-                                               &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>,
-                                               &RegisterClass<BitmapComponent>,
-                                               &RegisterClass<AnimatedBitmapComponent>,
-                                               &RegisterClass<AnimatedGridComponent>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<Scene>,
+                                                    ClassRegistration<Layer>,
+                                                    ClassRegistration<Entity>,
+                                                    ClassRegistration<BitmapComponent>,
+                                                    ClassRegistration<AnimatedBitmapComponent>,
+                                                    ClassRegistration<AnimatedGridComponent>};
   RegisterScriptApi(GetScriptState(), ScriptApi{classes, {}, {}});
 }
 

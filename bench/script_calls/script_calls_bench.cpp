@@ -34,7 +34,8 @@ int BenchSpriteAdopt(BenchSprite&, lua_State* L) {
 }
 
 constexpr auto kBenchMethods =
-    std::to_array<ScriptMethod>({{"SetX", Method<&BenchSpriteSetX>}, {"Adopt", Method<&BenchSpriteAdopt>}});
+    std::to_array<ScriptMethod>({{"SetX", Method<&BenchSpriteSetX>, {"number", "x"}},
+                                 {"Adopt", Method<&BenchSpriteAdopt>, {"sprite", "takes the sprite over"}}});
 const ScriptClassInfo BenchSprite::kScriptClass{
     .name = "BenchSprite", .base = &LuaClass::kScriptClass, .methods = kBenchMethods};
 
@@ -45,7 +46,7 @@ int SetValue(lua_State* L) {
   return 0;
 }
 
-const ScriptFunction kBenchFunctions[] = {{"set_value", Native<&SetValue>}};
+const ScriptFunction kBenchFunctions[] = {{"set_value", Native<&SetValue>, {"number", "stores the number"}}};
 
 void RunLua(const char* code) {
   lua_State* L = GetScriptState();
@@ -85,8 +86,8 @@ int main() {
   using namespace brio;
   CreateScriptState();
   lua_State* L = GetScriptState();
-  static const ScriptRegistration classes[] = {&RegisterClass<BenchSprite>};
-  static const ScriptFunctionFamily families[] = {kBenchFunctions};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<BenchSprite>};
+  static const ScriptFunctionFamily families[] = {{.functions = kBenchFunctions}};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
   RunLua(
       "sprite = NewCppBenchSprite()\n"

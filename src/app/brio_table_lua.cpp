@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kUnitsPerMega = 1.0 / (1 << 20);
 
-}  // namespace
-
 void RegisterDevMode(lua_State* L) {
   lua_pushboolean(L, GetEngineConfig().dev_mode);
   lua_setglobal(L, "dev_mode");
@@ -34,6 +32,40 @@ void RegisterBrioTable(lua_State* L) {
   // The display's content scale is fixed at 1.0 here; retina means a scale above 1.5.
   SetBooleanFieldRaw(L, "retina_display", false);
   lua_setglobal(L, "brio");
+}
+
+const ScriptFieldDoc kBrioFields[] = {
+    {"build_version", "the engine's version, `\"3.X\"`"},
+    {"build_date", "the engine's build date, `\"Nov 14 2014\"`"},
+    {"app_build", "the game's build number from `version.txt` (0 without the file)"},
+    {"app_date", "the game's date from `version.txt` (`\"0000-00-00\"` without the file)"},
+    {"platform", "`\"linux\"`"},
+    {"project_code", "the configuration's `product_code`"},
+    {"language", "the language chosen at start-up (`language.txt`, default `\"en\"`)"},
+    {"app_name", "the configuration's `product_name`"},
+    {"retina_display", "false: the display's content scale is 1 here"},
+    {"allocated_textures_count", "after every `render`: the textures alive"},
+    {"allocated_textures_size", "after every `render`: their memory in megabytes (bytes / 2^20)"},
+    {"drawn_polys_count", "after every `render`: the triangles drawn in the frame"},
+    {"drawn_polys_size", "after every `render`: the pixels drawn in the frame / 2^20"},
+    {"drawn_call_count", "after every `render`: the draw calls of the frame"},
+};
+
+}  // namespace
+
+ScriptGlobal DevModeScriptValue() {
+  return {.name = "dev_mode",
+          .registration = &RegisterDevMode,
+          .about = "A boolean: the configuration's `dev_mode`."};
+}
+
+ScriptGlobal BrioScriptTable() {
+  return {.name = "brio",
+          .registration = &RegisterBrioTable,
+          .about =
+              "A table of the build and start-up facts, set once (a script that changes a field changes only "
+              "its own copy), and the drawing figures of the frame just drawn, stored after every `render`.",
+          .fields = kBrioFields};
 }
 
 void WriteFrameStatistics(lua_State* L, const FrameStatistics& statistics) {

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "script/lua_headers.h"
+#include "script/script_api.h"
 
 namespace brio {
 
-// Registration steps.
-void RegisterDevMode(lua_State* L);
-void RegisterBrioTable(lua_State* L);
+// The global value dev_mode and the brio table, set at registration.
+ScriptGlobal DevModeScriptValue();
+ScriptGlobal BrioScriptTable();
 
 // The renderer's figures of the frame just drawn, as it counts them.
 struct FrameStatistics {

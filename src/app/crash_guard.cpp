@@ -1,9 +1,8 @@
 // The crash guard: the first crash of a run (a fatal error, or a fatal signal on any thread)
-// writes the crash report and starts the reporter "crashrep" from the working directory. Paths
-// and arguments are prepared before any crash, so the signal path never allocates.
+// writes the crash dump (the system's own, or the engine's report where there is none) and starts
+// the reporter "crashrep" from the working directory. Paths and arguments are prepared before any
+// crash, so the signal path never allocates.
 #include "app/crash_guard.h"
-
-#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -19,7 +18,6 @@
 namespace brio {
 namespace {
 
-constexpr const char* kCrashReporter = "./crashrep";
 constexpr size_t kPathCapacity = 4096;
 
 struct CrashPaths {
@@ -40,8 +38,8 @@ bool WriteCrashDump(const CrashCause& cause) {
   if (!GetEngineConfig().create_log) return false;
   int fd = CreateCrashFile(g_paths.dump);
   if (fd < 0) return false;
-  SignalSafeWriter(STDERR_FILENO).Text("writing minidump\r\n");  // the debugger output
-  WriteCrashReport(fd, cause);
+  WriteCrashDebugOutput("writing minidump\r\n");
+  if (!WriteSystemCrashDump(fd, cause.signal)) WriteCrashReport(fd, cause);
   CloseCrashFile(fd);
   return true;
 }
@@ -51,7 +49,7 @@ bool WriteCrashDump(const CrashCause& cause) {
 void StartCrashReporter(bool dump_written) {
   const EngineConfig& config = GetEngineConfig();
   char local[] = "LOCAL";
-  char* argv[5] = {const_cast<char*>(kCrashReporter), nullptr, nullptr, nullptr, nullptr};
+  char* argv[5] = {const_cast<char*>(kCrashReporterProgram), nullptr, nullptr, nullptr, nullptr};
   if (!config.create_log) {
     argv[1] = local;
   } else if (!config.send_errors) {
@@ -62,7 +60,7 @@ void StartCrashReporter(bool dump_written) {
     argv[2] = g_paths.log;
     if (dump_written) argv[3] = g_paths.dump;
   }
-  StartProgramAfterCrash(kCrashReporter, argv);
+  StartProgramAfterCrash(kCrashReporterProgram, argv);
 }
 
 void HandleCrash(const CrashCause& cause) {

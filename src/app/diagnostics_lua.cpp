@@ -96,13 +96,23 @@ int Msg(lua_State* L) {
 }
 
 const ScriptFunction kDiagnosticsFunctions[] = {
-    {"log", Native<&Log>},
-    {"print", Native<&Print>},
-    {"msg", Native<&Msg>},
+    {"log", Native<&Log>, {"text", "a line in the log, written literally"}},
+    {"print",
+     Native<&Print>,
+     {"text",
+      "writes the text and a line feed to standard output, and keeps it for the developer console (only the "
+      "first argument; nothing is logged)"}},
+    {"msg",
+     Native<&Msg>,
+     {"text, [id]",
+      "a message box (at most 1023 characters). With an id of 1 or more it offers Abort, Retry, Ignore: "
+      "Ignore silences that id for the run, Abort also closes the game"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily DiagnosticsScriptFunctions() { return kDiagnosticsFunctions; }
+ScriptFunctionFamily DiagnosticsScriptFunctions() {
+  return {.title = "Diagnostics", .functions = kDiagnosticsFunctions};
+}
 
 }  // namespace brio

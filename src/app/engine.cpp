@@ -3,7 +3,6 @@
 #include "app/engine.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "app/brio_table_lua.h"
@@ -66,6 +65,8 @@ WindowSettings WindowSettingsFrom(const EngineConfig& config) {
   // pixel; leaving it out lets software rasterisers draw upright sprites as plain rectangles.
   settings.depth_bits = config.zbuffer ? 16 : 0;
   settings.bit16 = config.bit16;
+  settings.opengl = config.opengl;
+  settings.icon_id = config.icon_id;
   return settings;
 }
 
@@ -107,7 +108,7 @@ bool Engine::BrioInit() {
   storage.MountData(mounts);
 
   timer_.Start(GetPlatform().GetTicks());
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::srand(static_cast<unsigned>(GetPlatform().GetCalendarSeconds()));
 
   // gfx_full_screen's way to the window shell: only an existing window can be toggled.
   SetFullScreenToggleRequest([this] {
@@ -356,7 +357,12 @@ void Engine::RenderFrame() {
   renderer.EndFrame();
 }
 
-void Engine::Present() { GetRenderer().Present(); }
+// A Direct3D device lost meanwhile (another program took the full screen, the display changed)
+// is rebuilt at the start of the next frame.
+void Engine::Present() {
+  Renderer& renderer = GetRenderer();
+  if (!renderer.Present() && renderer.Backend().IsDeviceLost()) device_lost_ = true;
+}
 
 // Under a frame-rate cap the loop sleeps until the next update is due instead of spinning; the
 // last millisecond is left to the passes themselves, as the clock counts whole milliseconds.

@@ -168,22 +168,65 @@ int FileAddPackStorage(lua_State* L) {
 }
 
 const ScriptFunction kFileFunctionTable[] = {
-    {"file_add_directory_storage", Native<&FileAddDirectoryStorage>},
-    {"file_add_pack_storage", Native<&FileAddPackStorage>},
-    {"file_load_lua", Native<&FileLoadLua>},
-    {"file_load_strings", Native<&FileLoadStrings>},
-    {"file_load", Native<&FileLoad>},
-    {"file_save", Native<&FileSave>},
-    {"file_remove", Native<&FileRemove>},
-    {"file_rename", Native<&FileRename>},
-    {"file_exists", Native<&FileExists>},
-    {"file_search", Native<&FileSearch>},
-    {"file_create_directory", Native<&FileCreateDirectory>},
-    {"file_remove_directory", Native<&FileRemoveDirectory>},
+    {"file_add_directory_storage",
+     Native<&FileAddDirectoryStorage>,
+     {"path", "mounts a directory in front of all data; no path: script error \"Missing storage name\""}},
+    {"file_add_pack_storage",
+     Native<&FileAddPackStorage>,
+     {"path", "mounts a `.pck` file in front of all data; same error"}},
+    {"file_load_lua",
+     Native<&FileLoadLua>,
+     {"path → boolean",
+      "runs a script file from the data; whether it ran without error (a missing file is fatal, a path that "
+      "is not text raises \"Wrong argument for function\")"}},
+    {"file_load_strings",
+     Native<&FileLoadStrings>,
+     {"table name, path",
+      "loads a localised strings file into the global table of that name; arguments that are not text raise "
+      "\"Wrong argument for function\""}},
+    {"file_load",
+     Native<&FileLoad>,
+     {"path, [mode] → text",
+      "the file's bytes from the data (mode `\"in_working_directory\"`: from the game's folder); script "
+      "errors \"Can't open - file name is empty!\" and \"Can't find file ...!\""}},
+    {"file_save",
+     Native<&FileSave>,
+     {"path, data, [scramble = false], [mode]",
+      "replaces the file in the writable directory (or the game's folder with `\"in_working_directory\"`); "
+      "no path: \"Can't save - file name is empty!\"; no writable directory: \"Can't save ... - there is no "
+      "writable directory\""}},
+    {"file_remove",
+     Native<&FileRemove>,
+     {"pattern → number", "deletes the matching files in the writable directory; how many"}},
+    {"file_rename",
+     Native<&FileRename>,
+     {"old path, new path → boolean", "renames in the writable directory"}},
+    {"file_exists",
+     Native<&FileExists>,
+     {"path, [files = true, dirs = true] → boolean",
+      "found in the data, as a file (files) or a directory (dirs)"}},
+    {"file_search",
+     Native<&FileSearch>,
+     {"pattern, [files = true, dirs = true, full paths = false] → table",
+      "name → size (−1 for a directory) of every match in the data; with full paths the names keep the "
+      "pattern's directory"}},
+    {"file_create_directory",
+     Native<&FileCreateDirectory>,
+     {"path → boolean", "makes a directory in the writable directory"}},
+    {"file_remove_directory",
+     Native<&FileRemoveDirectory>,
+     {"path, [recursive = false] → boolean", "removes one there"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily FileScriptFunctions() { return kFileFunctionTable; }
+ScriptFunctionFamily FileScriptFunctions() {
+  return {.title = "Files (`file_`)",
+          .about =
+              "Paths the writing functions and `file_load` take must be relative and free of `..` "
+              "components; otherwise the script error \"Invalid path: ...\" (see [Files and saves from "
+              "scripts](../README.md#files-and-saves-from-scripts)).",
+          .functions = kFileFunctionTable};
+}
 
 }  // namespace brio

@@ -113,22 +113,46 @@ int SimulateMouse(lua_State* L) {
 constexpr int kLeftButton = 1;
 
 const ScriptFunction kInputFunctions[] = {
-    {"input_reset", Native<&InputReset>},
-    {"input_enable", Native<&InputEnable>},
-    {"kbd_struck", Native<&KbdStruck>},
-    {"kbd_repeat", Native<&KbdRepeat>},
-    {"kbd_down", Native<&KbdDown>},
-    {"kbd_chars", Native<&KbdChars>},
-    {"kbd_show", Native<&KbdShow>},
-    {"mouse_hardware_cursor", Native<&MouseHardwareCursor>},
-    {"mouse_block_out_not_pressed", Native<&MouseBlockOutNotPressed>},
-    {"mouse_set_offset_xy", Native<&MouseSetOffsetXY>},
-    {"mouse_set_dragging_threshold", Native<&MouseSetDraggingThreshold>},
-    {"mouse_is_dragging", Native<&MouseIsDragging>},
-    {"mouse_was_dragging", Native<&MouseWasDragging>},
-    {"simulate_mouse_left_down", Native<&SimulateMouse<InputEventType::kButtonDown, kLeftButton>>},
-    {"simulate_mouse_left_up", Native<&SimulateMouse<InputEventType::kButtonUp, kLeftButton>>},
-    {"simulate_mouse_move", Native<&SimulateMouse<InputEventType::kMouseMove, 0>>},
+    {"input_reset",
+     Native<&InputReset>,
+     {"—", "forgets the keys and buttons held and sets the dragging threshold back to 60"}},
+    {"input_enable",
+     Native<&InputEnable>,
+     {"[flag] → boolean", "with a boolean: input on or off (and reset); returns whether input is on"}},
+    {"kbd_struck", Native<&KbdStruck>, {"key → boolean", "pressed in this frame (not an auto-repeat)"}},
+    {"kbd_repeat", Native<&KbdRepeat>, {"key → boolean", "pressed or auto-repeated in this frame"}},
+    {"kbd_down", Native<&KbdDown>, {"key → boolean", "held down"}},
+    {"kbd_chars",
+     Native<&KbdChars>,
+     {"→ text",
+      "the characters typed in this frame, one byte per character in 8-bit codes (Latin-1: \"é\" is byte "
+      "233), not UTF-8; characters beyond 8 bits are dropped; nothing when none"}},
+    {"kbd_show", Native<&KbdShow>, {"—", "does nothing (no on-screen keyboard)"}},
+    {"mouse_hardware_cursor",
+     Native<&MouseHardwareCursor>,
+     {"flag", "a boolean chooses the system pointer (true) or none, for a game that draws its own"}},
+    {"mouse_block_out_not_pressed",
+     Native<&MouseBlockOutNotPressed>,
+     {"[value]",
+      "nil, false or nothing turns the block-out on (while the left button is up the pointer is parked just "
+      "outside the screen, so nothing is under it); any other value turns it off"}},
+    {"mouse_set_offset_xy", Native<&MouseSetOffsetXY>, {"x, y", "an offset added to the mouse position"}},
+    {"mouse_set_dragging_threshold",
+     Native<&MouseSetDraggingThreshold>,
+     {"distance", "how far the pointer moves with the left button down before it counts as dragging"}},
+    {"mouse_is_dragging", Native<&MouseIsDragging>, {"→ boolean", "dragging now"}},
+    {"mouse_was_dragging",
+     Native<&MouseWasDragging>,
+     {"→ boolean", "the last press dragged (true from its release until the next left press)"}},
+    {"simulate_mouse_left_down",
+     Native<&SimulateMouse<InputEventType::kButtonDown, kLeftButton>>,
+     {"x, y", "queues a left press at window pixel (x, y), as if real (not while input is off)"}},
+    {"simulate_mouse_left_up",
+     Native<&SimulateMouse<InputEventType::kButtonUp, kLeftButton>>,
+     {"x, y", "queues a left release there, the same way"}},
+    {"simulate_mouse_move",
+     Native<&SimulateMouse<InputEventType::kMouseMove, 0>>,
+     {"x, y", "queues a move there, the same way"}},
 };
 
 void RegisterEmptyTable(lua_State* L, const char* name) {
@@ -173,12 +197,69 @@ void WriteTouchFields(lua_State* L, const TouchState& touch) {
   SetNumberFieldRaw(L, "pinch_y2", touch.pinch_y2);
 }
 
-}  // namespace
-
-ScriptFunctionFamily InputScriptFunctions() { return kInputFunctions; }
-
 void RegisterMouseTable(lua_State* L) { RegisterEmptyTable(L, "mouse"); }
 void RegisterTouchpadTable(lua_State* L) { RegisterEmptyTable(L, "touchpad"); }
+
+const ScriptFieldDoc kMouseFields[] = {
+    {"x", "the pointer's x in design units, rounded and held to the screen"},
+    {"y", "its y, the same way"},
+    {"left_click", "the left button was pressed in this frame"},
+    {"left_down", "the left button is held (also in the frame of a press and release together)"},
+    {"left_up", "the left button was released in this frame"},
+    {"right_click", "the same for the right button"},
+    {"right_down", "the right button is held"},
+    {"right_up", "the right button was released in this frame"},
+    {"middle_click", "the same for the middle button"},
+    {"middle_down", "the middle button is held"},
+    {"middle_up", "the middle button was released in this frame"},
+    {"wheel_up", "the wheel was turned up in this frame"},
+    {"wheel_down", "the wheel was turned down in this frame"},
+    {"over_window", "the pointer is over the game's window (always true in full screen)"},
+};
+
+const ScriptFieldDoc kTouchpadFields[] = {
+    {"was_double_tap", "a double tap in this frame"},
+    {"is_pinching", "a pinch is going on"},
+    {"pinch_start_x1", "the first finger's x when the pinch began"},
+    {"pinch_start_y1", "its y"},
+    {"pinch_start_x2", "the second finger's x when the pinch began"},
+    {"pinch_start_y2", "its y"},
+    {"pinch_prev_x1", "the first finger's x in the frame before"},
+    {"pinch_prev_y1", "its y"},
+    {"pinch_prev_x2", "the second finger's x in the frame before"},
+    {"pinch_prev_y2", "its y"},
+    {"pinch_x1", "the first finger's x now"},
+    {"pinch_y1", "its y"},
+    {"pinch_x2", "the second finger's x now"},
+    {"pinch_y2", "its y"},
+};
+
+}  // namespace
+
+ScriptGlobal MouseScriptTable() {
+  return {.name = "mouse",
+          .registration = &RegisterMouseTable,
+          .about = "A table the engine writes before every `update`; fields a script adds are left alone.",
+          .fields = kMouseFields};
+}
+
+ScriptGlobal TouchpadScriptTable() {
+  return {.name = "touchpad",
+          .registration = &RegisterTouchpadTable,
+          .about =
+              "A table the engine writes before every `update`. The pinch fields are written only while "
+              "pinching and keep their values when the pinch ends.",
+          .fields = kTouchpadFields};
+}
+
+ScriptFunctionFamily InputScriptFunctions() {
+  return {.title = "Input (`input_`, `kbd_`, `mouse_`, `simulate_`)",
+          .about =
+              "A key is named as in [Key names](#key-names) (`\"A\"`, `\"7\"`, `\"space\"`, `\"enter\"`, "
+              "`\"esc\"`, `\"left\"`, `\"f12\"`, ...); an unknown name is never pressed (in developer mode a "
+              "warning, once for each script line, names the key meant when it can).",
+          .functions = kInputFunctions};
+}
 
 void WriteInputTables(lua_State* L) {
   InputTableValues values = GetInputTableValues();

@@ -10,9 +10,9 @@ namespace brio {
 // input_reset ... simulate_mouse_move, in their registration order.
 ScriptFunctionFamily InputScriptFunctions();
 
-// Registration steps: the global tables, created empty.
-void RegisterMouseTable(lua_State* L);
-void RegisterTouchpadTable(lua_State* L);
+// The global tables mouse and touchpad, created empty at registration.
+ScriptGlobal MouseScriptTable();
+ScriptGlobal TouchpadScriptTable();
 
 // Writes this frame's mouse and touch state into the global tables mouse and touchpad. A global
 // that a script has replaced by something other than a table is left alone.

@@ -40,25 +40,25 @@ namespace brio {
 namespace {
 
 // The classes with NewCpp constructors, in the order of the engine's class table.
-const ScriptRegistration kEngineClasses[] = {
-    &RegisterClass<Scene>,
-    &RegisterClass<Layer>,
-    &RegisterClass<Entity>,
-    &RegisterClass<AnimatedBitmapComponent>,
-    &RegisterClass<BitmapComponent>,
-    &RegisterClass<BoxAreaComponent>,
-    &RegisterClass<FullScreenAreaComponent>,
-    &RegisterClass<CircleAreaComponent>,
-    &RegisterClass<MaskAreaComponent>,
-    &RegisterClass<TextComponent>,
-    &RegisterClass<ParticleComponent>,
-    &RegisterClass<LuaComponent>,
-    &RegisterClass<RectangleComponent>,
-    &RegisterClass<FluidBoxComponent>,
-    &RegisterClass<AnimatedGridComponent>,
-    &RegisterClass<VideoPlayerComponent>,
-    &RegisterClass<FaderComponent>,
-    &RegisterClass<TexturedQuadComponent>,
+const ScriptClassRegistration kEngineClasses[] = {
+    ClassRegistration<Scene>,
+    ClassRegistration<Layer>,
+    ClassRegistration<Entity>,
+    ClassRegistration<AnimatedBitmapComponent>,
+    ClassRegistration<BitmapComponent>,
+    ClassRegistration<BoxAreaComponent>,
+    ClassRegistration<FullScreenAreaComponent>,
+    ClassRegistration<CircleAreaComponent>,
+    ClassRegistration<MaskAreaComponent>,
+    ClassRegistration<TextComponent>,
+    ClassRegistration<ParticleComponent>,
+    ClassRegistration<LuaComponent>,
+    ClassRegistration<RectangleComponent>,
+    ClassRegistration<FluidBoxComponent>,
+    ClassRegistration<AnimatedGridComponent>,
+    ClassRegistration<VideoPlayerComponent>,
+    ClassRegistration<FaderComponent>,
+    ClassRegistration<TexturedQuadComponent>,
 };
 
 }  // namespace
@@ -70,13 +70,13 @@ const ScriptApi& GetEngineScriptApi() {
       TimerScriptFunctions(), FileScriptFunctions(),        SystemScriptFunctions(),   SoundScriptFunctions(),
       NetScriptFunctions(),   DiagnosticsScriptFunctions(),
   };
-  static const ScriptRegistration tables[] = {
-      &RegisterMouseTable,
-      &RegisterTouchpadTable,
-      &RegisterDevMode,
-      &RegisterBrioTable,
+  static const ScriptGlobal globals[] = {
+      MouseScriptTable(),
+      TouchpadScriptTable(),
+      DevModeScriptValue(),
+      BrioScriptTable(),
   };
-  static const ScriptApi api{kEngineClasses, families, tables};
+  static const ScriptApi api{kEngineClasses, families, globals};
   return api;
 }
 

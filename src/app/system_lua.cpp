@@ -102,15 +102,29 @@ int SysSaveFileDialog(lua_State* L) {
 }
 
 const ScriptFunction kSystemFunctions[] = {
-    {"app_active", Native<&AppActive>},
-    {"sys_exit", Native<&SysExit>},
-    {"sys_input_text", Native<&SysInputText>},
-    {"sys_open_file_dialog", Native<&SysOpenFileDialog>},
-    {"sys_save_file_dialog", Native<&SysSaveFileDialog>},
+    {"app_active", Native<&AppActive>, {"→ boolean", "the game's window is the active one"}},
+    {"sys_exit",
+     Native<&SysExit>,
+     {"[code]",
+      "ends the game after the current frame (not drawn when asked during `update`); a number, rounded and "
+      "held to 0 ... 255, becomes the process's exit status"}},
+    {"sys_input_text",
+     Native<&SysInputText>,
+     {"[initial text] → text",
+      "asks the user for a line of text (at most 255 characters); nothing when cancelled"}},
+    {"sys_open_file_dialog",
+     Native<&SysOpenFileDialog>,
+     {"→ path",
+      "lets the user pick a file in the game's folder; its path relative to the folder, or nothing"}},
+    {"sys_save_file_dialog",
+     Native<&SysSaveFileDialog>,
+     {"→ path", "the same for saving. In both, a file outside the folder shows an error and gives nothing"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily SystemScriptFunctions() { return kSystemFunctions; }
+ScriptFunctionFamily SystemScriptFunctions() {
+  return {.title = "System (`app_active`, `sys_`)", .functions = kSystemFunctions};
+}
 
 }  // namespace brio

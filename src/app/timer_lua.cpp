@@ -36,14 +36,22 @@ int TimerFps(lua_State* L) {
 }
 
 const ScriptFunction kTimerFunctions[] = {
-    {"timer_catchup", Native<&TimerCatchup>},
-    {"timer_time", Native<&TimerTime>},
-    {"timer_systime", Native<&TimerSystime>},
-    {"timer_fps", Native<&TimerFps>},
+    {"timer_catchup",
+     Native<&TimerCatchup>,
+     {"—", "the next frame does not count the time spent so far in this one (after a long load)"}},
+    {"timer_time", Native<&TimerTime>, {"→ seconds", "since the engine started, read at the call"}},
+    {"timer_systime", Native<&TimerSystime>, {"→ seconds", "since the system started"}},
+    {"timer_fps",
+     Native<&TimerFps>,
+     {"[shown] → integer",
+      "the rate of updates per second: with `true` the shown rate (refreshed once a second), otherwise the "
+      "averaged rate"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily TimerScriptFunctions() { return kTimerFunctions; }
+ScriptFunctionFamily TimerScriptFunctions() {
+  return {.title = "Timer (`timer_`)", .functions = kTimerFunctions};
+}
 
 }  // namespace brio

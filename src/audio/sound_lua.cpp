@@ -94,19 +94,66 @@ int SndVolume(lua_State* L) {
 }
 
 const ScriptFunction kSoundFunctions[] = {
-    {"snd_load", Native<&SndLoad>},
-    {"snd_release_sounds", Native<&SndReleaseSounds>},
-    {"snd_play_sound", Native<&SndPlaySound>},
-    {"snd_stop_sound", Native<&SndStopSound>},
-    {"snd_is_sound_playing", Native<&SndIsSoundPlaying>},
-    {"snd_play_music", Native<&SndPlayMusic>},
-    {"snd_stop_music", Native<&SndStopMusic>},
-    {"snd_sound_volume", Native<&SndVolume<SoundCommandKind::kSetSoundVolume, &GetSoundVolume>>},
-    {"snd_music_volume", Native<&SndVolume<SoundCommandKind::kSetMusicVolume, &GetMusicVolume>>},
+    {"snd_load",
+     Native<&SndLoad>,
+     {"—", "registers the sounds of `sounds/`, `voices/` and `music/cutscenes/`"}},
+    {"snd_release_sounds",
+     Native<&SndReleaseSounds>,
+     {"[pattern = \"*\"]",
+      "frees the decoded sounds whose names match (`*`, `?`) and that are not playing; they are decoded "
+      "again when played"}},
+    {"snd_play_sound",
+     Native<&SndPlaySound>,
+     {"name, [volume = 100, loop = false]",
+      "plays a registered sound at a volume in percent; loops only for `true`. An unknown name is logged "
+      "(`sound <click> not found` for `\"click\"`); in developer mode the sound `\"sound_not_found\"` plays "
+      "instead, if there is one"}},
+    {"snd_stop_sound",
+     Native<&SndStopSound>,
+     {"name",
+      "stops every playing sound whose name begins with `name` (up to a `*` in it): `\"boom\"` also stops "
+      "`\"boom2\"`, `\"ex*\"` every name starting with `ex`"}},
+    {"snd_is_sound_playing",
+     Native<&SndIsSoundPlaying>,
+     {"name → boolean", "whether a sound of that name (same rule) is playing now"}},
+    {"snd_play_music",
+     Native<&SndPlayMusic>,
+     {"path, [loop = true]",
+      "plays `path` + \".ogg\" (`\"music/theme\"`), looping unless `false` is passed; the track before it "
+      "fades out while this one fades in. The same track again goes on (a fade under way turns back to "
+      "full). A missing file is a warning `playMusic(\"music/theme\") failed`"}},
+    {"snd_stop_music",
+     Native<&SndStopMusic>,
+     {"[fade]",
+      "fades the music out over `fade` seconds (a number), stops it at once for `false`, and fades over 1 "
+      "second otherwise"}},
+    {"snd_sound_volume",
+     Native<&SndVolume<SoundCommandKind::kSetSoundVolume, &GetSoundVolume>>,
+     {"[percent] → number",
+      "with a number: sets the effects' master volume in percent; returns the volume in effect before the "
+      "call, at most 100 (above 100 is not louder)"}},
+    {"snd_music_volume",
+     Native<&SndVolume<SoundCommandKind::kSetMusicVolume, &GetMusicVolume>>,
+     {"[percent] → number", "the same for the music's master volume"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily SoundScriptFunctions() { return kSoundFunctions; }
+ScriptFunctionFamily SoundScriptFunctions() {
+  return {.title = "Sound (`snd_`)",
+          .about =
+              "Sounds are addressed by their bare file name: `sounds/ui/click.wav` is the sound `\"click\"`. "
+              "`snd_load` registers every `.ogg` and `.wav` file under `sounds/`, `voices/` and "
+              "`music/cutscenes/` (subfolders included; names starting with `.` are skipped; when two files "
+              "have the same name, the first found wins: the front of the data mounts, then name order). "
+              "Small files are decoded once when first played (Ogg under 71680 bytes, WAVE under 133120 "
+              "bytes); larger ones stream from disk. Music is named by its path without extension and always "
+              "streams from `<path>.ogg`. Up to 12 effects play at once (a 13th is not played); music has "
+              "two channels of its own that cross-fade over one second when the track changes. All sound "
+              "runs on a thread of its own: these functions only post a request, which takes effect a few "
+              "milliseconds later. Everything pauses while the window has lost the focus. Which files play: "
+              "see [Sound files](../README.md#sound-files).",
+          .functions = kSoundFunctions};
+}
 
 }  // namespace brio

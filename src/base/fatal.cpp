@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/crash_signals.h"
+#include "platform/platform.h"
 
 namespace brio {
 namespace {
@@ -22,7 +23,7 @@ void SetFatalErrorHandler(FatalErrorHandler handler) { g_handler = handler; }
 void HandleFatalError() {
   if (g_handler) g_handler();
   std::fflush(nullptr);
-  std::quick_exit(3);  // no destructors, but what must go with the process (the instance lock) goes
+  ExitProcessNow(3);  // no destructors, but what must go with the process (the instance lock) goes
 }
 
 void RecordFatalReport(std::string_view text) {

@@ -44,11 +44,6 @@ InputSystem& Input() {
   return input;
 }
 
-struct KeyName {
-  std::string_view name;
-  int code;
-};
-
 // The names scripts use for keys, in the Windows virtual-key numbering; sorted byte-wise once,
 // before the first lookup.
 const std::array<KeyName, 61>& SortedKeyNames() {
@@ -305,6 +300,8 @@ void ResetInput() {
   input.touch.was_double_tap = false;
   input.touch.is_pinching = false;
 }
+
+std::span<const KeyName> GetKeyNames() { return SortedKeyNames(); }
 
 int KeyCodeFromName(std::string_view name) {
   if (name.empty()) return kNoKey;

@@ -103,6 +103,15 @@ void UpdateInput();
 // offset, was-dragging, the block-out flag, the hardware-cursor choice and the enabled state.
 void ResetInput();
 
+// A name scripts give a key, and its key code (the Windows virtual-key number).
+struct KeyName {
+  std::string_view name;
+  int code;
+};
+
+// The key table: every name besides the letters and digits, sorted byte-wise.
+std::span<const KeyName> GetKeyNames();
+
 // "A".."Z", "0".."9" and "a".."z" (as capitals) by their character; other names from the key table
 // (case-sensitive); kNoKey for unknown and empty names.
 int KeyCodeFromName(std::string_view name);

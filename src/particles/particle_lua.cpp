@@ -80,19 +80,48 @@ int GfxParticleSetAngle(lua_State* L) {
 }
 
 const ScriptFunction kParticleFunctions[] = {
-    {"gfx_particle_start", Native<&GfxParticleStart>},
-    {"gfx_particle_restart", Native<&GfxParticleRestart>},
-    {"gfx_particle_stop", Native<&GfxParticleStop>},
-    {"gfx_particle_release", Native<&GfxParticleRelease>},
-    {"gfx_particle_update", Native<&GfxParticleUpdate>},
-    {"gfx_particle_render", Native<&GfxParticleRender>},
-    {"gfx_particle_set_pos", Native<&GfxParticleSetPos>},
-    {"gfx_particle_set_angle", Native<&GfxParticleSetAngle>},
+    {"gfx_particle_start",
+     Native<&GfxParticleStart>,
+     {"file, [x = 0, y = 0] → handle",
+      "loads the effect with its emitters at (x, y); nothing when the file is not found or holds no "
+      "`generator`. A file that is neither text nor a number raises \"Wrong argument for function\""}},
+    {"gfx_particle_restart",
+     Native<&GfxParticleRestart>,
+     {"handle", "every particle dead, the emitters' clocks at 0 and running"}},
+    {"gfx_particle_stop",
+     Native<&GfxParticleStop>,
+     {"handle, [restart]",
+      "the emitters stop; the particles live on and fade, unless restart is the boolean true (then they all "
+      "go at once)"}},
+    {"gfx_particle_release",
+     Native<&GfxParticleRelease>,
+     {"handle", "deletes the effect; the handle must not be used again"}},
+    {"gfx_particle_update",
+     Native<&GfxParticleUpdate>,
+     {"handle, dt → boolean",
+      "moves the particles and runs the emitters by dt seconds (0 when not a number); true while an emitter "
+      "runs or a particle lives"}},
+    {"gfx_particle_render", Native<&GfxParticleRender>, {"handle", "draws every generator in order"}},
+    {"gfx_particle_set_pos",
+     Native<&GfxParticleSetPos>,
+     {"handle, x, y", "moves the emitters (not the particles already emitted)"}},
+    {"gfx_particle_set_angle",
+     Native<&GfxParticleSetAngle>,
+     {"handle, degrees", "turns the emission shapes of the effect's generators"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily ParticleFunctions() { return kParticleFunctions; }
+ScriptFunctionFamily ParticleFunctions() {
+  return {.title = "Particle effects (`gfx_particle_`)",
+          .about =
+              "An effect is loaded from an effect file (see [Effect files](../README.md#effect-files)) and "
+              "handed to the script as a handle, which the script updates and draws itself; its particles "
+              "are drawn at their emitter-space coordinates, in the current batch layer. A handle that is "
+              "not one `gfx_particle_start` returned, or was released, raises \"<function>(NULL)\" (a script "
+              "error that `pcall` catches).",
+          .functions = kParticleFunctions};
+}
 
 void ReleaseAllScriptParticleEffects() { ScriptEffects().clear(); }
 

@@ -100,18 +100,6 @@ size_t Length(const char* text) {
   return length;
 }
 
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    size -= size_t(written);
-  }
-}
-
 // True for a line of /proc/self/maps whose permissions (the second field) include execute.
 bool IsExecutableMapping(const char* line, size_t length) {
   size_t i = 0;
@@ -170,7 +158,7 @@ void WriteLoadedModules(int fd) {
       }
       if (IsExecutableMapping(line, line_length)) {
         line[line_length++] = '\n';
-        WriteAll(fd, line, line_length);
+        SignalSafeWriter(fd).Text(std::string_view(line, line_length));
       }
       line_length = 0;
     }
@@ -209,6 +197,12 @@ int64_t WallClockSeconds() {
   return int64_t(now.tv_sec);
 }
 
+const char kCrashReporterProgram[] = "./crashrep";
+
+bool WriteSystemCrashDump(int, const CrashSignal*) { return false; }
+
+void WriteCrashDebugOutput(const char* text) { SignalSafeWriter(STDERR_FILENO).Text(text); }
+
 int CreateCrashFile(const char* path) {
   return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_SYNC, 0644);
 }
@@ -226,49 +220,6 @@ bool StartProgramAfterCrash(const char* path, char* const argv[]) {
     _exit(127);
   }
   return true;
-}
-
-SignalSafeWriter& SignalSafeWriter::Text(std::string_view text) {
-  for (char c : text) {
-    if (used_ == sizeof buffer_) Flush();
-    buffer_[used_++] = c;
-  }
-  return *this;
-}
-
-SignalSafeWriter& SignalSafeWriter::Decimal(int64_t value) {
-  char digits[24];
-  size_t count = 0;
-  uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-  do {
-    digits[count++] = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  if (value < 0) Text("-");
-  while (count > 0) Text(std::string_view(&digits[--count], 1));
-  return *this;
-}
-
-SignalSafeWriter& SignalSafeWriter::Hex(uintptr_t value) {
-  char digits[2 * sizeof value];
-  size_t count = 0;
-  do {
-    digits[count++] = "0123456789abcdef"[value & 15];
-    value >>= 4;
-  } while (value > 0);
-  Text("0x");
-  while (count > 0) Text(std::string_view(&digits[--count], 1));
-  return *this;
-}
-
-SignalSafeWriter& SignalSafeWriter::TwoDigits(int value) {
-  if (value < 10) Text("0");
-  return Decimal(value);
-}
-
-void SignalSafeWriter::Flush() {
-  if (fd_ >= 0) WriteAll(fd_, buffer_, used_);
-  used_ = 0;
 }
 
 }  // namespace brio

@@ -1,6 +1,7 @@
-// The operating system's crash hooks: the fatal signals caught on an alternate stack, backtraces,
-// and the async-signal-safe pieces a crash report is written with (a buffered fd writer, a copy of
-// the loaded modules, starting a program).
+// The operating system's crash hooks: the fatal signals (Windows: structured exceptions) caught on
+// a stack of their own, backtraces, the system's own crash dump where it has one, and the
+// async-signal-safe pieces a crash report is written with (a buffered fd writer, a copy of the
+// loaded modules, starting a program).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,12 @@ struct CrashSignal {
   int number = 0;
   const char* name = "";
   const void* address = nullptr;
+  const void* system_context = nullptr;  // Windows: the exception's EXCEPTION_POINTERS
 };
+
+// The crash reporter, started from the working directory: "./crashrep" ("crashrep.exe", which
+// the shell finds there, on Windows).
+extern const char kCrashReporterProgram[];
 
 // Runs on the crashing thread, in signal context: it may only use async-signal-safe calls.
 using CrashSignalHandler = void (*)(const CrashSignal& signal);
@@ -42,6 +48,13 @@ bool IsMainThread();
 void CurrentThreadName(char* name, size_t capacity);
 // Seconds since 1970 on the real-time clock.
 int64_t WallClockSeconds();
+
+// Writes the system's own dump of the process (a minidump on Windows: the stacks of all threads
+// and the module list, with the exception of `signal` when there is one) to `fd`; false where the
+// system has none (Linux), and the engine writes its own report instead.
+bool WriteSystemCrashDump(int fd, const CrashSignal* signal);
+// The debugger's output after a crash (standard error on Linux).
+void WriteCrashDebugOutput(const char* text);
 
 // Creates `path` for writing anew (not following a link, written through to disk); -1 on failure.
 int CreateCrashFile(const char* path);

@@ -53,6 +53,8 @@ struct WindowSettings {
   bool hardware_cursor = true;
   int depth_bits = 0;  // depth buffer of the OpenGL context; 0 for none
   bool bit16 = false;  // 16-bit colour format
+  bool opengl = true;  // the window is drawn by OpenGL (Windows: else by Direct3D)
+  int icon_id = 0;     // Windows: the executable's icon resource used when icon_file is empty
 };
 
 struct ScreenRect {
@@ -79,6 +81,10 @@ class Platform {
   // 64 bits wide: a 32-bit count would wrap after 49.7 days), and sleeping.
   virtual uint64_t GetTicks() = 0;
   virtual void Sleep(uint32_t milliseconds) = 0;
+  // The calendar in seconds since 1970, which seeds the process's random numbers at start; the
+  // test platform's calendar moves with its virtual clock, so a headless run draws the same
+  // random numbers every time.
+  virtual int64_t GetCalendarSeconds();
 
   // The one main window. Create returns false (and leaves no window) on failure.
   virtual bool CreateMainWindow(const WindowSettings& settings) = 0;
@@ -118,6 +124,10 @@ class Platform {
   // Processes and the desktop: opening a URL, starting a program (never through a shell).
   virtual bool OpenUrl(std::string_view url) = 0;
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+
+  // The system's own handle of the main window (Windows: the HWND a Direct3D device is made
+  // for); null without a window or where the system has none to give.
+  virtual void* GetNativeWindow() { return nullptr; }
 };
 
 Platform& GetPlatform();
@@ -130,17 +140,26 @@ void SetPlatform(Platform* platform);
 // The system's monotonic clock in milliseconds since it started (CLOCK_MONOTONIC): what every
 // real platform's GetTicks reads.
 uint64_t GetSystemMilliseconds();
-// The debugger output: standard error on Linux.
+void SleepMilliseconds(uint32_t milliseconds);
+// The debugger output: standard error on Linux; on Windows the debugger's output and standard error.
 void WriteDebugOutput(std::string_view text);
-// The per-user writable place: $XDG_DATA_HOME, or ~/.local/share; empty when neither is known.
+// The per-user writable place: $XDG_DATA_HOME, or ~/.local/share (Windows: the user's "Saved
+// Games" folder); empty when none is known.
 std::string GetUserDataDirectory();
 // Takes an exclusive lock named after `name` (any text) for the rest of the process; false when
 // another process holds it. The lock's file goes when the process ends, normally or through
 // std::quick_exit (as after a fatal error).
 bool AcquireSingleInstanceLock(std::string_view name);
+// Ends the process at once with `code`: no destructors and no exit handlers, but what must go with
+// the process (the instance lock's file) goes.
+[[noreturn]] void ExitProcessNow(int code);
 // A write past the process's file-size limit then fails as on a full disk (and the engine says
 // so) instead of ending the process on the spot without a word.
 void IgnoreFileSizeLimitSignal();
+// The system's socket library for the network functions: 0 when it started (or needs no start),
+// else the system's error code; stopped once at the end.
+int StartSocketLibrary();
+void StopSocketLibrary();
 // "linux" on this build ("win32" on a Windows build).
 const char* GetPlatformName();
 // Names the calling thread for tools that list a process's threads (top -H, /proc/PID/task).

@@ -372,44 +372,121 @@ int GfxBatchLayer(lua_State* L) {
 }
 
 const ScriptFunction kDitheringFunctions[] = {
-    {"gfx_enable_dithering_16_bit", Native<&GfxEnableDithering16Bit>},
-    {"gfx_is_dithering_16_bit_enabled", Native<&GfxIsDithering16BitEnabled>},
+    {"gfx_enable_dithering_16_bit",
+     Native<&GfxEnableDithering16Bit>,
+     {"flag", "dithering when images are converted to 16 bits, when flag is a boolean"}},
+    {"gfx_is_dithering_16_bit_enabled",
+     Native<&GfxIsDithering16BitEnabled>,
+     {"→ boolean", "the dithering flag"}},
 };
 
 const ScriptFunction kGraphicsFunctions[] = {
-    {"gfx_aspect_ratio_correction", Native<&GfxAspectRatioCorrection>},
-    {"gfx_resolution", Native<&GfxResolution>},
-    {"gfx_color", Native<&GfxColor>},
-    {"gfx_garbage_collect", Native<&GfxGarbageCollect>},
-    {"gfx_load_bitmap", Native<&GfxLoadBitmap>},
-    {"gfx_create_bitmap", Native<&GfxCreateBitmap>},
-    {"gfx_release_bitmap", Native<&GfxReleaseBitmap>},
-    {"gfx_screenshot", Native<&GfxScreenshot>},
-    {"gfx_render_target", Native<&GfxRenderTarget>},
-    {"gfx_render_sprite", Native<&GfxRenderSprite>},
-    {"gfx_render_sprite_by_vertex_table", Native<&GfxRenderSpriteByVertexTable>},
-    {"gfx_render_box", Native<&GfxRenderBox>},
-    {"gfx_render_tiled_line", Native<&GfxRenderTiledLine>},
-    {"gfx_reset_line_data", Native<&GfxResetLineData>},
-    {"gfx_add_line_point", Native<&GfxAddLinePoint>},
-    {"gfx_render_line", Native<&GfxRenderLine>},
-    {"gfx_sprite_params", Native<&NotImplemented>},
-    {"gfx_crop_sprite", Native<&NotImplemented>},
-    {"gfx_blending", Native<&GfxBlending>},
-    {"gfx_blending_src_dest", Native<&GfxBlendingSrcDest>},
-    {"gfx_alpha_test", Native<&GfxAlphaTest>},
-    {"gfx_depth_enable", Native<&GfxDepthEnable>},
-    {"gfx_cull", Native<&GfxCull>},
-    {"gfx_batch_layer", Native<&GfxBatchLayer>},
-    {"gfx_current_mode", Native<&GfxCurrentMode>},
-    {"gfx_full_screen", Native<&GfxFullScreen>},
+    {"gfx_aspect_ratio_correction", Native<&GfxAspectRatioCorrection>, {"→ false", "always false"}},
+    {"gfx_resolution",
+     Native<&GfxResolution>,
+     {"width, height, [correction]",
+      "new design size (rounded), in effect from the next frame; a boolean third argument sets aspect-ratio "
+      "correction"}},
+    {"gfx_color",
+     Native<&GfxColor>,
+     {"r = 1, g = 1, b = 1 → text",
+      "the colour text `\"rrggbb\"` of three components from 0 to 1 (clamped): `gfx_color(1, 0.5, 0)` is "
+      "`\"ff7f00\"`"}},
+    {"gfx_garbage_collect", Native<&GfxGarbageCollect>, {"—", "frees the textures nothing refers to now"}},
+    {"gfx_load_bitmap", Native<&GfxLoadBitmap>, {"path → bitmap", "loads a texture; nothing when it cannot"}},
+    {"gfx_create_bitmap",
+     Native<&GfxCreateBitmap>,
+     {"width, height, [alpha = false] → bitmap",
+      "a blank texture to draw into with `gfx_render_target`; nil when it cannot be made"}},
+    {"gfx_release_bitmap",
+     Native<&GfxReleaseBitmap>,
+     {"bitmap",
+      "drops the script's reference (freed by a later collection); no bitmap: warning "
+      "\"gfx_release_bitmap(NULL)\""}},
+    {"gfx_screenshot", Native<&GfxScreenshot>, {"—", "does nothing (F12 takes screenshots)"}},
+    {"gfx_render_target",
+     Native<&GfxRenderTarget>,
+     {"[bitmap, colour = \"000000\", alpha = 0] → boolean",
+      "draws into the bitmap from now on, cleared to the colour; whether that worked. Without a bitmap: back "
+      "to the screen, no result. A bitmap not made by `gfx_create_bitmap` ends the game"}},
+    {"gfx_render_sprite",
+     Native<&GfxRenderSprite>,
+     {"image, –, x, y, alpha = 1, angle = 0, scaleX = 1, scaleY = 1, –, –, –, –, –, –, pivotX "
+      "= 0, pivotY = 0",
+      "draws a named image; the pivot counts only when arguments 10 to 15 (16) are all numbers; the slots "
+      "marked – are ignored"}},
+    {"gfx_render_sprite_by_vertex_table",
+     Native<&GfxRenderSpriteByVertexTable>,
+     {"bitmap, vertices",
+      "one quad from the first four tables in `vertices`, each with keys `x`, `y`, `z`, `u`, `v`, `alpha`, "
+      "`r`, `g`, `b` (colours 0 to 1); the texture repeats; no bitmap draws it untextured"}},
+    {"gfx_render_box",
+     Native<&GfxRenderBox>,
+     {"x, y, width, height, alpha = 1, angle = 0, colour = \"ffffff\", pivotX = 0, pivotY = 0, scaleX = 1, "
+      "scaleY = 1",
+      "an untextured rectangle"}},
+    {"gfx_render_tiled_line",
+     Native<&GfxRenderTiledLine>,
+     {"x1, y1, x2, y2, size, image",
+      "a strip `size / 2` thick from (x1, y1) to (x2, y2), the image's texture repeated every `size / 2` "
+      "pixels"}},
+    {"gfx_reset_line_data", Native<&GfxResetLineData>, {"—", "forgets the stored line points"}},
+    {"gfx_add_line_point",
+     Native<&GfxAddLinePoint>,
+     {"x, y", "stores a point (at most 1024; later ones are ignored)"}},
+    {"gfx_render_line",
+     Native<&GfxRenderLine>,
+     {"colour = \"ffffff\", alpha = 1", "draws the stored points as one connected line; they stay stored"}},
+    {"gfx_sprite_params", Native<&NotImplemented>, {"—", "not implemented: warning \"NOT IMPLEMENTED\""}},
+    {"gfx_crop_sprite", Native<&NotImplemented>, {"—", "not implemented: warning \"NOT IMPLEMENTED\""}},
+    {"gfx_blending",
+     Native<&GfxBlending>,
+     {"mode, [r, g, b, a]",
+      "blend mode: text starting with `\"add\"` (any case), `\"none\"`, `\"sum\"`, `\"max\"`; anything else "
+      "is normal alpha blending. When one of r, g, b, a is true they become the colour write mask"}},
+    {"gfx_blending_src_dest",
+     Native<&GfxBlendingSrcDest>,
+     {"source, destination",
+      "blend factors, each a number 0 to 9 or one of `\"ZERO\"`, `\"ONE\"`, `\"SRCCOLOR\"`, "
+      "`\"INVSRCCOLOR\"`, `\"SRCALPHA\"`, `\"INVSRCALPHA\"`, `\"DESTALPHA\"`, `\"INVDESTALPHA\"`, "
+      "`\"DESTCOLOR\"`, `\"INVDESTCOLOR\"` (any case); anything else keeps the current factor"}},
+    {"gfx_alpha_test",
+     Native<&GfxAlphaTest>,
+     {"function, [reference = 0]",
+      "`\"NEVER\"`, `\"LESS\"`, `\"EQUAL\"`, `\"LESSEQUAL\"`, `\"GREATER\"`, `\"NOTEQUAL\"`, "
+      "`\"GREATEREQUAL\"` or `\"ALWAYS\"` (any case) against a reference 0 to 255; anything else, or "
+      "`\"ALWAYS\"`, turns the test off"}},
+    {"gfx_depth_enable",
+     Native<&GfxDepthEnable>,
+     {"flag",
+      "depth testing on when flag is neither nil nor false; only with `zbuffer = true` in config.cfg "
+      "(without it there is no depth buffer and this does nothing)"}},
+    {"gfx_cull",
+     Native<&GfxCull>,
+     {"mode", "`\"NONE\"`, `\"BACK\"` or `\"FRONT\"` (any case); anything else is `\"NONE\"`"}},
+    {"gfx_batch_layer",
+     Native<&GfxBatchLayer>,
+     {"index", "the drawing batch's layer, rounded and held to the layers there are"}},
+    {"gfx_current_mode",
+     Native<&GfxCurrentMode>,
+     {"→ width, height, full screen, back-buffer width, back-buffer height",
+      "five results: the logical screen size scripts draw in, whether full screen, the back buffer's size"}},
+    {"gfx_full_screen",
+     Native<&GfxFullScreen>,
+     {"[flag] → boolean",
+      "without a boolean: whether the game is full screen. With one: switches to it on the next frame (no "
+      "result)"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily GraphicsDitheringFunctions() { return kDitheringFunctions; }
+ScriptFunctionFamily GraphicsDitheringFunctions() {
+  return {.title = "Dithering (`gfx_`)", .functions = kDitheringFunctions};
+}
 
-ScriptFunctionFamily GraphicsFunctions() { return kGraphicsFunctions; }
+ScriptFunctionFamily GraphicsFunctions() {
+  return {.title = "Graphics (`gfx_`)", .functions = kGraphicsFunctions};
+}
 
 void SetFullScreenToggleRequest(FullScreenToggleRequest request) {
   g_full_screen_toggle = std::move(request);

@@ -20,12 +20,18 @@ int TexmgrMemoryInfo(lua_State* L) {
 }
 
 const ScriptFunction kTextureManagerFunctions[] = {
-    {"texmgr_cache_image", Native<&TexmgrCacheImage>},
-    {"texmgr_memory_info", Native<&TexmgrMemoryInfo>},
+    {"texmgr_cache_image",
+     Native<&TexmgrCacheImage>,
+     {"name → number", "loads the image and keeps it loaded; the number means nothing"}},
+    {"texmgr_memory_info",
+     Native<&TexmgrMemoryInfo>,
+     {"—", "writes every loaded texture (reference count, size, memory) to the log"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily TextureManagerFunctions() { return kTextureManagerFunctions; }
+ScriptFunctionFamily TextureManagerFunctions() {
+  return {.title = "Texture manager (`texmgr_`)", .functions = kTextureManagerFunctions};
+}
 
 }  // namespace brio

@@ -56,20 +56,34 @@ int AnimatedBitmapSetIdleAnimation(AnimatedBitmapComponent&, lua_State*) { retur
 int AnimatedBitmapIdleAnimation(AnimatedBitmapComponent&, lua_State* L) { return PushString(L, ""); }
 
 constexpr auto kAnimatedBitmapComponentMethods = std::to_array<ScriptMethod>({
-    {"play_animation", Method<&AnimatedBitmapPlayAnimation>},
-    {"queue_animation", Method<&AnimatedBitmapQueueAnimation>},
-    {"clear_queue", Method<&AnimatedBitmapClearQueue>},
-    {"stop_animation", Method<&AnimatedBitmapStopAnimation>},
-    {"is_animating", Method<&AnimatedBitmapIsAnimating>},
-    {"queue_size", Method<&AnimatedBitmapQueueSize>},
-    {"SetDataFile", Method<&AnimatedBitmapSetDataFile>},
-    {"DataFile", FieldGetter<&AnimatedBitmapComponent::data_file>},
-    {"SetIdleAnimation", Method<&AnimatedBitmapSetIdleAnimation>},
-    {"IdleAnimation", Method<&AnimatedBitmapIdleAnimation>},
-    {"SetLoop", FieldSetter<&AnimatedBitmapComponent::loop>},
-    {"Loop", FieldGetter<&AnimatedBitmapComponent::loop>},
-    {"SetPing", FieldSetter<&AnimatedBitmapComponent::ping>},
-    {"Ping", FieldGetter<&AnimatedBitmapComponent::ping>},
+    {"play_animation",
+     Method<&AnimatedBitmapPlayAnimation>,
+     {"name, [loop], [keepLastFrame]",
+      "clears the queue and plays the animation of that name (an unknown name changes nothing); loops only "
+      "for `true`, the last frame stays shown at the end unless `false`"}},
+    {"queue_animation",
+     Method<&AnimatedBitmapQueueAnimation>,
+     {"name, [loop]", "plays it when the one before ends (loops only for `true`)"}},
+    {"clear_queue", Method<&AnimatedBitmapClearQueue>, {"—", "empties the queue"}},
+    {"stop_animation",
+     Method<&AnimatedBitmapStopAnimation>,
+     {"—", "empties the queue and stops; the frame stays shown only with keepLastFrame"}},
+    {"is_animating", Method<&AnimatedBitmapIsAnimating>, {"→ boolean", "an animation is playing"}},
+    {"queue_size", Method<&AnimatedBitmapQueueSize>, {"→ number", "the animations queued"}},
+    {"SetDataFile",
+     Method<&AnimatedBitmapSetDataFile>,
+     {"path", "adds the animations of a data file (see the layout key `dataFile`) without playing one"}},
+    {"DataFile", FieldGetter<&AnimatedBitmapComponent::data_file>, {"→ text", "the data file's path"}},
+    {"SetIdleAnimation",
+     Method<&AnimatedBitmapSetIdleAnimation>,
+     {"—", "does nothing: the idle animation is the one named `\"idle\"`"}},
+    {"IdleAnimation", Method<&AnimatedBitmapIdleAnimation>, {"→ text", "always empty"}},
+    {"SetLoop", FieldSetter<&AnimatedBitmapComponent::loop>, {"boolean", "the playing animation loops"}},
+    {"Loop", FieldGetter<&AnimatedBitmapComponent::loop>, {"→ boolean", "looping"}},
+    {"SetPing",
+     FieldSetter<&AnimatedBitmapComponent::ping>,
+     {"boolean", "the playing animation goes back and forth (once back and ends, without loop)"}},
+    {"Ping", FieldGetter<&AnimatedBitmapComponent::ping>, {"→ boolean", "ping-pong"}},
 });
 
 }  // namespace
@@ -77,8 +91,16 @@ constexpr auto kAnimatedBitmapComponentMethods = std::to_array<ScriptMethod>({
 const ScriptClassInfo AnimatedBitmapComponent::kScriptClass{
     .name = "AnimatedBitmapComponent",
     .base = &RenderableComponent::kScriptClass,
+    .about =
+        "Frame animations from a data file: a key-value file whose `_animations` entry holds one entry per "
+        "animation with `name`, `set` (the image prefix), `fps` (15), `ping` (false) and `frames`, image "
+        "names separated by commas (each image is `set/frame`). It is drawn with its own opacity times its "
+        "parent's, without the hover highlight.",
     .methods = kAnimatedBitmapComponentMethods,
     .read_layout = LayoutHook<&ReadAnimatedBitmapLayout>,
-    .write_layout = LayoutHook<&WriteAnimatedBitmapLayout>};
+    .write_layout = LayoutHook<&WriteAnimatedBitmapLayout>,
+    .layout_keys =
+        "`dataFile` (loads the animations, takes the size of the first frame and plays `\"idle\"` looping, "
+        "if there is one)."};
 
 }  // namespace brio

@@ -60,22 +60,40 @@ int AnimatedGridSetType(AnimatedGridComponent& self, lua_State* L) {
 
 // SetBitmap and Bitmap come again at this level: the grid's SetBitmap also rebuilds the grid.
 constexpr auto kAnimatedGridComponentMethods = std::to_array<ScriptMethod>({
-    {"SetBitmap", Method<&BitmapSetBitmap<AnimatedGridComponent>>},
-    {"Bitmap", Method<&BitmapBitmap<AnimatedGridComponent>>},
-    {"Rows", Method<&AnimatedGridRows>},
-    {"Columns", Method<&AnimatedGridColumns>},
-    {"SetRows", Method<&AnimatedGridSetRows>},
-    {"SetColumns", Method<&AnimatedGridSetColumns>},
-    {"Type", Method<&AnimatedGridType>},
-    {"SetType", Method<&AnimatedGridSetType>},
-    {"Range", FieldGetter<&AnimatedGridComponent::range>},
-    {"Speed", FieldGetter<&AnimatedGridComponent::speed>},
-    {"BendPivotX", FieldGetter<&AnimatedGridComponent::bend_pivot_x>},
-    {"BendPivotY", FieldGetter<&AnimatedGridComponent::bend_pivot_y>},
-    {"SetRange", FieldSetter<&AnimatedGridComponent::range>},
-    {"SetSpeed", FieldSetter<&AnimatedGridComponent::speed>},
-    {"SetBendPivotX", FieldSetter<&AnimatedGridComponent::bend_pivot_x>},
-    {"SetBendPivotY", FieldSetter<&AnimatedGridComponent::bend_pivot_y>},
+    {"SetBitmap",
+     Method<&BitmapSetBitmap<AnimatedGridComponent>>,
+     {"name", "shows the named image, as a bitmap component does, and rebuilds the grid"}},
+    {"Bitmap",
+     Method<&BitmapBitmap<AnimatedGridComponent>>,
+     {"→ text", "the image's name; empty without an image"}},
+    {"Rows", Method<&AnimatedGridRows>, {"→ number", "the grid's rows (3 at first)"}},
+    {"Columns", Method<&AnimatedGridColumns>, {"→ number", "the grid's columns (1 at first)"}},
+    {"SetRows", Method<&AnimatedGridSetRows>, {"number", "the rows (truncated); rebuilds the grid"}},
+    {"SetColumns", Method<&AnimatedGridSetColumns>, {"number", "the columns (truncated); rebuilds the grid"}},
+    {"Type",
+     Method<&AnimatedGridType>,
+     {"→ text",
+      "the effect: `\"none\"`, `\"bend\"`, `\"water\"`, `\"skewl\"`, `\"skewt\"`, `\"skewr\"` or "
+      "`\"skewb\"`"}},
+    {"SetType",
+     Method<&AnimatedGridSetType>,
+     {"[name]",
+      "sets the effect by its exact name (a skew makes the grid 1 × 1; an unknown name keeps the effect; no "
+      "name: a bend with range 5 and speed 3) and rebuilds the grid"}},
+    {"Range", FieldGetter<&AnimatedGridComponent::range>, {"→ number", "the effect's amplitude"}},
+    {"Speed", FieldGetter<&AnimatedGridComponent::speed>, {"→ number", "the effect's speed"}},
+    {"BendPivotX", FieldGetter<&AnimatedGridComponent::bend_pivot_x>, {"→ number", "the bend's centre x"}},
+    {"BendPivotY", FieldGetter<&AnimatedGridComponent::bend_pivot_y>, {"→ number", "the bend's centre y"}},
+    {"SetRange",
+     FieldSetter<&AnimatedGridComponent::range>,
+     {"number", "the amplitude: degrees for a bend, percent of the edge for a skew (5 at first)"}},
+    {"SetSpeed",
+     FieldSetter<&AnimatedGridComponent::speed>,
+     {"number", "the period in seconds of a bend; a skew's half period is a tenth of it (5 at first)"}},
+    {"SetBendPivotX",
+     FieldSetter<&AnimatedGridComponent::bend_pivot_x>,
+     {"number", "the centre of the bend's turn, in the grid's space"}},
+    {"SetBendPivotY", FieldSetter<&AnimatedGridComponent::bend_pivot_y>, {"number", "its y"}},
 });
 
 }  // namespace
@@ -83,8 +101,15 @@ constexpr auto kAnimatedGridComponentMethods = std::to_array<ScriptMethod>({
 const ScriptClassInfo AnimatedGridComponent::kScriptClass{
     .name = "AnimatedGridComponent",
     .base = &BitmapComponent::kScriptClass,
+    .about =
+        "An image drawn on a grid of cells whose corners move: `\"bend\"` sways the rows about the bend "
+        "centre (the top row most), `\"water\"` ripples them, a skew (`\"skewl\"`, `\"skewt\"`, `\"skewr\"`, "
+        "`\"skewb\"`) moves one edge to and fro. It goes on moving in an editor-mode layer.",
     .methods = kAnimatedGridComponentMethods,
     .read_layout = LayoutHook<&ReadAnimatedGridLayout>,
-    .write_layout = LayoutHook<&WriteAnimatedGridLayout>};
+    .write_layout = LayoutHook<&WriteAnimatedGridLayout>,
+    .layout_keys =
+        "`rows`, `columns`, `fx` (the effect's name) with `range`, `speed`, `bpivotx`, `bpivoty` (read only "
+        "with `fx`)."};
 
 }  // namespace brio

@@ -49,21 +49,43 @@ int BitmapGetSourceFileScale(BitmapComponent& self, lua_State* L) {
 }
 
 constexpr auto kBitmapComponentMethods = std::to_array<ScriptMethod>({
-    {"SetBitmap", Method<&BitmapSetBitmap<BitmapComponent>>},
-    {"Bitmap", Method<&BitmapBitmap<BitmapComponent>>},
-    {"SetCrop", Method<&BitmapSetCrop>},
-    {"DisableCrop", Method<&BitmapDisableCrop>},
-    {"SetSkipDrawing", FieldSetter<&BitmapComponent::skip_drawing>},
-    {"SkipDrawing", FieldGetter<&BitmapComponent::skip_drawing>},
-    {"GetSourceFileScale", Method<&BitmapGetSourceFileScale>},
+    {"SetBitmap",
+     Method<&BitmapSetBitmap<BitmapComponent>>,
+     {"name",
+      "shows the named image of the texture manager and takes its display size; an empty name or an unknown "
+      "image changes nothing"}},
+    {"Bitmap",
+     Method<&BitmapBitmap<BitmapComponent>>,
+     {"→ text", "the image's name; empty without an image"}},
+    {"SetCrop",
+     Method<&BitmapSetCrop>,
+     {"left, top, right, bottom", "cuts that many pixels off each side of the drawn image"}},
+    {"DisableCrop", Method<&BitmapDisableCrop>, {"—", "draws the whole image again"}},
+    {"SetSkipDrawing",
+     FieldSetter<&BitmapComponent::skip_drawing>,
+     {"boolean", "not drawn while true (it keeps its size)"}},
+    {"SkipDrawing", FieldGetter<&BitmapComponent::skip_drawing>, {"→ boolean", "skipped"}},
+    {"GetSourceFileScale",
+     Method<&BitmapGetSourceFileScale>,
+     {"→ number",
+      "the scale of the source file the image's atlas was made from (1 for an image of its own, 0 without an "
+      "image)"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo BitmapComponent::kScriptClass{.name = "BitmapComponent",
-                                                    .base = &RenderableComponent::kScriptClass,
-                                                    .methods = kBitmapComponentMethods,
-                                                    .read_layout = LayoutHook<&ReadBitmapComponentLayout>,
-                                                    .write_layout = LayoutHook<&WriteBitmapComponentLayout>};
+const ScriptClassInfo BitmapComponent::kScriptClass{
+    .name = "BitmapComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "One image of the texture manager, drawn at its display size with the component's tint, opacity and "
+        "render state, optionally cropped.",
+    .methods = kBitmapComponentMethods,
+    .read_layout = LayoutHook<&ReadBitmapComponentLayout>,
+    .write_layout = LayoutHook<&WriteBitmapComponentLayout>,
+    .layout_keys =
+        "`bitmap` (the image; loaded with full alpha precision when an alpha test is set; without it, in an "
+        "editor-mode layer, the warning \"BitmapComponent in ... is missing texture definition\"), "
+        "`skipDrawing`, `dither16Bit` (the image is loaded with 16-bit dithering)."};
 
 }  // namespace brio

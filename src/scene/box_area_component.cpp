@@ -14,7 +14,12 @@ constexpr float kDefaultSide = 33;
 
 }  // namespace
 
-const ScriptClassInfo BoxAreaComponent::kScriptClass{"BoxAreaComponent", &CollidableComponent::kScriptClass};
+const ScriptClassInfo BoxAreaComponent::kScriptClass{
+    .name = "BoxAreaComponent",
+    .base = &CollidableComponent::kScriptClass,
+    .about =
+        "A hit area of the component's rectangle (33 × 33 at first) about its pivot, turned and scaled with "
+        "it; with automatic sizing it covers its entity's components."};
 
 BoxAreaComponent::BoxAreaComponent() {
   id = "box_area";

@@ -21,16 +21,22 @@ int CircleAreaSetRadius(CircleAreaComponent& self, lua_State* L) {
 }
 
 constexpr auto kCircleAreaMethods = std::to_array<ScriptMethod>({
-    {"SetRadius", Method<&CircleAreaSetRadius>},
-    {"Radius", FieldGetter<&CircleAreaComponent::radius>},
+    {"SetRadius", Method<&CircleAreaSetRadius>, {"number", "the radius; the width and height become it too"}},
+    {"Radius", FieldGetter<&CircleAreaComponent::radius>, {"→ number", "the radius"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo CircleAreaComponent::kScriptClass{.name = "CircleAreaComponent",
-                                                        .base = &CollidableComponent::kScriptClass,
-                                                        .methods = kCircleAreaMethods,
-                                                        .read_layout = LayoutHook<&ReadCircleAreaLayout>,
-                                                        .write_layout = LayoutHook<&WriteCircleAreaLayout>};
+const ScriptClassInfo CircleAreaComponent::kScriptClass{
+    .name = "CircleAreaComponent",
+    .base = &CollidableComponent::kScriptClass,
+    .about =
+        "A hit area of a circle around the component's position, scaled with it (the pivot plays no part). "
+        "With automatic sizing its radius becomes half the width of its entity's components when it is "
+        "prepared.",
+    .methods = kCircleAreaMethods,
+    .read_layout = LayoutHook<&ReadCircleAreaLayout>,
+    .write_layout = LayoutHook<&WriteCircleAreaLayout>,
+    .layout_keys = "`radius` (the width and height stay as they are)."};
 
 }  // namespace brio

@@ -38,22 +38,36 @@ int CollidableSetAutoSize(CollidableComponent& self, lua_State* L) {
   return 0;
 }
 
-constexpr auto kCollidableComponentMethods =
-    JoinMethods(std::to_array<ScriptMethod>({
-                    {"IsPassThrough", Method<&CollidableIsPassThrough>},
-                    {"SetPassThrough", FieldSetter<&CollidableComponent::pass_through>},
-                    {"IsAutoSize", FieldGetter<&CollidableComponent::auto_size>},
-                    {"SetAutoSize", Method<&CollidableSetAutoSize>},
-                }),
-                AreaScriptMethods<CollidableComponent>());
+constexpr auto kCollidableComponentMethods = JoinMethods(
+    std::to_array<ScriptMethod>({
+        {"IsPassThrough",
+         Method<&CollidableIsPassThrough>,
+         {"→ boolean", "clicks and hover go on to the entities and layers below after this one"}},
+        {"SetPassThrough", FieldSetter<&CollidableComponent::pass_through>, {"boolean", "pass-through"}},
+        {"IsAutoSize", FieldGetter<&CollidableComponent::auto_size>, {"→ boolean", "sized automatically"}},
+        {"SetAutoSize",
+         Method<&CollidableSetAutoSize>,
+         {"boolean",
+          "with true a box area covers the bounds of its entity's enabled components (not those excluded "
+          "from areas), now and whenever one of them is resized; a circle area takes half their width as its "
+          "radius when it is prepared"}},
+    }),
+    AreaScriptMethods<CollidableComponent>());
 
 }  // namespace
 
 const ScriptClassInfo CollidableComponent::kScriptClass{
     .name = "CollidableComponent",
     .base = &BaseComponent::kScriptClass,
+    .about =
+        "What every hit area shares: attached to an entity it becomes the entity's hit area, whose table "
+        "gets the entity's mouse handlers (`OnMouseIn`, `OnLeftClick`, ...). In developer mode F5 held draws "
+        "the areas.",
     .methods = kCollidableComponentMethods,
     .read_layout = LayoutHook<&ReadCollidableComponentLayout>,
-    .write_layout = LayoutHook<&WriteCollidableComponentLayout>};
+    .write_layout = LayoutHook<&WriteCollidableComponentLayout>,
+    .layout_keys =
+        "`passThrough`, `autoPivot` (centres the pivot once the keys are read), `pivotX`, `pivotY`, "
+        "`autoSize`, `width`, `height`."};
 
 }  // namespace brio

@@ -61,14 +61,36 @@ int GfxCollisionMaskTest(lua_State* L) {
 }
 
 const ScriptFunction kCollisionMaskFunctions[] = {
-    {"gfx_collision_mask_load", Native<&GfxCollisionMaskLoad>},
-    {"gfx_collision_mask_release", Native<&GfxCollisionMaskRelease>},
-    {"gfx_collision_mask_size", Native<&GfxCollisionMaskSize>},
-    {"gfx_collision_mask_test", Native<&GfxCollisionMaskTest>},
+    {"gfx_collision_mask_load",
+     Native<&GfxCollisionMaskLoad>,
+     {"file, [pivotX = −1, pivotY = −1, channel = \"red\"] → handle",
+      "channel `\"alpha\"`, `\"blue\"` or `\"green\"`, anything else red; a negative pivot is the mask's "
+      "centre. A file that is not text raises \"Wrong argument for function\"; failure: script error \"Can't "
+      "load collision mask from ...\""}},
+    {"gfx_collision_mask_release",
+     Native<&GfxCollisionMaskRelease>,
+     {"handle", "releases the handle; a non-handle raises \"gfx_collision_mask_release(NULL)\""}},
+    {"gfx_collision_mask_size",
+     Native<&GfxCollisionMaskSize>,
+     {"handle → width, height", "the mask's size; a non-handle raises \"gfx_collision_mask_size(NULL)\""}},
+    {"gfx_collision_mask_test",
+     Native<&GfxCollisionMaskTest>,
+     {"x, y, handle, posX, posY, [angle = 0, scaleX = 1, scaleY = 1] → boolean",
+      "whether the point (x, y) hits the mask placed at (posX, posY), turned by angle degrees and scaled; a "
+      "non-handle raises \"gfx_collision_mask_test(NULL)\""}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily CollisionMaskFunctions() { return kCollisionMaskFunctions; }
+ScriptFunctionFamily CollisionMaskFunctions() {
+  return {.title = "Collision masks (`gfx_collision_mask_`)",
+          .about =
+              "A mask is made from an image file (\".png\" is added when the name has none): a pixel is set "
+              "when its channel is 128 or more. Masks are cached by file name and channel: loading a file "
+              "again with the same channel shares the mask built the first time (one image tested on its red "
+              "and on its alpha channel makes two masks); each load returns a handle of its own, and a mask "
+              "is freed with its last handle.",
+          .functions = kCollisionMaskFunctions};
+}
 
 }  // namespace brio

@@ -29,17 +29,29 @@ int BaseComponentPrepare(BaseComponent& self, lua_State*) {
 }
 
 constexpr auto kBaseComponentMethods = std::to_array<ScriptMethod>({
-    {"Layer", Method<&BaseComponentLayer>},
-    {"Entity", Method<&BaseComponentEntity>},
-    {"Prepare", Method<&BaseComponentPrepare>},
+    {"Layer", Method<&BaseComponentLayer>, {"→ layer", "the layer of its entity, or nothing"}},
+    {"Entity", Method<&BaseComponentEntity>, {"→ entity", "its entity, or nothing"}},
+    {"Prepare",
+     Method<&BaseComponentPrepare>,
+     {"—",
+      "places the component relative to the living sibling whose id `relativeTo` names (its transform "
+      "parent), if there is one"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo BaseComponent::kScriptClass{.name = "BaseComponent",
-                                                  .base = &GameClass::kScriptClass,
-                                                  .methods = kBaseComponentMethods,
-                                                  .read_layout = LayoutHook<&ReadBaseComponentLayout>,
-                                                  .write_layout = LayoutHook<&WriteBaseComponentLayout>};
+const ScriptClassInfo BaseComponent::kScriptClass{
+    .name = "BaseComponent",
+    .base = &GameClass::kScriptClass,
+    .about =
+        "What every component shares: its entity (its transform parent, unless `relativeTo` names a sibling) "
+        "and the per-frame hooks its entity runs. Its table may define `on_kill(self)` and "
+        "`on_destroy(self)`.",
+    .methods = kBaseComponentMethods,
+    .read_layout = LayoutHook<&ReadBaseComponentLayout>,
+    .write_layout = LayoutHook<&WriteBaseComponentLayout>,
+    .layout_keys =
+        "`excludeFromArea` (left out of automatic hit-area sizing), `relativeTo` (the id of the sibling "
+        "component it is placed relative to once `Prepare` runs)."};
 
 }  // namespace brio

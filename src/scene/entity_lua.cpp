@@ -128,30 +128,78 @@ int EntitySetClipping(Entity& self, lua_State* L) {
 }
 
 constexpr auto kEntityMethods = std::to_array<ScriptMethod>({
-    {"AttachComponent", Method<&EntityAttachComponent>},
-    {"Component", Method<&EntityComponent>},
-    {"Components", Method<&EntityComponents>},
-    {"Layer", Method<&EntityLayer>},
-    {"PrepareComponents", Method<&EntityPrepareComponents>},
-    {"Children", Method<&EntityChildren>},
-    {"ChildEntity", Method<&EntityChildEntity>},
-    {"Parent", Method<&EntityParent>},
-    {"CppSetParent", Method<&EntityCppSetParent>},
-    {"ChildrenCount", Method<&EntityChildrenCount>},
-    {"FullPath", Method<&EntityFullPath>},
-    {"FindEntityByPath", Method<&EntityFindEntityByPath>},
-    {"FindRelativePathFrom", Method<&EntityFindRelativePathFrom>},
-    {"IsTreeEnabled", Method<&EntityIsTreeEnabled>},
-    {"SetClipping", Method<&EntitySetClipping>},
+    {"AttachComponent",
+     Method<&EntityAttachComponent>,
+     {"component",
+      "adds the component after the others and takes it over; a component of another entity raises \"This "
+      "object is already attached elsewhere: an object can have one owner only\""}},
+    {"Component",
+     Method<&EntityComponent>,
+     {"id → component", "the first living component with that id, or nothing"}},
+    {"Components",
+     Method<&EntityComponents>,
+     {"[pattern] → table",
+      "an array of the living components in attachment order; a pattern `\"prefix*\"` keeps those whose ids "
+      "start with the prefix"}},
+    {"Layer", Method<&EntityLayer>, {"→ layer", "the entity's layer, or nothing"}},
+    {"PrepareComponents",
+     Method<&EntityPrepareComponents>,
+     {"—", "prepares every component (dead or disabled ones too), as `Prepare` does"}},
+    {"Children", Method<&EntityChildren>, {"→ table", "an array of the living children in order"}},
+    {"ChildEntity",
+     Method<&EntityChildEntity>,
+     {"id → entity", "the first living child with that id, or nothing"}},
+    {"Parent", Method<&EntityParent>, {"→ entity", "the parent, or nothing"}},
+    {"CppSetParent",
+     Method<&EntityCppSetParent>,
+     {"entity",
+      "moves the entity under another one, which takes it over; under its own descendant it is the warning "
+      "\"You can't move an entity ('...') under its own child ('...'). How could that even work?\" and "
+      "nothing changes"}},
+    {"ChildrenCount", Method<&EntityChildrenCount>, {"→ integer", "the number of living children"}},
+    {"FullPath",
+     Method<&EntityFullPath>,
+     {"→ text",
+      "the path from the top of the tree: `\"/a/b\"` (the root's id is left out; the root itself is "
+      "`\"/\"`)"}},
+    {"FindEntityByPath",
+     Method<&EntityFindEntityByPath>,
+     {"path → entity",
+      "the entity at a path relative to this one (`\"a/b\"`, `\"..\"`, `\".\"`; a leading `/` starts at the "
+      "layer's root), or nothing"}},
+    {"FindRelativePathFrom",
+     Method<&EntityFindRelativePathFrom>,
+     {"entity → text",
+      "the path from that entity to this one (empty for itself), which `FindEntityByPath` on it resolves"}},
+    {"IsTreeEnabled", Method<&EntityIsTreeEnabled>, {"→ boolean", "enabled, and so is every ancestor"}},
+    {"SetClipping",
+     Method<&EntitySetClipping>,
+     {"on, [x, y, width, height, cx, cy, entity]",
+      "with on: draws the entity only inside the rectangle (layer space), which scales about (cx, cy) with "
+      "the reference entity's scale; a missing number raises \"Expected X got NaN\" (Y, Width, Height, "
+      "clipping CX, clipping CY). Without: clipping off"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo Entity::kScriptClass{.name = "Entity",
-                                           .base = &GameClass::kScriptClass,
-                                           .methods = kEntityMethods,
-                                           .read_layout = LayoutHook<&ReadEntityLayout>,
-                                           .write_layout = LayoutHook<&WriteEntityLayout>,
-                                           .find_callbacks = LayoutHook<&FindEntityCallbacks>};
+const ScriptClassInfo Entity::kScriptClass{
+    .name = "Entity",
+    .base = &GameClass::kScriptClass,
+    .about =
+        "A node of a layer's tree: its children, its components and at most one hit area. Its table may "
+        "define `OnUpdate(self, dt)`, `OnRender(self)` (after its components are drawn), `on_kill(self)`, "
+        "`on_destroy(self)`, and `OnLeftDown(self)` and `OnRightDown(self)`, called in every frame the "
+        "button is held while the entity is under the mouse; the click, wheel and hover handlers are looked "
+        "up on its hit area's table.",
+    .methods = kEntityMethods,
+    .read_layout = LayoutHook<&ReadEntityLayout>,
+    .write_layout = LayoutHook<&WriteEntityLayout>,
+    .find_callbacks = LayoutHook<&FindEntityCallbacks>,
+    .layout_keys =
+        "`followMouse` (the entity's position follows the mouse), `killTimer` (seconds until it is killed), "
+        "and the mouse handler names `OnMouseOver`, `OnMouseIn`, `OnMouseOut`, `OnLeftClick`, "
+        "`OnRightClick`, `OnLeftDown`, `OnLeftUp`, `OnRightDown`, `OnRightUp`, `OnWheelUp`, `OnWheelDown`, "
+        "each naming a function of the layer's table; only `OnLeftDown` and `OnRightDown` call theirs, with "
+        "the layer and the entity, as the methods of those names are called."};
 
 }  // namespace brio

@@ -27,28 +27,46 @@ void WriteFaderLayout(FaderComponent& self, lua_State* L) {
 }
 
 constexpr auto kFaderMethods = std::to_array<ScriptMethod>({
-    {"IsLooping", FieldGetter<&FaderComponent::is_looping>},
-    {"SetLooping", FieldSetter<&FaderComponent::is_looping>},
-    {"MinOpacity", FieldGetter<&FaderComponent::min_opacity>},
-    {"SetMinOpacity", FieldSetter<&FaderComponent::min_opacity>},
-    {"MaxOpacity", FieldGetter<&FaderComponent::max_opacity>},
-    {"SetMaxOpacity", FieldSetter<&FaderComponent::max_opacity>},
-    {"Frequency", FieldGetter<&FaderComponent::frequency>},
-    {"SetFrequency", FieldSetter<&FaderComponent::frequency>},
-    {"PhaseShift", FieldGetter<&FaderComponent::phase_shift>},
-    {"SetPhaseShift", FieldSetter<&FaderComponent::phase_shift>},
-    {"DampingTime", FieldGetter<&FaderComponent::damping_time>},
-    {"SetDampingTime", FieldSetter<&FaderComponent::damping_time>},
-    {"SetRandomness", FieldSetter<&FaderComponent::randomness>},
-    {"Randomness", FieldGetter<&FaderComponent::randomness>},
+    {"IsLooping", FieldGetter<&FaderComponent::is_looping>, {"→ boolean", "the looping flag"}},
+    {"SetLooping",
+     FieldSetter<&FaderComponent::is_looping>,
+     {"boolean", "kept and reported: the wave runs either way"}},
+    {"MinOpacity", FieldGetter<&FaderComponent::min_opacity>, {"→ number", "the wave's bottom"}},
+    {"SetMinOpacity",
+     FieldSetter<&FaderComponent::min_opacity>,
+     {"number", "the wave's bottom (0 at first)"}},
+    {"MaxOpacity", FieldGetter<&FaderComponent::max_opacity>, {"→ number", "the wave's top"}},
+    {"SetMaxOpacity", FieldSetter<&FaderComponent::max_opacity>, {"number", "the wave's top (1 at first)"}},
+    {"Frequency", FieldGetter<&FaderComponent::frequency>, {"→ number", "the frequency"}},
+    {"SetFrequency",
+     FieldSetter<&FaderComponent::frequency>,
+     {"number", "one wave (bottom, top, bottom) takes 2 / frequency seconds (1 at first)"}},
+    {"PhaseShift", FieldGetter<&FaderComponent::phase_shift>, {"→ number", "the phase shift"}},
+    {"SetPhaseShift",
+     FieldSetter<&FaderComponent::phase_shift>,
+     {"number", "where the wave starts, in half waves (it also shortens the cycle by that share)"}},
+    {"DampingTime", FieldGetter<&FaderComponent::damping_time>, {"→ number", "the damping time"}},
+    {"SetDampingTime",
+     FieldSetter<&FaderComponent::damping_time>,
+     {"seconds", "within each cycle the opacity is multiplied by 1 − (t / dampingTime)²; 0: no damping"}},
+    {"SetRandomness",
+     FieldSetter<&FaderComponent::randomness>,
+     {"number", "the largest change of the frequency at each new cycle (a random multiple of 0.01)"}},
+    {"Randomness", FieldGetter<&FaderComponent::randomness>, {"→ number", "the randomness"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo FaderComponent::kScriptClass{.name = "FaderComponent",
-                                                   .base = &RenderableComponent::kScriptClass,
-                                                   .methods = kFaderMethods,
-                                                   .read_layout = LayoutHook<&ReadFaderLayout>,
-                                                   .write_layout = LayoutHook<&WriteFaderLayout>};
+const ScriptClassInfo FaderComponent::kScriptClass{
+    .name = "FaderComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "Pulses its entity's opacity in a cosine wave between two limits, optionally damped within each "
+        "cycle and with a random change of the frequency per cycle; it draws nothing.",
+    .methods = kFaderMethods,
+    .read_layout = LayoutHook<&ReadFaderLayout>,
+    .write_layout = LayoutHook<&WriteFaderLayout>,
+    .layout_keys =
+        "`isLooping`, `minOpacity`, `maxOpacity`, `frequency`, `phaseShift`, `dampingTime`, `randomness`."};
 
 }  // namespace brio

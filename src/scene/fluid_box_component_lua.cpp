@@ -28,8 +28,15 @@ void ReadFluidBoxLayout(FluidBoxComponent& self, lua_State* L) {
 
 }  // namespace
 
-const ScriptClassInfo FluidBoxComponent::kScriptClass{.name = "FluidBoxComponent",
-                                                      .base = &RenderableComponent::kScriptClass,
-                                                      .read_layout = LayoutHook<&ReadFluidBoxLayout>};
+const ScriptClassInfo FluidBoxComponent::kScriptClass{
+    .name = "FluidBoxComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "A resizable frame (a button face, a speech bubble) drawn from one image cut into 3 × 3 cells: see "
+        "[FluidBoxComponent](../README.md#fluidboxcomponent).",
+    .read_layout = LayoutHook<&ReadFluidBoxLayout>,
+    .layout_keys =
+        "`bitmap`, `w`, `h`, `fit_to_component`, `padding` (only with `fit_to_component`), `cx` and `cy` "
+        "(both), `mirror_x`, `mirror_y`."};
 
 }  // namespace brio

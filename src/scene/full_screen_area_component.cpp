@@ -4,7 +4,9 @@
 
 namespace brio {
 
-const ScriptClassInfo FullScreenAreaComponent::kScriptClass{"FullScreenAreaComponent",
-                                                            &CollidableComponent::kScriptClass};
+const ScriptClassInfo FullScreenAreaComponent::kScriptClass{
+    .name = "FullScreenAreaComponent",
+    .base = &CollidableComponent::kScriptClass,
+    .about = "A hit area that holds every point: its entity takes every click that reaches it."};
 
 }  // namespace brio

@@ -96,35 +96,76 @@ int LayerUpdateTextComponents(Layer& self, lua_State*) {
 
 constexpr auto kLayerMethods = JoinMethods(
     std::to_array<ScriptMethod>({
-        {"AttachEntity", Method<&LayerAttachEntity>},
-        {"SetRootEntity", Method<&LayerSetRootEntity>},
-        {"RootEntity", Method<&LayerRootEntity>},
-        {"Entity", Method<&LayerEntity>},
-        {"Entities", Method<&LayerEntities>},
-        {"Prune", Method<&LayerPrune>},
-        {"Sort", Method<&LayerSort>},
-        {"RemoveAllEntities", Method<&LayerRemoveAllEntities>},
-        {"RemoveEverything", Method<&LayerRemoveEverything>},
-        {"SetInEditor", FieldSetter<&Layer::in_editor>},
-        {"IsInEditor", FieldGetter<&Layer::in_editor>},
-        {"SetClipping", FieldSetter<&Layer::clipping>},
-        {"IsClipping", FieldGetter<&Layer::clipping>},
-        {"SetWidth", FieldSetter<&Layer::width>},
-        {"SetHeight", FieldSetter<&Layer::height>},
-        {"Width", FieldGetter<&Layer::width>},
-        {"Height", FieldGetter<&Layer::height>},
-        {"FindEntityAtPoint", Method<&LayerFindEntityAtPoint>},
-        {"ComputeAbsoluteTransformsForEntities", Method<&LayerComputeAbsoluteTransformsForEntities>},
-        {"UpdateTextComponents", Method<&LayerUpdateTextComponents>},
+        {"AttachEntity",
+         Method<&LayerAttachEntity>,
+         {"entity",
+          "adds the entity to the layer's drawing list and, when the layer has a root, makes it the root's "
+          "child; the layer takes it over. An entity of another layer raises \"This object is already "
+          "attached elsewhere: an object can have one owner only\""}},
+        {"SetRootEntity",
+         Method<&LayerSetRootEntity>,
+         {"entity",
+          "makes the entity the layer's root (its id becomes `\"<root>\"`); a second root raises \"Calling "
+          "set_root for a layer twice is not allowed.\""}},
+        {"RootEntity", Method<&LayerRootEntity>, {"→ entity", "the root, or nothing"}},
+        {"Entity",
+         Method<&LayerEntity>,
+         {"id → entity", "the first living entity of the drawing list with that id, or nothing"}},
+        {"Entities",
+         Method<&LayerEntities>,
+         {"[pattern] → table",
+          "an array of the living entities in drawing order; a pattern `\"prefix*\"` keeps those whose ids "
+          "start with the prefix"}},
+        {"Prune",
+         Method<&LayerPrune>,
+         {"—", "does nothing: dead entities are deleted in every scene update"}},
+        {"Sort",
+         Method<&LayerSort>,
+         {"—", "orders the drawing list by absolute z-index, keeping the order of equal ones"}},
+        {"RemoveAllEntities", Method<&LayerRemoveAllEntities>, {"—", "deletes the root and its whole tree"}},
+        {"RemoveEverything",
+         Method<&LayerRemoveEverything>,
+         {"—", "the same, and drops the prerendered picture"}},
+        {"SetInEditor",
+         FieldSetter<&Layer::in_editor>,
+         {"boolean",
+          "editor mode: no clicks, hover, timers, animations, scheduled calls or `OnUpdate`; of the "
+          "components only particles and animated grids go on"}},
+        {"IsInEditor", FieldGetter<&Layer::in_editor>, {"→ boolean", "in editor mode"}},
+        {"SetClipping",
+         FieldSetter<&Layer::clipping>,
+         {"boolean", "draws only inside the layer's width and height from its position"}},
+        {"IsClipping", FieldGetter<&Layer::clipping>, {"→ boolean", "clipping"}},
+        {"SetWidth", FieldSetter<&Layer::width>, {"number", "the clipping width (100 at first)"}},
+        {"SetHeight", FieldSetter<&Layer::height>, {"number", "the clipping height (100 at first)"}},
+        {"Width", FieldGetter<&Layer::width>, {"→ number", "the clipping width"}},
+        {"Height", FieldGetter<&Layer::height>, {"→ number", "the clipping height"}},
+        {"FindEntityAtPoint",
+         Method<&LayerFindEntityAtPoint>,
+         {"x, y, [ignored], [maxZ] → entity",
+          "the topmost entity whose hit area holds the point and lies below maxZ, or nothing"}},
+        {"ComputeAbsoluteTransformsForEntities",
+         Method<&LayerComputeAbsoluteTransformsForEntities>,
+         {"—", "recomputes the absolute transforms of the layer and its entities now"}},
+        {"UpdateTextComponents",
+         Method<&LayerUpdateTextComponents>,
+         {"—", "measures the text components (id `\"text\"`) of its entities again"}},
     }),
     PrerenderAndLockMethods<Layer>());
 
 }  // namespace
 
-const ScriptClassInfo Layer::kScriptClass{.name = "Layer",
-                                          .base = &GameClass::kScriptClass,
-                                          .methods = kLayerMethods,
-                                          .read_layout = LayoutHook<&ReadLayerLayout>,
-                                          .find_callbacks = LayoutHook<&FindLayerCallbacks>};
+const ScriptClassInfo Layer::kScriptClass{
+    .name = "Layer",
+    .base = &GameClass::kScriptClass,
+    .about =
+        "A layer of the scene: its entities in drawing order under an optional root entity, with mouse "
+        "events dispatched from the front entity back. Its table may define `OnUpdate(self, dt)` and "
+        "`OnRender(self)` (found by `CppDeserializeEnd`), and `on_destroy(self)` is called when it is "
+        "deleted.",
+    .methods = kLayerMethods,
+    .read_layout = LayoutHook<&ReadLayerLayout>,
+    .find_callbacks = LayoutHook<&FindLayerCallbacks>,
+    .layout_keys = "`soloUpdate` (true: the scene's solo layer; only for a layer already in a scene)."};
 
 }  // namespace brio

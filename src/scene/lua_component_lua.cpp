@@ -13,8 +13,12 @@ void FindLuaComponentCallbacks(LuaComponent& self, lua_State*) {
 
 }  // namespace
 
-const ScriptClassInfo LuaComponent::kScriptClass{.name = "LuaComponent",
-                                                 .base = &RenderableComponent::kScriptClass,
-                                                 .find_callbacks = LayoutHook<&FindLuaComponentCallbacks>};
+const ScriptClassInfo LuaComponent::kScriptClass{
+    .name = "LuaComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "A component that its script draws: its table's `OnRender(self)` draws with the `gfx_` functions and "
+        "`OnUpdate(self, dt)` runs every frame (both found by `CppDeserializeEnd`).",
+    .find_callbacks = LayoutHook<&FindLuaComponentCallbacks>};
 
 }  // namespace brio

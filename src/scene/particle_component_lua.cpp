@@ -67,25 +67,59 @@ int ParticleCoordinateEntity(ParticleComponent& self, lua_State* L) {
 }
 
 constexpr auto kParticleComponentMethods = std::to_array<ScriptMethod>({
-    {"finished", FieldGetter<&ParticleComponent::finished>},
-    {"restart", Method<&ParticleRestart>},
-    {"start", Method<&ParticleStart>},
-    {"stop", Method<&ParticleStop>},
-    {"set_kill_when_finished", FieldSetter<&ParticleComponent::kill_when_finished>},
-    {"SetParticleFx", Method<&ParticleSetParticleFx>},
-    {"ParticleFx", FieldGetter<&ParticleComponent::particle_name>},
-    {"KillWhenFinished", FieldGetter<&ParticleComponent::kill_when_finished>},
-    {"SetCoordinateEntity", Method<&ParticleSetCoordinateEntity>},
-    {"CoordinateEntity", Method<&ParticleCoordinateEntity>},
+    {"finished",
+     FieldGetter<&ParticleComponent::finished>,
+     {"→ boolean", "no emitter runs and no particle lives"}},
+    {"restart",
+     Method<&ParticleRestart>,
+     {"—", "kills every particle and starts the emitters' clocks from 0"}},
+    {"start",
+     Method<&ParticleStart>,
+     {"—", "restarts a finished effect; otherwise stopped emitters run on from where their clocks stand"}},
+    {"stop",
+     Method<&ParticleStop>,
+     {"[restart]", "stops the emitters (with `true`, after killing every particle)"}},
+    {"set_kill_when_finished",
+     FieldSetter<&ParticleComponent::kill_when_finished>,
+     {"boolean", "the owner entity is killed when the effect has finished"}},
+    {"SetParticleFx",
+     Method<&ParticleSetParticleFx>,
+     {"file",
+      "loads the effect; a file that is not found is the warning \"Particle ... not found\" and leaves the "
+      "component without an effect"}},
+    {"ParticleFx",
+     FieldGetter<&ParticleComponent::particle_name>,
+     {"→ text", "the effect's file; empty without one"}},
+    {"KillWhenFinished",
+     FieldGetter<&ParticleComponent::kill_when_finished>,
+     {"→ boolean", "the owner is killed when finished"}},
+    {"SetCoordinateEntity",
+     Method<&ParticleSetCoordinateEntity>,
+     {"id",
+      "the nearest of the owner and its ancestors with that id (or the layer's root entity) becomes the "
+      "coordinate entity and transform parent: the component's opacity follows that entity's"}},
+    {"CoordinateEntity",
+     Method<&ParticleCoordinateEntity>,
+     {"→ text", "the coordinate entity's id, or nothing while none is set"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo ParticleComponent::kScriptClass{.name = "ParticleComponent",
-                                                      .base = &RenderableComponent::kScriptClass,
-                                                      .methods = kParticleComponentMethods,
-                                                      .read_layout = LayoutHook<&ReadParticleLayout>,
-                                                      .write_layout = LayoutHook<&WriteParticleLayout>,
-                                                      .find_callbacks = LayoutHook<&FindParticleCallbacks>};
+const ScriptClassInfo ParticleComponent::kScriptClass{
+    .name = "ParticleComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "One particle effect, placed at the component in the space of the owner's parent, stepped every "
+        "frame and drawn with the component's opacity. Once in its life, when it has finished, its table's "
+        "`on_finished(self)` and the layer function of its `on_finished` key are called: see "
+        "[ParticleComponent and particle effects](../README.md#particlecomponent-and-particle-effects).",
+    .methods = kParticleComponentMethods,
+    .read_layout = LayoutHook<&ReadParticleLayout>,
+    .write_layout = LayoutHook<&WriteParticleLayout>,
+    .find_callbacks = LayoutHook<&FindParticleCallbacks>,
+    .layout_keys =
+        "`particle` (the effect file), `killWhenFinished`, `coordinateEntity` (the id of the owner or an "
+        "ancestor, the top of its tree when none has it; without the key the layer's root), `on_finished` (a "
+        "function of the layer's table, called with the layer and the component)."};
 
 }  // namespace brio

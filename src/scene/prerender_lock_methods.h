@@ -24,13 +24,21 @@ int SwitchToRegular(Self& self, lua_State*) {
 template <class Self>
 constexpr std::array<ScriptMethod, 7> PrerenderAndLockMethods() {
   return {{
-      {"SwitchToPrerendered", Method<&SwitchToPrerendered<Self>>},
-      {"SwitchToRegular", Method<&SwitchToRegular<Self>>},
-      {"SetPrerenderedAlpha", FieldSetter<&Self::prerender_alpha>},
-      {"LockInput", FieldSetter<&Self::input_locked>},
-      {"IsInputLocked", FieldGetter<&Self::input_locked>},
-      {"LockUpdate", FieldSetter<&Self::update_locked>},
-      {"IsUpdateLocked", FieldGetter<&Self::update_locked>},
+      {"SwitchToPrerendered",
+       Method<&SwitchToPrerendered<Self>>,
+       {"→ boolean",
+        "draws it once into a picture of the screen's size that is shown instead of it from then on (a layer "
+        "keeps its transparency); false when no picture can be made"}},
+      {"SwitchToRegular", Method<&SwitchToRegular<Self>>, {"—", "drops the picture: drawn normally again"}},
+      {"SetPrerenderedAlpha", FieldSetter<&Self::prerender_alpha>, {"number", "the picture's opacity"}},
+      {"LockInput", FieldSetter<&Self::input_locked>, {"boolean", "no hover and no clicks while locked"}},
+      {"IsInputLocked", FieldGetter<&Self::input_locked>, {"→ boolean", "input locked"}},
+      {"LockUpdate",
+       FieldSetter<&Self::update_locked>,
+       {"boolean",
+        "nothing in it updates while locked (a scene still animates itself, takes input and recomputes "
+        "transforms)"}},
+      {"IsUpdateLocked", FieldGetter<&Self::update_locked>, {"→ boolean", "update locked"}},
   }};
 }
 

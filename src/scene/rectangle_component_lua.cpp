@@ -29,9 +29,17 @@ void WriteRectangleLayout(RectangleComponent& self, lua_State* L) {
 
 }  // namespace
 
-const ScriptClassInfo RectangleComponent::kScriptClass{.name = "RectangleComponent",
-                                                       .base = &RenderableComponent::kScriptClass,
-                                                       .read_layout = LayoutHook<&ReadRectangleLayout>,
-                                                       .write_layout = LayoutHook<&WriteRectangleLayout>};
+const ScriptClassInfo RectangleComponent::kScriptClass{
+    .name = "RectangleComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "An untextured rectangle of the component's size in its tint. With `fitToComponent` it grows (never "
+        "shrinks) when prepared to cover the sibling of that id (`\"*\"`: all the entity's components) and "
+        "the padding around it; an id no living sibling has is the fatal error \"rectangle/fitToComponent: "
+        "component ... not found\".",
+    .read_layout = LayoutHook<&ReadRectangleLayout>,
+    .write_layout = LayoutHook<&WriteRectangleLayout>,
+    .layout_keys =
+        "`w` and `h` (both), `width`, `height`, `fitToComponent`, `padding` (only with `fitToComponent`)."};
 
 }  // namespace brio

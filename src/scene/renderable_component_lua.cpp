@@ -67,22 +67,54 @@ int NamedSetting(RenderableComponent& self, lua_State* L) {
 
 constexpr auto kRenderableComponentMethods = JoinMethods(
     std::to_array<ScriptMethod>({
-        {"SetMouseHighlight", FieldSetter<&RenderableComponent::mouse_highlight>},
-        {"MouseHighlight", FieldGetter<&RenderableComponent::mouse_highlight>},
-        {"SetColor", Method<&RenderableSetColor>},
-        {"Color", Method<&RenderableColor>},
-        {"SetAlphaTestValue", Method<&RenderableSetAlphaTestValue>},
-        {"AlphaTestValue", FieldGetter<&RenderableComponent::alpha_test_value>},
+        {"SetMouseHighlight",
+         FieldSetter<&RenderableComponent::mouse_highlight>,
+         {"boolean",
+          "drawn at its opacity times its entity's hover highlight, which rises to 1 in 0.2 s while the "
+          "mouse is over the entity and falls back to 0 after"}},
+        {"MouseHighlight",
+         FieldGetter<&RenderableComponent::mouse_highlight>,
+         {"→ boolean", "highlighted on hover"}},
+        {"SetColor", Method<&RenderableSetColor>, {"text", "the tint as hexadecimal digits `\"rrggbb\"`"}},
+        {"Color", Method<&RenderableColor>, {"→ text", "the tint `\"rrggbb\"`"}},
+        {"SetAlphaTestValue",
+         Method<&RenderableSetAlphaTestValue>,
+         {"value",
+          "the alpha test's reference from 0 to 1, a number or an interpolation text as for `SetAlpha`"}},
+        {"AlphaTestValue",
+         FieldGetter<&RenderableComponent::alpha_test_value>,
+         {"→ number", "the current reference"}},
         {"SetAlphaTestFunction",
-         Method<&SetNamedSetting<&RenderableComponent::alpha_test_function, &ParseAlphaTestFunction>>},
+         Method<&SetNamedSetting<&RenderableComponent::alpha_test_function, &ParseAlphaTestFunction>>,
+         {"name",
+          "`\"NEVER\"`, `\"LESS\"`, `\"EQUAL\"`, `\"LESSEQUAL\"`, `\"GREATER\"`, `\"NOTEQUAL\"`, "
+          "`\"GREATEREQUAL\"` (any case) tests each pixel's alpha against the reference while it is drawn; "
+          "anything else turns the test off"}},
         {"AlphaTestFunction",
-         Method<&NamedSetting<&RenderableComponent::alpha_test_function, &AlphaTestFunctionName>>},
-        {"SetBlending", Method<&SetNamedSetting<&RenderableComponent::blending, &ParseBlendMode>>},
-        {"Blending", Method<&NamedSetting<&RenderableComponent::blending, &BlendModeName>>},
-        {"SetBlendingSrc", Method<&SetNamedSetting<&RenderableComponent::blend_src, &ParseBlendFactor>>},
-        {"SetBlendingDst", Method<&SetNamedSetting<&RenderableComponent::blend_dst, &ParseBlendFactor>>},
-        {"BlendingSrc", Method<&NamedSetting<&RenderableComponent::blend_src, &BlendFactorName>>},
-        {"BlendingDst", Method<&NamedSetting<&RenderableComponent::blend_dst, &BlendFactorName>>},
+         Method<&NamedSetting<&RenderableComponent::alpha_test_function, &AlphaTestFunctionName>>,
+         {"→ text", "the function's name (`\"ALWAYS\"` when off)"}},
+        {"SetBlending",
+         Method<&SetNamedSetting<&RenderableComponent::blending, &ParseBlendMode>>,
+         {"mode",
+          "`\"add\"` (or any word starting with it), `\"none\"`, `\"sum\"` or `\"max\"` (any case); anything "
+          "else is normal alpha blending"}},
+        {"Blending",
+         Method<&NamedSetting<&RenderableComponent::blending, &BlendModeName>>,
+         {"→ text", "`\"normal\"`, `\"add\"`, `\"none\"`, `\"sum\"` or `\"max\"`"}},
+        {"SetBlendingSrc",
+         Method<&SetNamedSetting<&RenderableComponent::blend_src, &ParseBlendFactor>>,
+         {"factor",
+          "the source blend factor, one of the names of `gfx_blending_src_dest` (any case); anything else "
+          "unsets it. Both factors set replace the blend mode"}},
+        {"SetBlendingDst",
+         Method<&SetNamedSetting<&RenderableComponent::blend_dst, &ParseBlendFactor>>,
+         {"factor", "the destination blend factor, the same way"}},
+        {"BlendingSrc",
+         Method<&NamedSetting<&RenderableComponent::blend_src, &BlendFactorName>>,
+         {"→ text", "the source factor's name; empty when unset"}},
+        {"BlendingDst",
+         Method<&NamedSetting<&RenderableComponent::blend_dst, &BlendFactorName>>,
+         {"→ text", "the destination factor's name; empty when unset"}},
     }),
     AreaScriptMethods<RenderableComponent>());
 
@@ -91,8 +123,14 @@ constexpr auto kRenderableComponentMethods = JoinMethods(
 const ScriptClassInfo RenderableComponent::kScriptClass{
     .name = "RenderableComponent",
     .base = &BaseComponent::kScriptClass,
+    .about =
+        "What every drawing component shares: a size and pivot, a colour tint, blending, an alpha test and "
+        "hover highlighting.",
     .methods = kRenderableComponentMethods,
     .read_layout = LayoutHook<&ReadRenderableComponentLayout>,
-    .write_layout = LayoutHook<&WriteRenderableComponentLayout>};
+    .write_layout = LayoutHook<&WriteRenderableComponentLayout>,
+    .layout_keys =
+        "`autoPivot`, `pivotX`, `pivotY`, `mouseHighlight`, `color` (`\"rrggbb\"`), `blending`, "
+        "`blendingSrc` and `blendingDst` (both or neither), `alphaTestFunction`, `alphaTestValue`."};
 
 }  // namespace brio

@@ -91,29 +91,65 @@ int SceneFindEntityAtPoint(Scene& self, lua_State* L) {
   return PushObjectOrNothing(L, self.FindEntityAtPoint(px, py, max_z));
 }
 
-constexpr auto kSceneMethods =
-    JoinMethods(std::to_array<ScriptMethod>({
-                    {"AttachLayer", Method<&SceneAttachLayer>},
-                    {"Layer", Method<&SceneLayer>},
-                    {"Layers", Method<&SceneLayers>},
-                    {"ObjectUnderCursor", Method<&SceneObjectUnderCursor>},
-                    {"Update", Method<&SceneUpdate>},
-                    {"Render", Method<&SceneRender>},
-                    {"Prune", Method<&ScenePrune>},
-                    {"Sort", Method<&SceneSort>},
-                    {"RemoveAllLayers", Method<&SceneRemoveAllLayers>},
-                    {"RemoveEverything", Method<&SceneRemoveEverything>},
-                    {"SetSoloUpdate", Method<&SceneSetSoloUpdate>},
-                    {"ClearSoloUpdate", Method<&SceneClearSoloUpdate>},
-                    {"IgnoreNextClickMessage", Method<&SceneIgnoreNextClickMessage>},
-                    {"ClearIgnoreNextClickMessage", Method<&SceneClearIgnoreNextClickMessage>},
-                    {"FindEntityAtPoint", Method<&SceneFindEntityAtPoint>},
-                }),
-                PrerenderAndLockMethods<Scene>());
+constexpr auto kSceneMethods = JoinMethods(
+    std::to_array<ScriptMethod>({
+        {"AttachLayer",
+         Method<&SceneAttachLayer>,
+         {"layer",
+          "adds the layer on top and takes it over; a layer of another scene raises \"This object is already "
+          "attached elsewhere: an object can have one owner only\""}},
+        {"Layer", Method<&SceneLayer>, {"id → layer", "the first living layer with that id, or nothing"}},
+        {"Layers",
+         Method<&SceneLayers>,
+         {"[pattern] → table",
+          "an array of the living layers, bottom first; a pattern `\"prefix*\"` keeps those whose ids start "
+          "with the prefix (a pattern without `*` keeps all)"}},
+        {"ObjectUnderCursor",
+         Method<&SceneObjectUnderCursor>,
+         {"→ entity", "the entity under the mouse as of the last update, or nothing"}},
+        {"Update",
+         Method<&SceneUpdate>,
+         {"dt",
+          "one step of dt seconds: animations, mouse events (top layer first), timers, scheduled calls, "
+          "`OnUpdate` callbacks, transforms, sorting, then deletes what was killed. Calling it from inside "
+          "its own update raises \"Scene:Update can't run inside the scene's own update\""}},
+        {"Render",
+         Method<&SceneRender>,
+         {"—", "draws the enabled layers, bottom first (or the prerendered picture)"}},
+        {"Prune", Method<&ScenePrune>, {"—", "deletes the dead layers now"}},
+        {"Sort",
+         Method<&SceneSort>,
+         {"—", "orders the layers by their z-index, keeping the order of equal ones"}},
+        {"RemoveAllLayers", Method<&SceneRemoveAllLayers>, {"—", "deletes every layer"}},
+        {"RemoveEverything",
+         Method<&SceneRemoveEverything>,
+         {"—", "deletes every layer, drops the prerendered picture and frees the textures nothing uses"}},
+        {"SetSoloUpdate",
+         Method<&SceneSetSoloUpdate>,
+         {"layer", "only this layer updates and takes input (the others are still drawn)"}},
+        {"ClearSoloUpdate", Method<&SceneClearSoloUpdate>, {"—", "every layer updates again"}},
+        {"IgnoreNextClickMessage",
+         Method<&SceneIgnoreNextClickMessage>,
+         {"—", "the button handlers stay silent until a button is released (wheel handlers still run)"}},
+        {"ClearIgnoreNextClickMessage",
+         Method<&SceneClearIgnoreNextClickMessage>,
+         {"—", "ends that at once"}},
+        {"FindEntityAtPoint",
+         Method<&SceneFindEntityAtPoint>,
+         {"x, y, [ignored], [maxZ] → entity",
+          "the topmost entity of the enabled layers whose hit area holds the point and lies below maxZ, or "
+          "nothing"}},
+    }),
+    PrerenderAndLockMethods<Scene>());
 
 }  // namespace
 
 const ScriptClassInfo Scene::kScriptClass{
-    .name = "Scene", .base = &GameClass::kScriptClass, .methods = kSceneMethods};
+    .name = "Scene",
+    .base = &GameClass::kScriptClass,
+    .about =
+        "The top of the scene graph: its layers, bottom first. The engine never updates or draws it by "
+        "itself: the game's `update(dt)` calls `Update(dt)` and its `render()` calls `Render()`.",
+    .methods = kSceneMethods};
 
 }  // namespace brio

@@ -97,25 +97,43 @@ int TextResharpenText(TextComponent& self, lua_State* L) {
 }
 
 constexpr auto kTextMethods = std::to_array<ScriptMethod>({
-    {"Align", FieldGetter<&TextComponent::align>},
-    {"SetAlign", Method<&TextSetAlign>},
-    {"Text", Method<&TextText>},
-    {"SetText", Method<&TextSetText>},
-    {"Font", FieldGetter<&TextComponent::font>},
-    {"SetFont", Method<&TextSetFont>},
-    {"MaxWidth", FieldGetter<&TextComponent::max_width>},
-    {"SetMaxWidth", Method<&TextSetMaxWidth>},
-    {"MaxHeight", FieldGetter<&TextComponent::max_height>},
-    {"SetMaxHeight", Method<&TextSetMaxHeight>},
-    {"ResharpenText", Method<&TextResharpenText>},
+    {"Align", FieldGetter<&TextComponent::align>, {"→ text", "the alignment text"}},
+    {"SetAlign",
+     Method<&TextSetAlign>,
+     {"text", "the alignment, words as for `gfx_render_text` (`\"top left\"` at first); measures again"}},
+    {"Text", Method<&TextText>, {"→ text", "the text"}},
+    {"SetText", Method<&TextSetText>, {"text", "the text shown; measures again"}},
+    {"Font", FieldGetter<&TextComponent::font>, {"→ text", "the font spec"}},
+    {"SetFont", Method<&TextSetFont>, {"spec", "the font spec (`\"common30\"` at first); measures again"}},
+    {"MaxWidth", FieldGetter<&TextComponent::max_width>, {"→ number", "the wrapping width (0: none)"}},
+    {"SetMaxWidth",
+     Method<&TextSetMaxWidth>,
+     {"number",
+      "the width the text wraps at (0: none), scaled by the global font scaling of this moment; measures "
+      "again"}},
+    {"MaxHeight", FieldGetter<&TextComponent::max_height>, {"→ number", "the height limit (0: none)"}},
+    {"SetMaxHeight", Method<&TextSetMaxHeight>, {"number", "the height limit, the same way"}},
+    {"ResharpenText",
+     Method<&TextResharpenText>,
+     {"[factor]",
+      "rasterises the text again for its layer's zoom (the root entity's scale), or for that zoom times the "
+      "factor, and measures it"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo TextComponent::kScriptClass{.name = "TextComponent",
-                                                  .base = &RenderableComponent::kScriptClass,
-                                                  .methods = kTextMethods,
-                                                  .read_layout = LayoutHook<&ReadTextLayout>,
-                                                  .write_layout = LayoutHook<&WriteTextLayout>};
+const ScriptClassInfo TextComponent::kScriptClass{
+    .name = "TextComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "A text drawn with TrueText or the bitmap fonts, in the component's tint; its size is always the "
+        "measured text's. With TrueText it is rasterised ahead of the frame, sharp at its layer's zoom, and "
+        "shows from its first frame.",
+    .methods = kTextMethods,
+    .read_layout = LayoutHook<&ReadTextLayout>,
+    .write_layout = LayoutHook<&WriteTextLayout>,
+    .layout_keys =
+        "`font` (default `\"common30\"`; its size scaled by the global font scaling), `align` (default "
+        "`\"top left\"`), `maxWidth`, `maxHeight` (scaled the same way), `text`."};
 
 }  // namespace brio

@@ -111,25 +111,41 @@ int TexturedQuadSetAutoSize(TexturedQuadComponent& self, lua_State* L) {
 }
 
 constexpr auto kTexturedQuadMethods = std::to_array<ScriptMethod>({
-    {"SetBitmap", Method<&TexturedQuadSetBitmap>},
-    {"GetBitmap", FieldGetter<&TexturedQuadComponent::bitmap_name>},
-    {"BitmapHeight", Method<&TexturedQuadBitmapHeight>},
-    {"BitmapWidth", Method<&TexturedQuadBitmapWidth>},
-    {"QuadWidth", Method<&TexturedQuadQuadWidth>},
-    {"QuadHeight", Method<&TexturedQuadQuadHeight>},
-    {"SetQuadWidth", Method<&TexturedQuadSetQuadWidth>},
-    {"SetQuadHeight", Method<&TexturedQuadSetQuadHeight>},
-    {"MinU", Method<&RangeValue<&TexturedQuadComponent::min_u>>},
-    {"MinV", Method<&RangeValue<&TexturedQuadComponent::min_v>>},
-    {"MaxU", Method<&RangeValue<&TexturedQuadComponent::max_u>>},
-    {"MaxV", Method<&RangeValue<&TexturedQuadComponent::max_v>>},
-    {"SetMinU", Method<&TexturedQuadSetRangeValue>},
-    {"SetMinV", Method<&TexturedQuadSetRangeValue>},
-    {"SetMaxU", Method<&TexturedQuadSetRangeValue>},
-    {"SetMaxV", Method<&TexturedQuadSetRangeValue>},
-    {"MinMaxUV", Method<&TexturedQuadMinMaxUV>},
-    {"AutoSize", FieldGetter<&TexturedQuadComponent::auto_size>},
-    {"SetAutoSize", Method<&TexturedQuadSetAutoSize>},
+    {"SetBitmap",
+     Method<&TexturedQuadSetBitmap>,
+     {"name",
+      "holds the named image (an empty name changes nothing); with automatic size the size becomes the "
+      "image's rectangle"}},
+    {"GetBitmap", FieldGetter<&TexturedQuadComponent::bitmap_name>, {"→ text", "the image name last given"}},
+    {"BitmapHeight",
+     Method<&TexturedQuadBitmapHeight>,
+     {"→ number",
+      "the image rectangle's width times its display scale (0 without an image): the names are swapped, as "
+      "games expect"}},
+    {"BitmapWidth",
+     Method<&TexturedQuadBitmapWidth>,
+     {"→ number", "the image rectangle's height, the same way"}},
+    {"QuadWidth", Method<&TexturedQuadQuadWidth>, {"→ number", "the width, truncated"}},
+    {"QuadHeight", Method<&TexturedQuadQuadHeight>, {"→ number", "the height, truncated"}},
+    {"SetQuadWidth",
+     Method<&TexturedQuadSetQuadWidth>,
+     {"number", "the width (not a number: 0); the hit area does not follow"}},
+    {"SetQuadHeight", Method<&TexturedQuadSetQuadHeight>, {"number", "the height, the same way"}},
+    {"MinU",
+     Method<&RangeValue<&TexturedQuadComponent::min_u>>,
+     {"→ number", "the texture range's left (0 at first)"}},
+    {"MinV", Method<&RangeValue<&TexturedQuadComponent::min_v>>, {"→ number", "its top (0 at first)"}},
+    {"MaxU", Method<&RangeValue<&TexturedQuadComponent::max_u>>, {"→ number", "its right (1 at first)"}},
+    {"MaxV", Method<&RangeValue<&TexturedQuadComponent::max_v>>, {"→ number", "its bottom (1 at first)"}},
+    {"SetMinU", Method<&TexturedQuadSetRangeValue>, {"—", "does nothing: the range comes from the layout"}},
+    {"SetMinV", Method<&TexturedQuadSetRangeValue>, {"—", "does nothing"}},
+    {"SetMaxU", Method<&TexturedQuadSetRangeValue>, {"—", "does nothing"}},
+    {"SetMaxV", Method<&TexturedQuadSetRangeValue>, {"—", "does nothing"}},
+    {"MinMaxUV", Method<&TexturedQuadMinMaxUV>, {"→ minU, minV, maxU, maxV", "the texture range"}},
+    {"AutoSize", FieldGetter<&TexturedQuadComponent::auto_size>, {"→ boolean", "sized by its image"}},
+    {"SetAutoSize",
+     Method<&TexturedQuadSetAutoSize>,
+     {"value", "any value but nil or false: the next image sets the size"}},
 });
 
 }  // namespace
@@ -137,8 +153,15 @@ constexpr auto kTexturedQuadMethods = std::to_array<ScriptMethod>({
 const ScriptClassInfo TexturedQuadComponent::kScriptClass{
     .name = "TexturedQuadComponent",
     .base = &RenderableComponent::kScriptClass,
+    .about =
+        "One image stretched to the component's size (100 × 100 at first), in its tint. The four "
+        "texture-range values are kept and reported, but the whole image is drawn.",
     .methods = kTexturedQuadMethods,
     .read_layout = LayoutHook<&ReadTexturedQuadLayout>,
-    .write_layout = LayoutHook<&WriteTexturedQuadLayout>};
+    .write_layout = LayoutHook<&WriteTexturedQuadLayout>,
+    .layout_keys =
+        "`bitmap` (without an image an empty name is the warning \"Can't find texture '' in '...'\"; without "
+        "the key, in an editor-mode layer, \"TexturedQuadComponent in ... is missing texture definition\"), "
+        "`width`, `height`, `minu`, `minv`, `maxu`, `maxv`."};
 
 }  // namespace brio

@@ -39,24 +39,41 @@ int VideoPlayerIsPlaying(VideoPlayerComponent& self, lua_State* L) { return Push
 int VideoPlayerPlay(VideoPlayerComponent&, lua_State*) { return 0; }
 
 constexpr auto kVideoPlayerMethods = std::to_array<ScriptMethod>({
-    {"change_video", Method<&VideoPlayerChangeVideo>},
-    {"is_playing", Method<&VideoPlayerIsPlaying>},
-    {"play", Method<&VideoPlayerPlay>},
-    {"Video", FieldGetter<&VideoPlayerComponent::video>},
-    {"Fullscreen", FieldGetter<&VideoPlayerComponent::fullscreen>},
-    {"SetFullscreen", FieldSetter<&VideoPlayerComponent::fullscreen>},
-    {"Loop", FieldGetter<&VideoPlayerComponent::loop>},
-    {"SetLoop", FieldSetter<&VideoPlayerComponent::loop>},
-    {"AlphaChannel", FieldGetter<&VideoPlayerComponent::alpha_channel>},
-    {"SetAlphaChannel", FieldSetter<&VideoPlayerComponent::alpha_channel>},
+    {"change_video",
+     Method<&VideoPlayerChangeVideo>,
+     {"name",
+      "loads `name .. \".ogv\"` and plays it at once, with the `loop` and `alphaChannel` flags of this "
+      "moment"}},
+    {"is_playing",
+     Method<&VideoPlayerIsPlaying>,
+     {"→ boolean", "false once the last frame's time is over (true without a clip)"}},
+    {"play", Method<&VideoPlayerPlay>, {"—", "does nothing: a video plays from its load"}},
+    {"Video", FieldGetter<&VideoPlayerComponent::video>, {"→ text", "the video's name"}},
+    {"Fullscreen", FieldGetter<&VideoPlayerComponent::fullscreen>, {"→ boolean", "full screen"}},
+    {"SetFullscreen",
+     FieldSetter<&VideoPlayerComponent::fullscreen>,
+     {"boolean", "scaled to the design height and centred (the default), or drawn at the component's size"}},
+    {"Loop", FieldGetter<&VideoPlayerComponent::loop>, {"→ boolean", "looping"}},
+    {"SetLoop",
+     FieldSetter<&VideoPlayerComponent::loop>,
+     {"boolean", "the next video loaded plays for ever"}},
+    {"AlphaChannel", FieldGetter<&VideoPlayerComponent::alpha_channel>, {"→ boolean", "with alpha"}},
+    {"SetAlphaChannel",
+     FieldSetter<&VideoPlayerComponent::alpha_channel>,
+     {"boolean", "the next video loaded carries its alpha as grey in its right half"}},
 });
 
 }  // namespace
 
-const ScriptClassInfo VideoPlayerComponent::kScriptClass{.name = "VideoPlayerComponent",
-                                                         .base = &RenderableComponent::kScriptClass,
-                                                         .methods = kVideoPlayerMethods,
-                                                         .read_layout = LayoutHook<&ReadVideoPlayerLayout>,
-                                                         .write_layout = LayoutHook<&WriteVideoPlayerLayout>};
+const ScriptClassInfo VideoPlayerComponent::kScriptClass{
+    .name = "VideoPlayerComponent",
+    .base = &RenderableComponent::kScriptClass,
+    .about =
+        "An Ogg Theora video played into a texture and drawn: see "
+        "[VideoPlayerComponent](../README.md#videoplayercomponent).",
+    .methods = kVideoPlayerMethods,
+    .read_layout = LayoutHook<&ReadVideoPlayerLayout>,
+    .write_layout = LayoutHook<&WriteVideoPlayerLayout>,
+    .layout_keys = "`fullscreen`, `loop`, `width`, `height`, `alphaChannel`, then `video` (loads it)."};
 
 }  // namespace brio

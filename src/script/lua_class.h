@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "script/script_doc.h"
+
 // The interpreter's state, known here by name only: engine classes that scripts see, and the core
 // code that calls their script functions, never touch the interpreter themselves.
 struct lua_State;
@@ -34,10 +36,16 @@ class MethodDoor {
   const ScriptClassInfo* self_class_ = nullptr;
 };
 
-// One script method of a class level: its name and the door that runs its binding.
+// One script method of a class level: its name, the door that runs its binding and its reference
+// text (arguments after self → results, and what it does), which every entry must give. The empty
+// method only fills joined tables before they are copied into.
 struct ScriptMethod {
+  constexpr ScriptMethod() = default;
+  constexpr ScriptMethod(const char* method_name, MethodDoor method_door, ScriptDoc reference)
+      : name(method_name), door(method_door), doc(reference) {}
   const char* name = nullptr;
   MethodDoor door;
+  ScriptDoc doc;
 };
 
 // How a class level reads its keys from a layout table, writes them into one (the table is on
@@ -49,14 +57,18 @@ using LayoutHookFunction = void (*)(LuaClass& object, lua_State* L);
 // table can be checked to hold an object of a class or of one derived from it), the methods this
 // level adds, and this level's layout hooks (null when it has none). An object gets the methods
 // of every level from the root down, so a later level's method replaces an earlier one's; its
-// layout is read and written level by level in the same order.
+// layout is read and written level by level in the same order. `about` (one line of what the
+// class is) and `layout_keys` (the keys this level's layout reader takes, in markdown) are the
+// class's text in the reference.
 struct ScriptClassInfo {
   const char* name;
   const ScriptClassInfo* base;  // null for LuaClass
+  const char* about = nullptr;
   std::span<const ScriptMethod> methods = {};
   LayoutHookFunction read_layout = nullptr;
   LayoutHookFunction write_layout = nullptr;
   LayoutHookFunction find_callbacks = nullptr;
+  const char* layout_keys = nullptr;
 };
 
 bool IsScriptClassKindOf(const ScriptClassInfo& info, const ScriptClassInfo& ancestor);

@@ -11,8 +11,8 @@ const char kEngineFunctionMarker = 0;
 
 }  // namespace
 
-void RegisterScriptFunctions(lua_State* L, ScriptFunctionFamily family) {
-  for (const ScriptFunction& entry : family) {
+void RegisterScriptFunctions(lua_State* L, const ScriptFunctionFamily& family) {
+  for (const ScriptFunction& entry : family.functions) {
     lua_pushlightuserdata(L, const_cast<char*>(&kEngineFunctionMarker));
     lua_pushlightuserdata(L, const_cast<ScriptFunction*>(&entry));
     lua_pushcclosure(L, entry.function.entry(), 2);
@@ -21,9 +21,9 @@ void RegisterScriptFunctions(lua_State* L, ScriptFunctionFamily family) {
 }
 
 void RegisterScriptApi(lua_State* L, const ScriptApi& api) {
-  for (ScriptRegistration register_class : api.classes) register_class(L);
-  for (ScriptFunctionFamily family : api.families) RegisterScriptFunctions(L, family);
-  for (ScriptRegistration register_table : api.tables) register_table(L);
+  for (const ScriptClassRegistration& script_class : api.classes) script_class.registration(L);
+  for (const ScriptFunctionFamily& family : api.families) RegisterScriptFunctions(L, family);
+  for (const ScriptGlobal& global : api.globals) global.registration(L);
 }
 
 const char* EngineFunctionName(lua_State* L, int index) {

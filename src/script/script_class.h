@@ -3,19 +3,21 @@
 // and the level-by-level layout hooks.
 //
 // A class keeps its engine code free of Lua; its binding file (`sprite_lua.cpp`) holds free
-// functions that take the object and the script state, its method table and its class record:
+// functions that take the object and the script state, its method table with each method's
+// reference text (arguments after self → results, and what it does) and its class record:
 //   int SpriteSetFrame(Sprite& self, lua_State* L) {      // reads arguments, calls the core,
 //     self.SetFrame(CheckNumberArgument(L, 2));           // returns the number of results
 //     return 0;
 //   }
 //   constexpr auto kSpriteMethods = std::to_array<ScriptMethod>({
-//       {"SetFrame", Method<&SpriteSetFrame>},
-//       {"Frame", FieldGetter<&Sprite::frame>},
-//       {"SetLooping", FieldSetter<&Sprite::looping>},
+//       {"SetFrame", Method<&SpriteSetFrame>, {"number", "shows that frame"}},
+//       {"Frame", FieldGetter<&Sprite::frame>, {"→ number", "the frame shown"}},
+//       {"SetLooping", FieldSetter<&Sprite::looping>, {"boolean", "the frames loop"}},
 //   });
 //   const ScriptClassInfo Sprite::kScriptClass{.name = "Sprite", .base = &Base::kScriptClass,
-//       .methods = kSpriteMethods, .read_layout = LayoutHook<&ReadSpriteLayout>};
-// and RegisterClass<Sprite> is one step of the start-up registration (script_api.h).
+//       .about = "A frame of a sprite sheet.", .methods = kSpriteMethods,
+//       .read_layout = LayoutHook<&ReadSpriteLayout>, .layout_keys = "`frame`, `looping`."};
+// and ClassRegistration<Sprite> is its entry in the start-up registration (script_api.h).
 #pragma once
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 
 #include "script/lua_class.h"
 #include "script/native_entry.h"
+#include "script/script_api.h"
 #include "script/script_arguments.h"
 
 namespace brio {
@@ -164,5 +167,9 @@ void RegisterClass(lua_State* L) {
   lua_setfield(L, -2, "__gc");
   lua_pop(L, 1);
 }
+
+// T's entry in the start-up registration (ScriptApi::classes).
+template <class T>
+inline constexpr ScriptClassRegistration ClassRegistration{&T::kScriptClass, &RegisterClass<T>};
 
 }  // namespace brio

@@ -94,25 +94,68 @@ int GfxResetTrueTextCache(lua_State* L) {
 }
 
 const ScriptFunction kTextFunctions[] = {
-    {"gfx_render_simple_text", Native<&GfxRenderSimpleText>},
-    {"gfx_load_font", Native<&GfxLoadFont>},
-    {"gfx_release_font", Native<&GfxReleaseFont>},
-    {"gfx_set_font", Native<&GfxSetFont>},
-    {"gfx_render_text", Native<&GfxRenderText>},
-    {"gfx_text_size", Native<&GfxTextSize>},
-    {"gfx_use_non_retina_fonts", Native<&GfxUseNonRetinaFonts>},
-    {"gfx_global_font_scaling", Native<&GfxGlobalFontScaling>},
-    {"gfx_set_asian_wrapping_mode", Native<&GfxSetAsianWrappingMode>},
+    {"gfx_render_simple_text",
+     Native<&GfxRenderSimpleText>,
+     {"x, y, text, colour = \"ffffff\", alpha = 1",
+      "the built-in 16-pixel debug font (Latin-1), one quad a byte from 4 pixels above y; works whatever "
+      "`true_text` says"}},
+    {"gfx_load_font",
+     Native<&GfxLoadFont>,
+     {"pattern", "loads every bitmap font whose glyph description matches (`\"fonts/*.txt\"`)"}},
+    {"gfx_release_font",
+     Native<&GfxReleaseFont>,
+     {"spec", "releases the bitmap font of that name and size (every size when the spec has none)"}},
+    {"gfx_set_font",
+     Native<&GfxSetFont>,
+     {"spec, [size]", "makes the bitmap font nearest the size current (the smallest one at least as large)"}},
+    {"gfx_render_text",
+     Native<&GfxRenderText>,
+     {"spec, x, y, text, [align], [maxWidth], [maxHeight], colour = \"ffffff\", alpha = 1",
+      "draws the text wrapped at maxWidth (0: no limit); with TrueText a new text appears from its second "
+      "drawing (a `TextComponent` has it at once)"}},
+    {"gfx_text_size",
+     Native<&GfxTextSize>,
+     {"spec, text, [align], [maxWidth], [maxHeight] → width, height", "the size the text takes"}},
+    {"gfx_use_non_retina_fonts",
+     Native<&GfxUseNonRetinaFonts>,
+     {"flag", "any value but nil or false sets the global font scaling to 0.5"}},
+    {"gfx_global_font_scaling",
+     Native<&GfxGlobalFontScaling>,
+     {"number", "the global font scaling of bitmap fonts and text components (not a number: ignored)"}},
+    {"gfx_set_asian_wrapping_mode",
+     Native<&GfxSetAsianWrappingMode>,
+     {"flag", "bitmap fonts may break between any two ideographs (when flag is a boolean)"}},
 };
 
 const ScriptFunction kTrueTextFunctions[] = {
-    {"gfx_reset_true_text_cache", Native<&GfxResetTrueTextCache>},
+    {"gfx_reset_true_text_cache",
+     Native<&GfxResetTrueTextCache>,
+     {"—", "forgets every TrueText font, measurement and cached block"}},
 };
 
 }  // namespace
 
-ScriptFunctionFamily TextScriptFunctions() { return kTextFunctions; }
+ScriptFunctionFamily TextScriptFunctions() {
+  return {
+      .title = "Text (`gfx_` fonts and text)",
+      .about =
+          "With `true_text = true` text is drawn through the glyph cache from TrueType and OpenType fonts; "
+          "otherwise through bitmap fonts loaded with `gfx_load_font` (see [Adding a "
+          "font](../README.md#adding-a-font)). A font spec is a font name followed by a size: "
+          "`\"common30\"`. An alignment is a text of words separated by spaces, commas or semicolons: "
+          "`left`, `right`, `center`, `top`, `bottom`, `vcenter`, `block_left`, `block_right`, "
+          "`block_center`, `block_top`, `block_bottom`, `block_vcenter`, `const_width`, `const_height`, "
+          "`const_size` (any case; other words are ignored). Texts are UTF-8 (bytes that are not are drawn "
+          "as U+FFFD) and cut at 1399 UTF-16 units; TrueText lays out at most 64 lines, bitmap fonts "
+          "1000.\n\nLines break at spaces; a space before `?`, `!`, `:` or `;` (and, with TrueText, `-`) "
+          "never breaks. Japanese and Chinese text breaks between ideographs (bitmap fonts: in asian "
+          "wrapping mode), never before closing punctuation such as `。` `、` `」` `）` `！` `？` and "
+          "never after `「` `（`.",
+      .functions = kTextFunctions};
+}
 
-ScriptFunctionFamily TrueTextScriptFunctions() { return kTrueTextFunctions; }
+ScriptFunctionFamily TrueTextScriptFunctions() {
+  return {.title = "TrueText cache (`gfx_`)", .functions = kTrueTextFunctions};
+}
 
 }  // namespace brio

@@ -7,9 +7,12 @@ if ! unshare -m true 2>/dev/null; then
   echo "no private mount namespace here: skipped"
   exit 77
 fi
+# The fuzzer is opened before the empty /tmp covers the real one: a build tree under /tmp would
+# otherwise hide the fuzzer itself.
 exec unshare -m bash -c '
+  exec 9< "$1"
   mount -t tmpfs scratch /tmp
-  "$1" -seed=1 -runs=300 >/dev/null 2>&1 || { echo "the fuzzer failed"; exit 1; }
+  /proc/self/fd/9 -seed=1 -runs=300 >/dev/null 2>&1 || { echo "the fuzzer failed"; exit 1; }
   left=$(ls -A /tmp)
   if [ -n "$left" ]; then echo "left in /tmp: $left"; exit 1; fi
   echo "nothing left in /tmp"

@@ -7,10 +7,11 @@
 # MODE "keys" runs ENGINE as the real brio in a window of an X server of its own and types the
 # folder's keys.txt through XTEST (each line an xdotool command, such as "keydown alt" or
 # "sleep 0.5"); the game ends itself after its last key.
-# The folder is copied to a temporary place first; the log must contain the lines of expect.txt in
-# that order, and none of forbid.txt; a check.sh in the folder runs last, in the game's folder, with
-# the writable directory as its argument. An alsoft.conf in the folder configures OpenAL Soft for the run.
+# The folder is copied to a temporary place first; its log is checked by check_log.sh; a check.sh
+# in the folder runs last, in the game's folder, with the writable directory as its argument. An
+# alsoft.conf in the folder configures OpenAL Soft for the run.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 engine=$1 game=$2 mode=${3:-headless}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,23 +56,7 @@ elif [ "$mode" = keys ]; then
   read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$display"
   start_engine x11
-  # No window manager runs here: each new window of the game (a full-screen toggle makes one) is
-  # given the keyboard focus as a window manager gives it.
-  (
-    while kill -0 "$pid" 2>/dev/null; do
-      window=$(xdotool search --pid "$pid" 2>/dev/null | tail -n 1)
-      if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; then
-        xdotool windowfocus "$window" 2>/dev/null || true
-      fi
-      sleep 0.02
-    done
-  ) &
-  sleep 0.3
-  while IFS= read -r line; do
-    [ -n "$line" ] && [ "${line:0:1}" != "#" ] || continue
-    read -r -a words <<< "$line"
-    xdotool "${words[@]}"
-  done < keys.txt
+  "$here/type_keys.sh" "$pid" keys.txt --pid "$pid"
   for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -89,26 +74,7 @@ fi
 
 [ -f "$log" ] || { echo "no log at $log"; cat "$work/stderr"; exit 1; }
 status=0
-if [ -f expect.txt ]; then
-  # Each expected line must be found after the previous one.
-  remaining=$(cat "$log")
-  while IFS= read -r line; do
-    [ -n "$line" ] || continue
-    rest=${remaining#*"$line"}
-    if [ "$rest" = "$remaining" ]; then
-      echo "expected (in order): $line"
-      status=1
-      break
-    fi
-    remaining=$rest
-  done < expect.txt
-fi
-if [ -f forbid.txt ]; then
-  while IFS= read -r line; do
-    [ -n "$line" ] || continue
-    if grep -qF -- "$line" "$log"; then echo "not expected: $line"; status=1; fi
-  done < forbid.txt
-fi
+"$here/check_log.sh" "$log" "$work/game" || status=1
 if [ -f check.sh ] && ! bash check.sh "$(dirname "$log")"; then status=1; fi
-[ $status -eq 0 ] || { echo "--- log"; cat "$log"; echo "--- stderr"; cat "$work/stderr"; }
+[ $status -eq 0 ] || { echo "--- stderr"; cat "$work/stderr"; }
 exit $status

@@ -31,6 +31,15 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 
+// Makes the file `path` by running `command` (a shell command that writes it); a failed command
+// fails the test. `key` names what is made, whatever the path (the tool's arguments). Where the
+// tools cannot run (the Windows tests under Wine), the files come instead from the folder
+// BRIO_TEST_MADE_FILES names, filled by a run of the same tests on Linux with that variable set:
+// each file is kept there under a name made from its key.
+void MakeFileWithTool(const std::string& key, const std::string& command, const std::string& path);
+// The image `convert <arguments> <path>` makes (ImageMagick), through MakeFileWithTool.
+void MakeImageFile(const std::string& arguments, const std::string& path);
+
 // While alive: logging on (dev mode as given), every logged line and every message box recorded.
 class CapturedReports {
  public:

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "test_support.h"
+
 namespace brio::testing {
 namespace {
 
@@ -28,10 +30,11 @@ void MakeNumberedVideo(const std::string& path, const NumberedVideo& video) {
       "color=c=black:s=" + std::to_string(video.width) + "x" + std::to_string(video.height) +
       ":r=" + std::to_string(video.rate) + ",format=rgb24,geq=r='" + ColourExpression(video, kRedOfFrame) +
       "':g='" + ColourExpression(video, kGreenOfFrame) + "':b='" + ColourExpression(video, "128") + "'";
-  std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i \"" + source +
-                        "\" -frames:v " + std::to_string(video.frames) + " -c:v libtheora -q:v 10 -pix_fmt " +
-                        video.pixel_format + " -fflags +bitexact -flags:v +bitexact '" + path + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string arguments = "-f lavfi -i \"" + source + "\" -frames:v " + std::to_string(video.frames) +
+                          " -c:v libtheora -q:v 10 -pix_fmt " + video.pixel_format +
+                          " -fflags +bitexact -flags:v +bitexact";
+  MakeFileWithTool(arguments,
+                   "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + path + "'", path);
 }
 
 void NumberColour(int number, uint8_t rgb[3]) {

@@ -1,523 +1,86 @@
--- The Brio showcase: each of the engine's features on one screen.
+-- Orb Catcher, the Brio showcase: a title menu, a thirty-second game of popping orbs with a best
+-- score that is saved, and a tour of the engine's features. Each screen lives in scripts/ and has
+-- a scene of its own; this file starts them, switches between them and keeps the best score.
 
 function boot()
   log("showcase: boot, build " .. brio.build_version .. " on " .. brio.platform)
 end
 
--- Graphics: sprites in three blend modes, boxes turned about their pivots, a polyline, and a
--- render target drawn into each frame and then shown as a textured quad. Top-left of the screen.
-local graphics = {target = nil, time = 0}
-
-local function graphics_init()
-  graphics.target = gfx_create_bitmap(128, 128, true)
+for _, script in ipairs({"ui", "backdrop", "menu", "game", "tour"}) do
+  file_load_lua("scripts/" .. script .. ".lua")
 end
 
-local function graphics_render_target()
-  if not graphics.target or not gfx_render_target(graphics.target, "203048", 1) then return end
-  for i = 0, 3 do
-    gfx_render_box(64, 64, 80 - i * 16, 80 - i * 16, 1, graphics.time * 40 + i * 15,
-                   ({"ff4040", "40ff40", "4080ff", "ffff40"})[i + 1], 40 - i * 8, 40 - i * 8)
-  end
-  gfx_render_target()
-  local corners = {{20, 200, 0, 0}, {148, 200, 1, 0}, {148, 328, 1, 1}, {20, 328, 0, 1}}
-  local quad = {}
-  for i, c in ipairs(corners) do
-    quad[i] = {x = c[1], y = c[2], z = 0, u = c[3], v = c[4], alpha = 1, r = 1, g = 1, b = 1}
-  end
-  gfx_render_sprite_by_vertex_table(graphics.target, quad)
+-- The best score --------------------------------------------------------------------------------
+-- Saved scrambled into the writable directory (a text editor shows no plain number), read back at
+-- start; a file that holds no number counts as no score.
+local BEST_SCORE_FILE = "best_score.sav"
+best_score = 0
+
+local function load_best_score()
+  if file_exists(BEST_SCORE_FILE) then best_score = math.floor(tonumber(file_load(BEST_SCORE_FILE)) or 0) end
+  log("showcase: best score " .. best_score)
 end
 
-local function graphics_render()
-  gfx_render_box(10, 10, 480, 330, 1, 0, "181820")
-  local modes = {"normal", "add", "max"}
-  for row, mode in ipairs(modes) do
-    gfx_blending(mode)
-    for i = 0, 5 do
-      gfx_render_sprite("images/ball.png", nil, 20 + i * 22, 20 + (row - 1) * 50, 1, 0, 1.5, 1.5)
-    end
-  end
-  gfx_blending("normal")
-  for i = 0, 4 do
-    gfx_render_box(240 + i * 50, 60, 36, 36, 0.5 + i * 0.1, i * 15, "30c0ff", 18, 18)
-  end
-  gfx_blending("add")
-  gfx_render_box(220, 110, 120, 60, 0.6, 0, "ff3030")
-  gfx_render_box(280, 130, 120, 60, 0.6, 0, "30ff30")
-  gfx_blending("normal")
-  gfx_reset_line_data()
-  for i = 0, 20 do
-    gfx_add_line_point(180 + i * 14, 260 + math.sin(i * 0.6 + graphics.time * 3) * 40)
-  end
-  gfx_render_line("ffdd00", 1)
-  graphics_render_target()
+function save_best_score(score)
+  best_score = score
+  file_save(BEST_SCORE_FILE, tostring(score), true)
+end
+
+-- Screens ---------------------------------------------------------------------------------------
+-- A screen is a table with enter(), update(dt) and render(). A switch asked for during an update
+-- (a button's click) takes effect at the start of the next one, so no screen is left half updated.
+local current, next_screen
+local with_backdrop  -- the screens drawn over the night sky
+
+function show_screen(screen) next_screen = screen end
+
+local function switch_screen()
+  current, next_screen = next_screen, nil
+  current.enter()
+end
+
+local function start_screens()
+  load_best_score()
+  backdrop.build()
+  menu.build()
+  game.build()
+  with_backdrop = {[menu] = true, [game] = true}
+  show_screen(menu)
+  switch_screen()
 end
 
 function init()
-  graphics_init()
-  -- A save goes to the per-user writable directory and loads back as it was written.
-  file_save("showcase.sav", "saved by the showcase")
-  showcase_save = file_load("showcase.sav")
-  print("showcase: save read back: " .. tostring(showcase_save))
+  snd_load()
+  start_screens()
 end
 
--- The frame count and the frame rate, printed to the console once a second.
+-- In developer mode a script saved while the game runs runs again: the screens are then built
+-- anew from the new code, and the menu shows.
+function on_reload(path)
+  log("showcase: " .. path .. " reloaded")
+  start_screens()
+end
+
+-- The frame count and the frame rate go to the log once a second.
 local frames, next_report = 0, 1
 
 function update(dt)
-  graphics.time = graphics.time + dt
+  if next_screen then switch_screen() end
   frames = frames + 1
   if timer_time() >= next_report then
     next_report = next_report + 1
-    print(string.format("showcase: %d frames, %d fps", frames, timer_fps()))
+    log(string.format("showcase: %d frames, %d fps", frames, timer_fps()))
   end
+  if with_backdrop[current] then backdrop.update(dt) end
+  current.update(dt)
 end
 
 function render()
-  graphics_render()
+  if with_backdrop[current] then backdrop.render() end
+  current.render()
 end
 
 function on_lost_focus() log("showcase: paused") end
 function on_regained_focus() log("showcase: resumed") end
+function music_stopped(name) log("showcase: music stopped: " .. name) end
 function destroy() log("showcase: goodbye after " .. frames .. " frames") end
-
--- Scene graph ---------------------------------------------------------------------------------
--- A layer `id` with its root entity, attached to `scene`, at depth `z` when one is given.
-local function new_root_layer(scene, id, z)
-  local layer = NewCppLayer()
-  layer:SetId(id)
-  if z then layer:SetZIndex(z) end
-  scene:AttachLayer(layer)
-  local root = NewCppEntity()
-  layer:AttachEntity(root)
-  layer:SetRootEntity(root)
-  return layer
-end
-
--- A scene of two layers: animated shapes behind, clickable buttons in front. The shapes move by
--- interpolated properties, timers and scheduled calls; the buttons answer clicks and hover
--- through their box areas. Entities draw themselves in OnRender with gfx_render_box while the
--- drawing components are not there; both are used as soon as the engine offers them.
-do
-  local base_init, base_update, base_render = init, update, render
-  local showcase_scene
-  local colours = {"ff8000", "2080ff", "40d040", "e040e0", "f0e020"}
-
-  local function draw_box(entity, width, height, colour)
-    if not gfx_render_box then return end
-    local x, y = entity:XYAbs()
-    gfx_render_box(x, y, width, height, entity:Alpha(), entity:AngleAbs(), colour,
-                   width / 2, height / 2, entity:ScaleXAbs(), entity:ScaleYAbs())
-  end
-
-  local function add_shapes(layer)
-    for i = 1, 10 do
-      local shape = NewCppEntity()
-      shape:SetId("shape" .. i)
-      shape:CppDeserialize({
-        x = string.format("loop ping 0=%d %d=%d", 60 + i * 20, 2 + i % 3, 960 - i * 30),
-        y = string.format("loop ping cosine 0=%d 1.5=%d", 120 + i * 40, 160 + i * 40),
-        angle = "loop 0=0 " .. (3 + i % 4) .. "=360",
-        alpha = "loop ping 0=1 2=0.4",
-        zIndex = i % 3,
-      })
-      shape.colour = colours[i % #colours + 1]
-      function shape:OnRender() draw_box(self, 40, 40, self.colour) end
-      -- every second a shape changes colour; the call repeats until it returns true
-      function shape:recolour()
-        self.colour = colours[math.random(#colours)]
-        return false
-      end
-      shape:ScheduleCall("recolour", 1 + i * 0.1, true)
-      layer:AttachEntity(shape)
-      shape:CppDeserializeEnd()  -- once attached: the callbacks are looked up on the bound table
-      -- a small moon turning around each shape shows the composed transforms
-      local moon = NewCppEntity()
-      moon:SetXY(40, 0)
-      moon:SetScale(0.4)
-      function moon:OnRender() draw_box(self, 40, 40, "ffffff") end
-      layer:AttachEntity(moon)
-      moon:CppDeserializeEnd()
-      moon:CppSetParent(shape)
-    end
-  end
-
-  local function add_button(layer, index)
-    local button = NewCppEntity()
-    button:SetId("button" .. index)
-    button:SetXY(200 + index * 250, 660)
-    button.colour = colours[index]
-    function button:OnRender() draw_box(self, 200, 60, self.colour) end
-    layer:AttachEntity(button)
-    button:CppDeserializeEnd()
-    if NewCppBoxAreaComponent then
-      local area = NewCppBoxAreaComponent()
-      area:SetSize(200, 60)
-      area:SetPivot(100, 30)
-      button:AttachComponent(area)
-      function area:OnMouseIn()
-        button:SetScale("0=1 0.15=1.1")
-        if snd_play_sound then snd_play_sound("hover", 60) end
-      end
-      function area:OnMouseOut() button:SetScale("0=1.1 0.15=1") end
-      function area:OnLeftClick()
-        button:SetAngle("0=0 0.5=360")
-        button.colour = colours[math.random(#colours)]
-        if log then log("showcase: " .. button:Id() .. " clicked") end
-        if showcase_switch_music then showcase_switch_music() end
-      end
-    end
-  end
-
-  function init()
-    base_init()
-    showcase_scene = NewCppScene()
-    add_shapes(new_root_layer(showcase_scene, "shapes", 0))
-    local buttons = new_root_layer(showcase_scene, "buttons", 1)
-    for i = 1, 3 do add_button(buttons, i) end
-  end
-
-  function update(dt)
-    base_update(dt)
-    showcase_scene:Update(dt)
-  end
-
-  function render()
-    base_render()
-    showcase_scene:Render()
-  end
-end
-
--- Drawing components ---------------------------------------------------------------------------
--- A row of pictures from the engine's drawing components: a bitmap whose crop opens and closes,
--- a tinted additive copy of it, an animated bitmap that loops "idle" and plays a queued ping-pong
--- "bounce" every few seconds, and one grid per deformation: water, bend and a left skew.
-do
-  local base_init, base_update, base_render = init, update, render
-  local components_scene
-
-  local function new_entity(layer, x, y)
-    local entity = NewCppEntity()
-    entity:SetXY(x, y)
-    layer:AttachEntity(entity)
-    return entity
-  end
-
-  local function add_bitmaps(layer)
-    local card = NewCppBitmapComponent()
-    card:CppDeserialize({bitmap = "gfx/components/card.png", autoPivot = true})
-    new_entity(layer, 110, 450):AttachComponent(card)
-    local crop = 0
-    local holder = card:Entity()
-    function holder:breathe()
-      crop = (crop + 4) % 80
-      card:SetCrop(crop, 0, crop, 0)
-      return false
-    end
-    holder:ScheduleCall("breathe", 0.05, true)
-    holder:CppDeserializeEnd()
-
-    local glow = NewCppBitmapComponent()
-    glow:CppDeserialize({bitmap = "gfx/components/card.png", autoPivot = true, color = "#ff6040",
-                         blending = "add", alpha = "loop ping 0=0.3 1=1"})
-    new_entity(layer, 290, 450):AttachComponent(glow)
-  end
-
-  local function add_spinner(layer)
-    local spinner = NewCppAnimatedBitmapComponent()
-    spinner:CppDeserialize({dataFile = "anim/spinner.txt", autoPivot = true, scale = 2})
-    spinner:SetAutoPivot(true)
-    local entity = new_entity(layer, 440, 450)
-    entity:AttachComponent(spinner)
-    function entity:bounce()
-      spinner:play_animation("bounce", false)
-      spinner:queue_animation("idle", true)
-      return false
-    end
-    entity:ScheduleCall("bounce", 3, true)
-    entity:CppDeserializeEnd()
-  end
-
-  local function add_grid(layer, x, fx)
-    local grid = NewCppAnimatedGridComponent()
-    grid:CppDeserialize({bitmap = "gfx/components/flag.png", rows = 8, columns = 4, fx = fx,
-                         range = 10, speed = 3, bpivotx = 60, bpivoty = 160, pivotX = 60, pivotY = 80})
-    new_entity(layer, x, 450):AttachComponent(grid)
-  end
-
-  function init()
-    base_init()
-    if not NewCppBitmapComponent then return end
-    components_scene = NewCppScene()
-    local layer = new_root_layer(components_scene, "components")
-    add_bitmaps(layer)
-    add_spinner(layer)
-    add_grid(layer, 600, "water")
-    add_grid(layer, 760, "bend")
-    add_grid(layer, 920, "skewl")
-  end
-
-  function update(dt)
-    base_update(dt)
-    if components_scene then components_scene:Update(dt) end
-  end
-
-  function render()
-    base_render()
-    if components_scene then components_scene:Render() end
-  end
-end
-
--- Areas and visual components ------------------------------------------------------------------
--- A layer of the other components: a fluid box framing a rectangle that a fader pulses, a
--- textured quad, a circle and a mask area that answer clicks (with pass-through over a
--- full-screen area that counts the clicks reaching the background), and a script-drawn
--- component. In developer mode, hold F5 to see the hit areas.
-do
-  local base_init, base_update, base_render = init, update, render
-  local visuals_scene
-  local background_clicks = 0
-
-  local function attach(entity, class, data)
-    local component = _G["NewCpp" .. class]()
-    entity:AttachComponent(component)
-    if data then component:CppDeserialize(data) end
-    return component
-  end
-
-  local function new_entity(layer, id, x, y)
-    local entity = NewCppEntity()
-    entity:SetId(id)
-    entity:SetXY(x, y)
-    layer:AttachEntity(entity)
-    return entity
-  end
-
-  local function add_panel(layer)
-    local panel = new_entity(layer, "panel", 510, 190)
-    -- the frame first: components draw in the order they were attached
-    attach(panel, "FluidBoxComponent", {bitmap = "gfx/areas/frame", fit_to_component = "face", padding = 12,
-                                        excludeFromArea = true})
-    attach(panel, "RectangleComponent", {id = "face", x = 12, y = 12, width = 276, height = 66, color = "2040a0"})
-    local glow = new_entity(layer, "glow", 522, 202)
-    attach(glow, "RectangleComponent", {width = 276, height = 66, color = "ffffff", blending = "add"})
-    attach(glow, "FaderComponent", {minOpacity = 0, maxOpacity = 0.4, frequency = 0.5})
-    panel:PrepareComponents()
-  end
-
-  local function add_targets(layer)
-    local quad_entity = new_entity(layer, "quad", 830, 60)
-    local quad = attach(quad_entity, "TexturedQuadComponent", {bitmap = "gfx/areas/frame", width = 90, height = 90})
-    local quad_area = attach(quad_entity, "BoxAreaComponent", {autoSize = true})
-    quad_entity:PrepareComponents()
-    function quad_area:OnLeftClick() quad:SetAngle("0=0 0.4=90") end
-
-    local disc = new_entity(layer, "disc", 960, 215)
-    local painter = NewCppLuaComponent()
-    painter.colour = "40d040"
-    function painter:OnRender()
-      if gfx_render_box then gfx_render_box(960, 215, 70, 70, 1, 45, self.colour, 35, 35) end
-    end
-    disc:AttachComponent(painter)
-    painter:CppDeserializeEnd()  -- once attached, as for entities
-    local circle = attach(disc, "CircleAreaComponent", {radius = 45})
-    circle:SetPassThrough(true)
-    function circle:OnLeftClick() painter.colour = painter.colour == "40d040" and "f0e020" or "40d040" end
-
-    local blob = new_entity(layer, "blob", 900, 280)
-    attach(blob, "TexturedQuadComponent", {bitmap = "gfx/areas/blob", width = 96, height = 64})
-    local mask = attach(blob, "MaskAreaComponent", {mask = "gfx/areas/blob"})
-    function mask:OnLeftClick() blob:SetAlpha(blob:Alpha() < 1 and 1 or 0.5) end
-
-    local backdrop = new_entity(layer, "backdrop", 0, 0)
-    backdrop:SetZIndex(-1)
-    local everywhere = attach(backdrop, "FullScreenAreaComponent")
-    function everywhere:OnLeftClick()
-      background_clicks = background_clicks + 1
-      if log then log("showcase: background clicks " .. background_clicks) end
-    end
-  end
-
-  function init()
-    base_init()
-    visuals_scene = NewCppScene()
-    local layer = new_root_layer(visuals_scene, "visuals")
-    add_panel(layer)
-    add_targets(layer)
-  end
-
-  function update(dt)
-    base_update(dt)
-    visuals_scene:Update(dt)
-  end
-
-  function render()
-    base_render()
-    visuals_scene:Render()
-  end
-end
-
--- Sound ----------------------------------------------------------------------------------------
--- A looping music track from the start; a click on a button plays an effect and cross-fades to
--- the other track over a second; hovering a button plays a short blip (see the buttons above).
-do
-  local base_init = init
-  local tracks = {"music/theme_a", "music/theme_b"}
-  local playing = 1
-
-  function showcase_switch_music()
-    snd_play_sound("click")
-    playing = 3 - playing
-    snd_play_music(tracks[playing])
-  end
-
-  function init()
-    base_init()
-    snd_load()
-    snd_play_music(tracks[playing])
-  end
-
-  function music_stopped(name) log("showcase: music stopped: " .. name) end
-end
--- Video ------------------------------------------------------------------------------------------
--- A two-second test card that loops, drawn at its own size (a sized video lies to the left of its
--- entity), and an orb whose frames carry their alpha in their right half, drifting over the scene
--- at the front. Both were made by make-videos.sh with ffmpeg.
-do
-  local base_init, base_update, base_render = init, update, render
-  local video_scene
-
-  local function add_video(layer, x, y, data)
-    local entity = NewCppEntity()
-    entity:SetXY(x, y)
-    layer:AttachEntity(entity)
-    local player = NewCppVideoPlayerComponent()
-    entity:AttachComponent(player)
-    player:CppDeserialize(data)
-    return entity, player
-  end
-
-  function init()
-    base_init()
-    if not NewCppVideoPlayerComponent then return end
-    video_scene = NewCppScene()
-    local layer = new_root_layer(video_scene, "video", 2)
-    add_video(layer, 212, 530, {video = "video/loop", fullscreen = false, loop = true})
-    local orb = add_video(layer, 0, 0, {video = "video/orb", fullscreen = false, loop = true, alphaChannel = true})
-    orb:CppDeserialize({x = "loop ping cosine 0=200 6=900", y = "loop ping cosine 0=330 2.5=430"})
-  end
-
-  function update(dt)
-    base_update(dt)
-    if video_scene then video_scene:Update(dt) end
-  end
-
-  function render()
-    base_render()
-    if video_scene then video_scene:Render() end
-  end
-end
-
--- Particle effects ----------------------------------------------------------------------------
--- Three particle components, each holding an effect file of data/fx: a fire flowing upwards, a
--- burst thrown out every two seconds, and sparks born on the pixels of a ring image. The fire's
--- entity sways, and its particles stay behind in the layer's space as it moves.
-do
-  local base_init, base_update, base_render = init, update, render
-  local particles_scene
-
-  local function add_effect(layer, id, file, x, y)
-    local entity = NewCppEntity()
-    entity:SetId(id)
-    entity:SetXY(x, y)
-    layer:AttachEntity(entity)
-    local effect = NewCppParticleComponent()
-    entity:AttachComponent(effect)
-    effect:CppDeserialize({particle = file})
-    effect:CppDeserializeEnd()
-    return entity
-  end
-
-  function init()
-    base_init()
-    if not NewCppParticleComponent then return end
-    particles_scene = NewCppScene()
-    local layer = new_root_layer(particles_scene, "particles")
-    local fire = add_effect(layer, "fire", "fx/fire.fx", 560, 150)
-    fire:SetX("loop ping cosine 0=540 2=580")
-    add_effect(layer, "burst", "fx/burst.fx", 660, 85)
-    add_effect(layer, "ring", "fx/ring.fx", 760, 90)
-  end
-
-  function update(dt)
-    base_update(dt)
-    if particles_scene then particles_scene:Update(dt) end
-  end
-
-  function render()
-    base_render()
-    if particles_scene then particles_scene:Render() end
-  end
-end
-
--- Text ----------------------------------------------------------------------------------------
--- Labels in the built-in debug font on the main page, and a page of text (Tab shows it): a
--- bitmap font, TrueText lines with each layer effect of their font definitions (fonts/*.fn2), a
--- wrapped paragraph in each alignment and a Japanese line broken between its ideographs.
-do
-  local base_init, base_update, base_render = init, update, render
-  local text_page = false
-  local paragraph = "Brio lays a whole text block out, rasterises it once into its glyph cache and " ..
-                    "draws it as one quad, so this paragraph costs one sprite a frame."
-  local labels = {
-    {14, 316, "Sprites, blend modes, boxes, a polyline, a render target"},
-    {14, 392, "Drawing components: bitmap, crop, animation, grids"},
-    {516, 172, "Areas and visual components (click them)"},
-    {14, 752, "Tab: the text page    F2: frame rate    F5 (hold): hit areas"},
-  }
-
-  local function render_labels()
-    for _, label in ipairs(labels) do
-      gfx_render_simple_text(label[1] + 1, label[2] + 1, label[3], "000000", 0.6)
-      gfx_render_simple_text(label[1], label[2], label[3], "ffffff", 1)
-    end
-  end
-
-  local function render_text_page()
-    gfx_render_box(0, 0, 1024, 768, 1, 0, "141824")
-    gfx_render_simple_text(24, 24, "The text page (Tab goes back)", "ffe080", 1)
-    gfx_render_text("title24", 24, 50, "A bitmap font: DejaVu Sans Bold at 24")
-    gfx_render_text("sans28", 24, 96, "TrueText: DejaVu Sans at 28, kerned: AVAWAY To")
-    gfx_render_text("outlined32", 24, 140, "Outlined layer")
-    gfx_render_text("shadow32", 360, 140, "Blurred shadow")
-    gfx_render_text("gradient32", 680, 140, "Gradient fill")
-    gfx_render_text("spaced24", 24, 196, "Letter and word spacing")
-    local aligns = {{"left", 24}, {"center", 512}, {"right", 1000}}
-    for i, a in ipairs(aligns) do
-      gfx_render_simple_text(i == 1 and 24 or (i == 2 and 440 or 700), 250, "align " .. a[1], "a0a0c0", 1)
-      gfx_render_text("sans16", a[2], 270, paragraph, a[1], 300, 0, "e0e0e0", 1)
-    end
-    gfx_render_text("cjk24", 24, 400, "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。", "left", 420)
-    local w, h = gfx_text_size("sans16", paragraph, "left", 300)
-    gfx_render_simple_text(24, 520, string.format("gfx_text_size of the paragraph at 300: %d x %d", w, h),
-                           "a0a0c0", 1)
-  end
-
-  function init()
-    base_init()
-    gfx_load_font("fonts/title*.txt")
-  end
-
-  function update(dt)
-    base_update(dt)
-    if kbd_struck("tab") then text_page = not text_page end
-  end
-
-  function render()
-    if text_page then
-      render_text_page()
-    else
-      base_render()
-      render_labels()
-    end
-  end
-end

@@ -160,6 +160,10 @@ void TestPlatform::QueueFileAnswer(std::optional<std::string> answer) {
 
 uint64_t TestPlatform::GetTicks() { return ticks_; }
 
+int64_t TestPlatform::GetCalendarSeconds() {
+  return options_.calendar_start + static_cast<int64_t>(ticks_ / 1000);
+}
+
 void TestPlatform::Sleep(uint32_t milliseconds) {
   ticks_ += milliseconds;
   total_slept_ += milliseconds;

@@ -22,7 +22,8 @@ struct TestPlatformOptions {
   ScreenRect screen{0, 0, 1920, 1080};
   ScreenRect work_area{0, 0, 1920, 1080};
   uint64_t start_ticks = 0;
-  bool fail_window_creation = false;  // CreateMainWindow answers false
+  int64_t calendar_start = 1798243200;  // the calendar at tick 0: 2026-12-26 00:00 UTC
+  bool fail_window_creation = false;    // CreateMainWindow answers false
   // Every box is also printed to standard error as it is shown, so that a run that ends in a
   // fatal error still tells why.
   bool print_message_boxes = false;
@@ -110,6 +111,7 @@ class TestPlatform final : public Platform {
 
   uint64_t GetTicks() override;
   void Sleep(uint32_t milliseconds) override;
+  int64_t GetCalendarSeconds() override;  // calendar_start, moved on by the virtual clock
   // Also queues one resize event, as the real window layer does.
   bool CreateMainWindow(const WindowSettings& settings) override;
   bool DestroyMainWindow() override;

@@ -134,9 +134,9 @@ TEST_F(FileLuaTest, TheFamilyIsRegisteredInItsOrder) {
                          "file_create_directory",
                          "file_remove_directory"};
   ScriptFunctionFamily family = FileScriptFunctions();
-  ASSERT_EQ(family.size(), std::size(names));
+  ASSERT_EQ(family.functions.size(), std::size(names));
   for (size_t i = 0; i < std::size(names); ++i) {
-    EXPECT_STREQ(family[i].name, names[i]);
+    EXPECT_STREQ(family.functions[i].name, names[i]);
     EXPECT_EQ(EvalLua(std::string("type(") + names[i] + ")"), "function") << names[i];
   }
 }

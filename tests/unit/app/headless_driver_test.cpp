@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +263,24 @@ TEST_F(HeadlessProgramTest, GlDrawingFollowsResizesAndBorderlessToggles) {
 
 // --screenshot frames and screenshot actions write PNG pictures of their frames, and the window
 // keeps its style (no borderless toggle, no F12 pictures).
+// A game's screenshots stay comparable with golden images only if its random numbers are the
+// same in every run: the script's and the engine's own (particles, faders) draw from the process's
+// generator, which start-up seeds from the platform's calendar, and the test platform's calendar
+// is virtual. The second run starts in a later second of the real calendar.
+TEST_F(HeadlessProgramTest, EveryRunDrawsTheSameRandomNumbers) {
+  WriteScript(
+      "function boot() end function update(dt) end function render() end "
+      "function init() log(string.format('random: %.6f %.6f %d', math.random(), math.random(), "
+      "math.random(1000000))) end");
+  ProgramRun first = RunProgram({"--frames=1"});
+  ASSERT_EQ(first.exit_code, 0) << first.output;
+  std::string numbers = Log().substr(Log().find("random: "));
+  for (std::time_t start = std::time(nullptr); std::time(nullptr) == start;) usleep(20000);
+  ProgramRun second = RunProgram({"--frames=1"});
+  ASSERT_EQ(second.exit_code, 0) << second.output;
+  EXPECT_EQ(Log().substr(Log().find("random: ")), numbers);
+}
+
 TEST_F(HeadlessProgramTest, ScreenshotsOfChosenFramesArePngPicturesOfTheFrame) {
   WriteScript(R"(
     function boot() end function init() end function update(dt) end

@@ -37,8 +37,8 @@ int TestAreaSetPassThrough(TestArea& self, lua_State* L) {
 }
 
 constexpr auto kTestAreaMethods = std::to_array<ScriptMethod>({
-    {"SetSize", Method<&TestAreaSetSize>},
-    {"SetPassThrough", Method<&TestAreaSetPassThrough>},
+    {"SetSize", Method<&TestAreaSetSize>, {"width, height", "the area's size"}},
+    {"SetPassThrough", Method<&TestAreaSetPassThrough>, {"boolean", "pass-through"}},
 });
 
 // One texture record per quad number, alive for the whole test program.
@@ -62,25 +62,25 @@ int TestQuadPreRenderCount(TestQuad& self, lua_State* L) {
 }
 
 constexpr auto kTestQuadMethods = std::to_array<ScriptMethod>({
-    {"SetNumber", Method<&TestQuadSetNumber>},
-    {"PreRenderCount", Method<&TestQuadPreRenderCount>},
+    {"SetNumber", Method<&TestQuadSetNumber>, {"number", "the quad's texture record"}},
+    {"PreRenderCount", Method<&TestQuadPreRenderCount>, {"→ integer", "the pre-render passes seen"}},
 });
 
 void RegisterSceneClasses(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<Scene>,
-                                               &RegisterClass<Layer>,
-                                               &RegisterClass<Entity>,
-                                               &RegisterClass<TestArea>,
-                                               &RegisterClass<TestQuad>,
-                                               &RegisterClass<BoxAreaComponent>,
-                                               &RegisterClass<FullScreenAreaComponent>,
-                                               &RegisterClass<CircleAreaComponent>,
-                                               &RegisterClass<MaskAreaComponent>,
-                                               &RegisterClass<LuaComponent>,
-                                               &RegisterClass<RectangleComponent>,
-                                               &RegisterClass<FluidBoxComponent>,
-                                               &RegisterClass<FaderComponent>,
-                                               &RegisterClass<TexturedQuadComponent>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<Scene>,
+                                                    ClassRegistration<Layer>,
+                                                    ClassRegistration<Entity>,
+                                                    ClassRegistration<TestArea>,
+                                                    ClassRegistration<TestQuad>,
+                                                    ClassRegistration<BoxAreaComponent>,
+                                                    ClassRegistration<FullScreenAreaComponent>,
+                                                    ClassRegistration<CircleAreaComponent>,
+                                                    ClassRegistration<MaskAreaComponent>,
+                                                    ClassRegistration<LuaComponent>,
+                                                    ClassRegistration<RectangleComponent>,
+                                                    ClassRegistration<FluidBoxComponent>,
+                                                    ClassRegistration<FaderComponent>,
+                                                    ClassRegistration<TexturedQuadComponent>};
   RegisterScriptFunctions(L, CollisionMaskFunctions());
   RegisterScriptApi(L, ScriptApi{classes, {}, {}});
 }

@@ -14,24 +14,27 @@ int Answer(lua_State* L) {
   return 1;
 }
 
-const ScriptFunction kFirstFamily[] = {{"first_answer", Native<&Answer>}, {"print", Native<&Answer>}};
-const ScriptFunction kSecondFamily[] = {{"second_answer", Native<&Answer>}};
+const ScriptFunction kFirstFamily[] = {{"first_answer", Native<&Answer>, {"→ 42", "answers"}},
+                                       {"print", Native<&Answer>, {"→ 42", "answers too"}}};
+const ScriptFunction kSecondFamily[] = {{"second_answer", Native<&Answer>, {"→ 42", "answers"}}};
 
 TEST(ScriptApiTest, RegistersClassesFamiliesAndTablesInOrder) {
   ScopedScriptState state;
   static std::string order;
   order.clear();
-  static const ScriptRegistration classes[] = {
-      [](lua_State* L) { order += "class "; },
-      &RegisterClass<TestSprite>,
+  static const ScriptClassRegistration classes[] = {
+      {&TestSprite::kScriptClass, [](lua_State* L) { order += "class "; }},
+      ClassRegistration<TestSprite>,
   };
-  static const ScriptFunctionFamily families[] = {kFirstFamily, kSecondFamily};
-  static const ScriptRegistration tables[] = {[](lua_State* L) {
-    order += lua_isnil(L, (lua_getglobal(L, "second_answer"), -1)) ? "early " : "tables";
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_setglobal(L, "mouse");
-  }};
+  static const ScriptFunctionFamily families[] = {{.functions = kFirstFamily}, {.functions = kSecondFamily}};
+  static const ScriptGlobal tables[] = {{"mouse", [](lua_State* L) {
+                                           order += lua_isnil(L, (lua_getglobal(L, "second_answer"), -1))
+                                                        ? "early "
+                                                        : "tables";
+                                           lua_pop(L, 1);
+                                           lua_newtable(L);
+                                           lua_setglobal(L, "mouse");
+                                         }}};
   RegisterScriptApi(state.state(), ScriptApi{classes, families, tables});
   EXPECT_EQ(order, "class tables");
   EXPECT_EQ(EvalLua("first_answer() + second_answer()"), "84");

@@ -30,20 +30,20 @@ int SpriteDeleteChildren(TestSprite& self, lua_State*) {
 }
 
 constexpr auto kSpriteMethods = std::to_array<ScriptMethod>({
-    {"SetX", Method<&SpriteSetX>},
-    {"GetX", FieldGetter<&TestSprite::x>},
-    {"SetVisible", FieldSetter<&TestSprite::visible>},
-    {"SetName", FieldSetter<&TestSprite::name>},
-    {"GetName", FieldGetter<&TestSprite::name>},
-    {"Adopt", Method<&SpriteAdopt>},
-    {"DeleteChildren", Method<&SpriteDeleteChildren>},
+    {"SetX", Method<&SpriteSetX>, {"number", "x"}},
+    {"GetX", FieldGetter<&TestSprite::x>, {"→ number", "x"}},
+    {"SetVisible", FieldSetter<&TestSprite::visible>, {"boolean", "visible"}},
+    {"SetName", FieldSetter<&TestSprite::name>, {"text", "the name"}},
+    {"GetName", FieldGetter<&TestSprite::name>, {"→ text", "the name"}},
+    {"Adopt", Method<&SpriteAdopt>, {"sprite", "takes the sprite over"}},
+    {"DeleteChildren", Method<&SpriteDeleteChildren>, {"—", "deletes the adopted sprites"}},
 });
 
 int BigSpriteGetX(TestBigSprite& self, lua_State* L) { return PushNumber(L, self.x * 10); }
 
 constexpr auto kBigSpriteMethods = std::to_array<ScriptMethod>({
-    {"GetX", Method<&BigSpriteGetX>},
-    {"SetScale", FieldSetter<&TestBigSprite::scale>},
+    {"GetX", Method<&BigSpriteGetX>, {"→ number", "x times ten"}},
+    {"SetScale", FieldSetter<&TestBigSprite::scale>, {"number", "the scale"}},
 });
 
 int FatalError(lua_State* L) { ReportError("test", __LINE__, "fatal from a native function"); }
@@ -60,9 +60,9 @@ int Unbalanced(lua_State* L) {
 }
 
 const ScriptFunction kTestFunctionTable[] = {
-    {"fatal_error", Native<&FatalError>},
-    {"set_x", Native<&SetX>},
-    {"unbalanced", Native<&Unbalanced>},
+    {"fatal_error", Native<&FatalError>, {"—", "raises a fatal engine error"}},
+    {"set_x", Native<&SetX>, {"number → number", "the number read"}},
+    {"unbalanced", Native<&Unbalanced>, {"→ number", "pushes two values but returns one"}},
 };
 
 const TempDir* g_files = nullptr;
@@ -101,10 +101,11 @@ void TestSprite::AddChild(TestSprite* child) {
 const ScriptClassInfo TestBigSprite::kScriptClass{
     .name = "TestBigSprite", .base = &TestSprite::kScriptClass, .methods = kBigSpriteMethods};
 
-const ScriptFunctionFamily kTestFunctions = kTestFunctionTable;
+const ScriptFunctionFamily kTestFunctions = {.title = "Test functions", .functions = kTestFunctionTable};
 
 void RegisterTestApi(lua_State* L) {
-  static const ScriptRegistration classes[] = {&RegisterClass<TestSprite>, &RegisterClass<TestBigSprite>};
+  static const ScriptClassRegistration classes[] = {ClassRegistration<TestSprite>,
+                                                    ClassRegistration<TestBigSprite>};
   static const ScriptFunctionFamily families[] = {kTestFunctions};
   RegisterScriptApi(L, ScriptApi{classes, families, {}});
 }

@@ -2,6 +2,7 @@
 #include "render/backends/gl/gl_error_check.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // Windows' gl.h stops at OpenGL 1.1
 
 #include "base/report.h"
 

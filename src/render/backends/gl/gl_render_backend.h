@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // Windows' gl.h stops at OpenGL 1.1
 
 #include <cstdint>
 #include <memory>

@@ -26,6 +26,13 @@ TEST(TestPlatformClock, MovesOnlyWhenAdvancedOrSlept) {
   EXPECT_EQ(platform.total_slept(), 15u);
 }
 
+TEST(TestPlatformClock, TheCalendarMovesWithTheVirtualClock) {
+  TestPlatform platform({.start_ticks = 500, .calendar_start = 1000});
+  EXPECT_EQ(platform.GetCalendarSeconds(), 1000);
+  platform.AdvanceClock(2600);
+  EXPECT_EQ(platform.GetCalendarSeconds(), 1003);
+}
+
 TEST(TestPlatformClock, CountsOnPastThirtyTwoBits) {
   TestPlatform platform({.start_ticks = 0xFFFFFFF0u});
   platform.AdvanceClock(0x20);

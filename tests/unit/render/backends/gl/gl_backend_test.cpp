@@ -11,6 +11,7 @@
 
 #include "gl_fixture.h"
 #include "platform/platform.h"
+#include "platform/test/test_platform.h"
 #include "render/backends/gl/gl_render_backend.h"
 #include "render/pixel_conversion.h"
 #include "render/surface.h"

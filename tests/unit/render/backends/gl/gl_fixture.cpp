@@ -2,24 +2,46 @@
 // screen read-back; and the golden-image comparison.
 #include "gl_fixture.h"
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/platform.h"
 #include "render/backends/gl/gl_render_backend.h"
+#ifdef _WIN32
+#include "platform/win32/win32_platform.h"
+#include "render/backends/d3d9/d3d9_render_backend.h"
+#else
+#include "platform/test/test_platform.h"
+#endif
 #include "render/image_loader.h"
 #include "render/texture_manager.h"
 
 namespace brio::testing {
 
-uint32_t ScreenImage::At(int x, int y) const {
-  const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
-  return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+#ifdef _WIN32
+
+void GLRenderFixture::SetUp() {
+  saved_config = GetEngineConfig();
+  reports = std::make_unique<CapturedReports>();
+  StartRenderer();
 }
+
+void GLRenderFixture::TearDown() {
+  StopRenderer();
+  reports.reset();
+  GetEngineConfig() = saved_config;
+}
+
+std::unique_ptr<RenderBackend> MakeTestBackend() {
+  const char* renderer = std::getenv("BRIO_TEST_RENDERER");
+  if (renderer && std::string(renderer) == "gl") return std::make_unique<GLRenderBackend>();
+  return std::make_unique<D3D9RenderBackend>();
+}
+
+std::unique_ptr<Platform> MakeTestWindowPlatform() { return std::make_unique<Win32Platform>(); }
+
+#else
 
 void GLRenderFixture::SetUp() {
   saved_config = GetEngineConfig();
@@ -40,16 +62,26 @@ void GLRenderFixture::TearDown() {
   GetEngineConfig() = saved_config;
 }
 
+std::unique_ptr<RenderBackend> MakeTestBackend() { return std::make_unique<GLRenderBackend>(); }
+
+std::unique_ptr<Platform> MakeTestWindowPlatform() {
+  return std::make_unique<TestPlatform>(TestPlatformOptions{.real_gl_window = true});
+}
+
+#endif
+
 void GLRenderFixture::StartRenderer() {
   StopRenderer();
-  platform = std::make_unique<TestPlatform>(TestPlatformOptions{.real_gl_window = true});
+  platform = MakeTestWindowPlatform();
   SetPlatform(platform.get());
   WindowSettings window;
   window.title = "Brio GL test";
   window.client_width = window.client_height = kScreenSize;
   window.depth_bits = GetEngineConfig().zbuffer ? 16 : 0;  // as the engine asks for its window
+  std::unique_ptr<RenderBackend> backend = MakeTestBackend();
+  window.opengl = backend->Kind() == BackendKind::kOpenGL;
   ASSERT_TRUE(platform->CreateMainWindow(window));
-  CreateRenderer(std::make_unique<GLRenderBackend>());
+  CreateRenderer(std::move(backend));
   renderer().SetBackBufferSize(kScreenSize, kScreenSize);
   renderer().InitRenderer();
   renderer().CreateBatchBuffers();
@@ -96,13 +128,12 @@ ScreenImage GLRenderFixture::ReadScreen() {
 
 Texture* GLRenderFixture::MakeImageTexture(const std::string& convert_arguments) {
   std::string file = temp / ("image" + std::to_string(image_count_++) + ".png");
-  std::string command = "/usr/bin/convert " + convert_arguments + " '" + file + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  MakeImageFile(convert_arguments, file);
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   DecodedImage decoded;
   STBParser().Parse(bytes.data(), int(bytes.size()), &decoded);
-  EXPECT_FALSE(decoded.pixels.empty()) << command;
+  EXPECT_FALSE(decoded.pixels.empty()) << convert_arguments;
   Surface surface;
   surface.Adopt(decoded.width, decoded.height, std::move(decoded.pixels), decoded.has_alpha);
   return MakeSurfaceTexture(surface);
@@ -124,49 +155,11 @@ Texture* GLRenderFixture::MakeRenderTarget(int width, int height, bool depth) {
   return target;
 }
 
-namespace {
-
-std::string GoldenPath(const std::string& name) {
-  return std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png";
-}
-
-// An opaque copy: the back buffer's alpha is not part of the picture.
-std::vector<uint8_t> Opaque(const ScreenImage& image) {
-  std::vector<uint8_t> rgba = image.rgba;
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return rgba;
-}
-
-bool WritePng(const std::string& path, const ScreenImage& image) {
-  std::vector<uint8_t> rgba = Opaque(image);
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba.data(), image.width * 4) != 0;
-}
-
-}  // namespace
-
 void ExpectMatchesGolden(const ScreenImage& image, const std::string& name) {
-  std::string path = GoldenPath(name);
-  const char* update = std::getenv("BRIO_UPDATE_GOLDENS");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(path, image)) << path;
-    return;
-  }
-  int width = 0, height = 0, channels = 0;
-  uint8_t* golden = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  ASSERT_NE(golden, nullptr) << "no golden image " << path << " (BRIO_UPDATE_GOLDENS=1 writes it)";
-  std::unique_ptr<uint8_t, void (*)(void*)> owner(golden, stbi_image_free);
-  ASSERT_EQ(width, image.width);
-  ASSERT_EQ(height, image.height);
-  int differing = 0;
-  for (int i = 0; i < width * height; ++i)
-    for (int channel = 0; channel < 3; ++channel)
-      if (std::abs(int(golden[i * 4 + channel]) - int(image.rgba[i * 4 + channel])) > 4) {
-        ++differing;
-        break;
-      }
-  std::string actual = ::testing::TempDir() + name + ".actual.png";
-  EXPECT_LE(differing, width * height / 200) << name << ": " << differing << " pixels differ; this run drew "
-                                             << (WritePng(actual, image) ? actual : "(not written)");
+  GoldenVerdict verdict =
+      CompareWithGolden(image, std::string(BRIO_SOURCE_DIR) + "/tests/golden/" + name + ".png",
+                        ::testing::TempDir() + name + ".actual.png");
+  EXPECT_TRUE(verdict.matches) << verdict.message;
 }
 
 }  // namespace brio::testing

@@ -1,5 +1,7 @@
 // GLRenderFixture: the real renderer on the OpenGL back end, drawing into a hidden 128×128 window
 // of the test platform under SDL's offscreen driver, with textures made by ImageMagick or in code.
+// The Windows build of the golden tests draws in a 128×128 window of the Win32 platform through
+// the back end BRIO_TEST_RENDERER names ("d3d9", the default, or "gl").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,20 +13,14 @@
 #include <vector>
 
 #include "base/engine_config.h"
-#include "platform/test/test_platform.h"
+#include "golden_image.h"
+#include "platform/platform.h"
 #include "render/renderer.h"
 #include "render/surface.h"
 #include "render/texture.h"
 #include "test_support.h"
 
 namespace brio::testing {
-
-// Pixels top row first, bytes R, G, B, A.
-struct ScreenImage {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  uint32_t At(int x, int y) const;  // 0xAARRGGBB
-};
 
 class GLRenderFixture : public ::testing::Test {
  protected:
@@ -52,7 +48,7 @@ class GLRenderFixture : public ::testing::Test {
 
   TempDir temp;
   std::unique_ptr<CapturedReports> reports;
-  std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<Platform> platform;
   EngineConfig saved_config;
 
  private:
@@ -61,9 +57,12 @@ class GLRenderFixture : public ::testing::Test {
   int image_count_ = 0;
 };
 
-// With the environment variable BRIO_UPDATE_GOLDENS=1 the image is written as the new golden
-// tests/golden/<name>.png; otherwise it must match that file: at most 0.5% of the pixels may
-// differ, by more than 4 in some colour channel (alpha is not compared).
+// The back end the fixture draws through.
+std::unique_ptr<RenderBackend> MakeTestBackend();
+
+// The image must match tests/golden/<name>.png within CompareWithGolden's tolerance (with
+// BRIO_UPDATE_GOLDENS=1 it becomes that file); a picture that does not is left in the test's
+// temporary directory as <name>.actual.png.
 void ExpectMatchesGolden(const ScreenImage& image, const std::string& name);
 
 }  // namespace brio::testing

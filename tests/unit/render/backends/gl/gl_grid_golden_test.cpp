@@ -1,9 +1,6 @@
 // Golden image of animated grids on OpenGL: a checkerboard under water ripples and one bent
 // about its bottom centre, which only the drawn pixels show as a whole.
 // BRIO_UPDATE_GOLDENS=1 rewrites tests/golden/*.png from this run; look at each before committing.
-#include <cstdlib>
-#include <filesystem>
-
 #include "gl_fixture.h"
 #include "scene/animated_grid_component.h"
 #include "storage/storage.h"
@@ -15,12 +12,8 @@ class GLGridGoldenTest : public GLRenderFixture {
  protected:
   void SetUp() override {
     GLRenderFixture::SetUp();
-    std::filesystem::create_directories(temp / "data/gfx");
-    std::string command =
-        "/usr/bin/convert -size 60x120 pattern:checkerboard -fill 'rgba(255,0,0,0.6)' "
-        "-draw 'rectangle 0,0 59,19' '" +
-        temp / "data/gfx/checker.png" + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    temp.MakeImage("data/gfx/checker.png",
+                   "-size 60x120 pattern:checkerboard -fill 'rgba(255,0,0,0.6)' -draw 'rectangle 0,0 59,19'");
     InitStorage();
     GetStorage().AddDirectoryStorage(temp / "data");
   }

@@ -1,13 +1,19 @@
 -- Bunnymark for the Brio engine: N sprites moved in Lua, with the sprite, motion, window and frame
--- counts of the LÖVE version beside it (../love), drawn in one of two ways:
+-- counts of the LÖVE version in bench/bunnymark/love. The sprite data/bunny.png is made by
+-- ../make-images.sh. There is no frame cap (fps_limit = 0), and a log receives the benchmark's
+-- result line.
+--
+-- Played as an example, it starts with 100 bunnies and adds more while the left mouse button is
+-- held, with their count and the frame rate at the top of the screen; one gfx_render_sprite call
+-- draws each bunny.
+--
+-- As the benchmark: data/bench.lua, when present, sets the global bunnymark_settings = {n = ..,
+-- frames = .., warmup = .., variant = ..} (bench/run-bunnymark.sh writes one per run; a missing
+-- figure is 10000 sprites, 300 timed frames after 30 warm-up frames, immediate). The bunnies are
+-- drawn in one of two ways:
 --   immediate  one gfx_render_sprite call per bunny from render;
 --   scene      each bunny an Entity with a BitmapComponent under a layer's root, placed with
 --              SetXY from update and drawn by Scene:Update and Scene:Render, as games are built.
---
--- Settings: data/bench.lua, when present, sets the global bunnymark_settings = {n = .., frames =
--- .., warmup = .., variant = ..} (bench/run-bunnymark.sh writes one per run); otherwise 10000
--- sprites, 300 timed frames after 30 warm-up frames, immediate. The sprite data/bunny.png is made
--- by ../make_sprite.sh.
 --
 -- Each frame the engine gathers input, calls update (the fixed bunnymark step: move, gravity,
 -- bounce off the window edges; the scene variant then places the entities and updates the
@@ -23,8 +29,10 @@ local GRAVITY = 0.5
 local SPRITE = "bunny.png"
 local SPRITE_W, SPRITE_H = 26, 37
 local BLOCK = 10
+local START_BUNNIES, ADDED_PER_FRAME = 100, 100  -- played as an example
 
 local cfg = {n = 10000, frames = 300, warmup = 30, variant = "immediate"}
+local benchmark = false         -- data/bench.lua asked for a measured run
 local bunnies = {}
 local scene                     -- the scene variant's scene
 local frame = 0                 -- updates so far
@@ -34,15 +42,15 @@ local renderStart
 
 local function readSettings()
   if file_exists("bench.lua") then file_load_lua("bench.lua") end
+  benchmark = bunnymark_settings ~= nil
   for key, value in pairs(bunnymark_settings or {}) do cfg[key] = value end
   cfg.frames = math.max(BLOCK, cfg.frames - cfg.frames % BLOCK)
   assert(cfg.variant == "immediate" or cfg.variant == "scene", "variant must be immediate or scene")
 end
 
--- n bunnies, each a table {x, y, vx, vy}, random position inside the window.
-local function newBunnies(n)
-  local bs = {}
-  for i = 1, n do
+-- n more bunnies, each a table {x, y, vx, vy}, random position inside the window.
+local function addBunnies(bs, n)
+  for i = #bs + 1, #bs + n do
     bs[i] = {
       x = math.random() * (W - SPRITE_W),
       y = math.random() * (H - SPRITE_H),
@@ -50,7 +58,6 @@ local function newBunnies(n)
       vy = math.random() * 10 - 5,
     }
   end
-  return bs
 end
 
 -- The scene variant: one layer with a root, and under it an entity with a bitmap component per
@@ -143,11 +150,24 @@ end
 function init()
   readSettings()
   math.randomseed(42)
-  bunnies = newBunnies(cfg.n)
+  addBunnies(bunnies, benchmark and cfg.n or START_BUNNIES)
   if cfg.variant == "scene" then scene = newScene(bunnies) end
 end
 
+-- Played as an example: more bunnies while the left button is held, and no timing.
+local function playUpdate()
+  if mouse.left_down then addBunnies(bunnies, ADDED_PER_FRAME) end
+  step(bunnies)
+end
+
+local function drawCount()
+  gfx_render_box(0, 0, W, 26, 0.7, 0, "000000")
+  gfx_render_simple_text(10, 9, string.format("%d bunnies    %d fps    hold the left mouse button to add more",
+                                              #bunnies, timer_fps()))
+end
+
 function update(dt)
+  if not benchmark then return playUpdate() end
   local t0 = timer_time()
   frame = frame + 1
   local k = frame - cfg.warmup
@@ -182,6 +202,7 @@ function render()
       draw(image, nil, b.x, b.y)
     end
   end
+  if not benchmark then return drawCount() end
   local k = frame - cfg.warmup
   if k >= 1 and k <= cfg.frames then drw[k] = (timer_time() - t0) * 1000 end
 end
