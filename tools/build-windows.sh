@@ -6,7 +6,9 @@
 # With BRIO_WINDOWS_TESTS=ON it also builds GoogleTest and the Windows test programs;
 # BRIO_BUILD_TYPE (RelWithDebInfo) and BRIO_WERROR (ON) set the engine's build.
 # The dependencies are fetched and built once into BRIO_WINDOWS_CACHE (~/.cache/brio-windows),
-# outside the repository; a new Debian version of one builds it again. tools/install-deps.sh
+# outside the repository; a new Debian version of one builds it again. Where the mirror no longer
+# serves the release's source of OpenAL Soft, its upstream tarball comes from the newest later
+# Debian release that has one, checked against that release's signed indexes. tools/install-deps.sh
 # installs what this needs (the cross-compiler, dpkg-dev, the autotools and the source entries).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,16 +30,112 @@ log() { echo "build-windows: $*" >&2; }
 # Sources come from the release itself (the main archive, not its security or update suites), at
 # the version its Sources index names now.
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+source_dsc() {  # name field: the .dsc's URL (1) or file name (2)
+  local dsc
+  dsc=$(apt-get source --print-uris -qq "$1/$release" | awk -v field="$2" '$2 ~ /\.dsc$/ { print $field; exit }')
+  [ -n "$dsc" ] || { log "no source of $1 in $release (run tools/install-deps.sh)"; exit 1; }
+  echo "$dsc"
+}
 source_version() {
   local dsc
-  dsc=$(apt-get source --print-uris -qq "$1/$release" | awk '$2 ~ /\.dsc$/ { print $2; exit }')
-  [ -n "$dsc" ] || { log "no source of $1 in $release (run tools/install-deps.sh)"; exit 1; }
+  dsc=$(source_dsc "$1" 2)
   dsc=${dsc%.dsc}
   echo "${dsc#*_}"
 }
 
+# The Debian releases after this machine's, newest first (those already released).
+later_releases() {
+  awk -F, -v current="$release" -v today="$(date +%F)" '
+    NR > 1 && $5 != "" && $5 <= today { if (later) print $3; if ($3 == current) later = 1 }' \
+    /usr/share/distro-info/debian.csv | tac
+}
+
+# Finds the upstream tarball of source package $1 in the newest later release whose Sources index
+# names it and whose mirror serves it; prints "VERSION URL SHA256". The index is trusted as apt
+# trusts it: the release's InRelease file must carry a good signature of Debian's archive keys,
+# and the index must have the SHA-256 that file gives.
+newer_release_orig() {
+  local name=$1 archive index=$cache/src/index candidate
+  archive=$(source_dsc "$name" 1)
+  archive=${archive#\'}
+  archive=${archive%%/pool/*}
+  for candidate in $(later_releases); do
+    rm -rf "$index"
+    mkdir -p "$index"
+    curl -fsS --retry 2 -o "$index/InRelease" "$archive/dists/$candidate/InRelease" || continue
+    if ! gpgv --keyring /usr/share/keyrings/debian-archive-keyring.gpg --output "$index/Release" \
+      "$index/InRelease" 2> "$index/gpgv.log"; then
+      log "the signature of $candidate's release file does not hold; $candidate skipped"
+      continue
+    fi
+    local index_sha
+    index_sha=$(awk '/^SHA256:/ { sums = 1; next } /^[^ ]/ { sums = 0 }
+      sums && $3 == "main/source/Sources.xz" { print $1 }' "$index/Release")
+    curl -fsS --retry 2 -o "$index/Sources.xz" "$archive/dists/$candidate/main/source/Sources.xz" ||
+      continue
+    if [ -z "$index_sha" ] || ! echo "$index_sha  $index/Sources.xz" | sha256sum -c --quiet - > /dev/null 2>&1; then
+      log "$candidate's Sources index does not match its release file; $candidate skipped"
+      continue
+    fi
+    # The first paragraph of the package: its pool folder and its .orig.tar.* with its SHA-256.
+    local file='' sha=''
+    read -r file sha < <(xz -dc "$index/Sources.xz" | awk -v name="$name" 'BEGIN { RS = ""; FS = "\n" }
+      { package = ""; folder = ""; sums = 0; orig = ""; sha = ""
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^Package: /) package = substr($i, 10)
+          else if ($i ~ /^Directory: /) folder = substr($i, 12)
+          else if ($i ~ /^Checksums-Sha256:/) sums = 1
+          else if ($i !~ /^ /) sums = 0
+          else if (sums && $i ~ /\.orig\.tar\.[a-z0-9]+$/) { split($i, f, " "); sha = f[1]; orig = f[3] }
+        }
+        if (package == name && orig != "") { print folder "/" orig, sha; exit } }') || true
+    rm -rf "$index"
+    [ -n "$file" ] || continue
+    curl -fsSI -o /dev/null "$archive/$file" 2> /dev/null || continue
+    local version=${file##*/}
+    version=${version#*_}
+    echo "${version%.orig.tar.*} $archive/$file $sha"
+    return 0
+  done
+  return 1
+}
+
+# Downloads the tarball $1 into the cache and unpacks it as $2 once its SHA-256 is $3.
+fetch_orig() {  # url dir sha256
+  local fetch=$cache/src/fetch tarball
+  rm -rf "$fetch" "$2"
+  mkdir -p "$fetch"
+  tarball=$fetch/$(basename "$1")
+  curl -fsS --retry 2 -o "$tarball" "$1" || { log "$1 could not be fetched"; return 1; }
+  if ! echo "$3  $tarball" | sha256sum -c --quiet - > /dev/null 2>&1; then
+    log "$1 does not have the SHA-256 its release names ($3): refused"
+    rm -rf "$fetch"
+    return 1
+  fi
+  tar -xf "$tarball" -C "$fetch" && rm "$tarball" || { log "$1 could not be unpacked"; return 1; }
+  mv "$(find "$fetch" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$2"
+  rm -rf "$fetch"
+  touch "$2/.unpacked"
+}
+
+# Fetches the release's source package $1 (version $2), patches applied, into $3.
+fetch_source() {  # name version dir
+  log "fetching the source of $1 $2"
+  rm -rf "$3" "$cache/src/fetch"
+  mkdir -p "$cache/src/fetch"
+  if ! (cd "$cache/src/fetch" && apt-get source -qq "$1/$release" > "$cache/$1.fetch.log" 2>&1); then
+    log "the source of $1 $2 could not be fetched ($cache/$1.fetch.log)"
+    rm -rf "$cache/src/fetch"
+    return 1
+  fi
+  mv "$(find "$cache/src/fetch" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$3"
+  rm -rf "$cache/src/fetch"
+  touch "$3/.unpacked"
+}
+
 # Builds the source package $1 once per version: fetched and unpacked (patches applied) into the
-# cache, then built by "build_$1 SOURCE_DIR" into the prefix.
+# cache, then built by "build_$1 SOURCE_DIR" into the prefix. With --or-newer-release, a source
+# the mirror does not serve is replaced by the upstream tarball of a later release.
 build_dependency() {
   local name=$1 version dir
   version=$(source_version "$name")
@@ -46,17 +144,15 @@ build_dependency() {
   steps=$(declare -f "build_$name" | md5sum | cut -c1-8)
   [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
   dir="$cache/src/$name-$version"
-  if [ ! -f "$dir/.unpacked" ]; then
-    log "fetching the source of $name $version"
-    rm -rf "$dir" "$cache/src/fetch"
-    mkdir -p "$cache/src/fetch"
-    if ! (cd "$cache/src/fetch" && apt-get source -qq "$name/$release" > "$cache/$name.fetch.log" 2>&1); then
-      log "the source of $name $version could not be fetched ($cache/$name.fetch.log)"
-      return 1
-    fi
-    mv "$(find "$cache/src/fetch" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$dir"
-    rm -rf "$cache/src/fetch"
-    touch "$dir/.unpacked"
+  if [ ! -f "$dir/.unpacked" ] && ! fetch_source "$name" "$version" "$dir"; then
+    [ "${2:-}" = --or-newer-release ] || return 1
+    local url sha
+    read -r version url sha < <(newer_release_orig "$name") ||
+      { log "no later Debian release serves the source of $name"; return 1; }
+    [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
+    dir="$cache/src/$name-$version"
+    log "taking $name $version from a later release instead: $url"
+    [ -f "$dir/.unpacked" ] || fetch_orig "$url" "$dir" "$sha" || return 1
   fi
   log "building $name $version"
   # In a process of its own, so that a failing step stops it (errexit holds there).
@@ -146,14 +242,29 @@ build_freetype() {
   cmake --build "$1/build-windows" -j "$jobs" --target install
 }
 
+# A static library with Windows' own output paths (WASAPI, DirectSound, WinMM) and the wave writer
+# the tests record with.
 build_openal-soft() {
+  # Its formatting library goes into the archive through CMake 3.26's BUILD_LOCAL_INTERFACE, which
+  # bookworm's CMake lacks: the objects are added to the library directly instead.
+  if grep -q 'BUILD_LOCAL_INTERFACE:alsoft::fmt' "$1/CMakeLists.txt"; then
+    sed -i -e 's|\$<BUILD_LOCAL_INTERFACE:alsoft::fmt>)|)|' -e '/add_library(${IMPL_TARGET} STATIC/a\
+    target_sources(${IMPL_TARGET} PRIVATE $<TARGET_OBJECTS:alsoft.fmt>)\
+    target_include_directories(${IMPL_TARGET} PRIVATE $<TARGET_PROPERTY:alsoft.fmt,INTERFACE_INCLUDE_DIRECTORIES>)' \
+      "$1/CMakeLists.txt"
+  fi
+  rm -rf "$1/build-windows"
   cmake -S "$1" -B "$1/build-windows" "${cmake_cross[@]}" -DLIBTYPE=STATIC -DALSOFT_UTILS=OFF \
-    -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_BACKEND_SDL2=OFF \
-    -DALSOFT_REQUIRE_WINMM=ON -DALSOFT_EMBED_HRTF_DATA=OFF
+    -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_NO_CONFIG_UTIL=ON -DALSOFT_INSTALL_EXAMPLES=OFF \
+    -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF \
+    -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF -DALSOFT_UPDATE_BUILD_VERSION=OFF -DALSOFT_BACKEND_SDL2=OFF \
+    -DALSOFT_REQUIRE_WASAPI=ON -DALSOFT_REQUIRE_DSOUND=ON -DALSOFT_REQUIRE_WINMM=ON \
+    -DALSOFT_BACKEND_WAVE=ON
   cmake --build "$1/build-windows" -j "$jobs" --target install
   # Users of the static library declare it so (no DLL import) and link what it uses.
-  sed -i -e 's|^Cflags: \(.*\)|Cflags: \1 -DAL_LIBTYPE_STATIC|' \
-    -e 's|^Libs: \(.*\)|Libs: \1 -lwinmm -lole32 -lstdc++|' "$prefix/lib/pkgconfig/openal.pc"
+  local pc=$prefix/lib/pkgconfig/openal.pc
+  grep -q AL_LIBTYPE_STATIC "$pc" || sed -i 's|^Cflags: \(.*\)|Cflags: \1 -DAL_LIBTYPE_STATIC|' "$pc"
+  sed -i 's|^Libs: \(.*\)|Libs: \1 -lwinmm -lole32|' "$pc"
 }
 
 # GoogleTest, for the Windows test programs (tools/test-windows.sh).
@@ -210,11 +321,6 @@ EOF
   touch "$stamp"
 }
 
-# OpenAL's headers are the same on every system: Debian's (libopenal-dev) serve a build that
-# finds OpenAL32.dll at run time when OpenAL Soft could not be built.
-mkdir -p "$prefix/include/AL"
-cp /usr/include/AL/*.h "$prefix/include/AL/"
-
 # OpenGL comes with mingw-w64 (opengl32); a .pc file lets the build find it as on Linux.
 write_pc gl 1.1 "" -lopengl32
 
@@ -223,8 +329,13 @@ build_dependency libzip
 build_dependency luajit
 build_dependency lua5.1
 build_dependency freetype
-# The archive's mirror may lack a tarball; the engine is then built without what needs it.
-build_dependency openal-soft || log "going on without OpenAL Soft"
+# The archive's mirror may lack the release's tarball; a later release's serves then. Without
+# any, the engine finds OpenAL32.dll at run time, declared by Debian's headers (libopenal-dev).
+if ! build_dependency openal-soft --or-newer-release && [ ! -f "$prefix/lib/pkgconfig/openal.pc" ]; then
+  log "going on without OpenAL Soft: brio.exe will look for OpenAL32.dll when it starts"
+  mkdir -p "$prefix/include/AL"
+  cp /usr/include/AL/*.h "$prefix/include/AL/"
+fi
 build_dependency libogg
 build_dependency libvorbis
 build_dependency libtheora

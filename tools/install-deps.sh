@@ -27,6 +27,9 @@ packages=(
   # dependencies from Debian's sources (tools/build-windows.sh), and Wine to run and test it
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev mingw-w64-tools
   dpkg-dev autoconf automake libtool make wine wine64 wine32:i386
+  # a later release's source tarball when the mirror lacks the release's own: the list of
+  # releases, the fetch, and the checks of the release's signed indexes
+  distro-info-data curl xz-utils gpgv debian-archive-keyring
 )
 
 sudo_cmd=()

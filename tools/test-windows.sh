@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows suite: cross-builds brio.exe and the Windows test programs (tools/build-windows.sh)
 # and runs them under Wine, in a Wine prefix and an X server of this run's own: the game folders
-# of tests/games through both renderers, a second instance, the version box, the Win32 platform's
-# unit tests, the golden scenes through Direct3D 9 and OpenGL, a device lost and rebuilt, and
-# real crashes with their minidumps and the reporter's command line.
+# of tests/games through both renderers, a second instance, the version box, a tone played and
+# recorded by OpenAL Soft's wave writer, the Win32 platform's unit tests, the golden scenes through
+# Direct3D 9 and OpenGL, a device lost and rebuilt, and real crashes with their minidumps and the
+# reporter's command line.
 #   tools/test-windows.sh        (tools/test.sh runs it when mingw-w64 and Wine are installed)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,9 +66,14 @@ wait_for_log_line() {  # product, text, seconds
   return 1
 }
 
-# Starts brio.exe in $game; sets $engine_pid.
+# Starts brio.exe in $game; sets $engine_pid. An alsoft.conf in the game folder configures
+# OpenAL Soft for the run, as on Linux (tests/games/run_game.sh).
 start_engine() {
-  (cd "$game" && exec wine "$brio" "$@" > "$game/stdout" 2> "$game/stderr") &
+  (
+    cd "$game"
+    [ -f alsoft.conf ] && export ALSOFT_CONF="$(winepath -w "$game/alsoft.conf")"
+    exec wine "$brio" "$@" > "$game/stdout" 2> "$game/stderr"
+  ) &
   engine_pid=$!
 }
 
@@ -202,6 +208,44 @@ run_device_loss() {
   fi
 }
 
+# A game plays a tone of 440 Hz (made by sox) through OpenAL Soft, whose only output is its wave
+# writer: once the game is closed, the recording must hold that tone, loud enough to be heard.
+run_sound() {
+  prepare_game "$root/tests/windows/games/sound_tone" "sound"
+  mkdir -p "$game/data/sounds"
+  sox -n -r 44100 -b 16 -c 1 "$game/data/sounds/tone.wav" synth 0.5 sine 440 vol 0.5
+  local capture=$game/capture.wav code=0
+  # Windows paths, with forward slashes: OpenAL Soft's configuration reads them as they stand.
+  cat > "$game/alsoft.conf" << EOF
+[general]
+drivers = wave
+channels = mono
+sample-type = int16
+frequency = 44100
+[wave]
+file = $(winepath -w "$capture" | tr '\\' /)
+EOF
+  start_engine
+  wait_for_log_line "$product" "sound: the tone has finished" 60 || true
+  close_window "$product"
+  wait_engine 60 || code=$?
+  local stats rms frequency
+  stats=$(sox "$capture" -n stat 2>&1) || true
+  rms=$(awk '/^RMS +amplitude:/ { print $3 }' <<< "$stats")
+  frequency=$(awk '/^Rough +frequency:/ { print $3 }' <<< "$stats")
+  if [ $code -ne 0 ]; then
+    fail "sound" "ended with $code"
+  elif ! out=$("$root/tests/games/check_log.sh" "$(log_of "$product")" "$game" win32); then
+    fail "sound" "$out"
+  elif [ -z "$rms" ] || ! awk -v rms="$rms" 'BEGIN { exit !(rms >= 0.1) }'; then
+    fail "sound" "the recording is silent (RMS ${rms:-none}): $stats"
+  elif [ -z "$frequency" ] || [ "$frequency" -lt 430 ] || [ "$frequency" -gt 450 ]; then
+    fail "sound" "the recording is not the 440 Hz tone (about $frequency Hz)"
+  else
+    pass "sound (RMS $rms, about $frequency Hz)"
+  fi
+}
+
 # Real crashes of a child engine: crash.dmp must be a minidump ("MDMP") and the reporter must get
 # the command line of each configuration.
 run_crashes() {
@@ -267,6 +311,7 @@ run_games
 run_second_instance
 run_version_box
 run_device_loss
+run_sound
 run_crashes
 run_unit_tests "$tools/platform_win32_tests.exe" "Win32 platform tests"
 make_golden_inputs
