@@ -2,7 +2,9 @@
 # The text benchmarks.
 #  1. The glyph-cache benchmark of the developer keys (Shift+F6): 1000 texts of 10-209 random
 #     characters prepared in "common" (DejaVu Sans) at 18, beside the same texts rasterised with
-#     FreeType from scratch each time (bench/text_cache); at 1024 x 768 and 1920 x 1080.
+#     FreeType from scratch each time (bench/text_cache: measured, then drawn; for comparison also
+#     only the texts the glyph cache draws, and with each glyph loaded once); at 1024 x 768 and
+#     1920 x 1080.
 #  2. The text-heavy scene (bench/text_scene): 500 lines of 40 characters in DejaVu Sans at 12,
 #     half of them new every frame, in Brio (TextComponents, TrueText) and LÖVE 11
 #     (love.graphics.print), 1024 x 768 under Xvfb on Mesa, the runs alternating. Prints the
@@ -31,7 +33,7 @@ echo
 echo "## Glyph cache (Shift+F6) beside FreeType from scratch"
 for size in "1024 768" "1920 1080"; do
   # shellcheck disable=SC2086
-  build/bench-luajit/bench/text_cache/text_cache_bench $size "$CACHE_RUNS" 2>/dev/null | grep -E '^\||^speed'
+  build/bench-luajit/bench/text_cache/text_cache_bench $size "$CACHE_RUNS" 2>/dev/null | grep -E '^\||^speed|^texts'
 done | tee "$OUT/cache.md"
 
 love_game=$OUT/love

@@ -1,9 +1,12 @@
 // The glyph-cache benchmark of the developer keys: 1000 texts of 10-209 random characters
 // prepared in "common" (DejaVu Sans) at 18 through the glyph cache on OpenGL (SDL's offscreen
-// driver), beside the same texts rasterised glyph by glyph with FreeType from scratch each time.
-// Prints entries and characters per second of both and their ratio, the medians over the runs.
+// driver), beside the same texts rasterised glyph by glyph with FreeType from scratch each time: the
+// goal's baseline, then for comparison the same work as the glyph cache's (a text larger than the
+// cache texture is measured, not drawn) by it and by a stricter one loading each glyph once.
+// Prints entries and characters per second of each and the ratios, the medians over the runs.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
 
 #include <algorithm>
 #include <chrono>
@@ -33,43 +36,120 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// One text's 8-bit block and where its glyphs go.
+struct ScratchBlock {
+  std::vector<unsigned char> pixels;
+  int width = 0, line_height = 0, ascender = 0;
+
+  void Start(FT_Face face, int text_width) {
+    line_height = int(face->size->metrics.height >> 6);
+    ascender = int(face->size->metrics.ascender >> 6);
+    width = text_width;
+    pixels.assign(size_t(width + 2) * size_t(line_height + 2), 0);
+  }
+  // Composes a rendered glyph with its left and top bearings at the pen.
+  void Compose(const FT_Bitmap& bitmap, int pen, int left, int top) {
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+      int y = ascender - top + int(row);
+      for (unsigned column = 0; column < bitmap.width; ++column) {
+        int x = pen + left + int(column);
+        if (x < 0 || y < 0 || x > width || y > line_height) continue;
+        unsigned char& target = pixels[size_t(y) * size_t(width + 2) + size_t(x)];
+        target = std::max(target, bitmap.buffer[row * bitmap.pitch + column]);
+      }
+    }
+  }
+};
+
+// The pen moved by the kerning of the pair (previous, index); `previous` becomes `index`.
+int Kern(FT_Face face, FT_UInt* previous, FT_UInt index) {
+  FT_Vector kerning{};
+  bool kerned = *previous && FT_HAS_KERNING(face) &&
+                !FT_Get_Kerning(face, *previous, index, FT_KERNING_DEFAULT, &kerning);
+  *previous = index;
+  return kerned ? int(kerning.x >> 6) : 0;
+}
+
 // The baseline: each text laid out on one line and every glyph rendered by FreeType into an 8-bit
-// block, kerned, as a text renderer without any cache does it.
-double RasteriseFromScratch(FT_Face face, const std::vector<std::string>& texts) {
+// block, kerned, as a text renderer without any cache does it: the text is measured first (each
+// glyph loaded for its advance), then drawn unless `drawn` says it is not.
+double RasteriseFromScratch(FT_Face face, const std::vector<std::string>& texts,
+                            const std::vector<bool>& drawn) {
   auto start = std::chrono::steady_clock::now();
-  std::vector<unsigned char> block;
-  for (const std::string& text : texts) {
-    int line_height = int(face->size->metrics.height >> 6), ascender = int(face->size->metrics.ascender >> 6);
+  ScratchBlock block;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string& text = texts[i];
     int width = 0;
     for (unsigned char c : text) {
       if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += int(face->glyph->advance.x >> 6);
     }
-    block.assign(size_t(width + 2) * size_t(line_height + 2), 0);
+    if (!drawn[i]) continue;
+    block.Start(face, width);
     int pen = 0;
     FT_UInt previous = 0;
     for (unsigned char c : text) {
       FT_UInt index = FT_Get_Char_Index(face, c);
-      if (previous && FT_HAS_KERNING(face)) {
-        FT_Vector kerning;
-        if (!FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning)) pen += int(kerning.x >> 6);
-      }
-      previous = index;
+      pen += Kern(face, &previous, index);
       if (FT_Load_Glyph(face, index, FT_LOAD_RENDER)) continue;
-      const FT_Bitmap& bitmap = face->glyph->bitmap;
-      for (unsigned row = 0; row < bitmap.rows; ++row) {
-        int y = ascender - face->glyph->bitmap_top + int(row);
-        for (unsigned column = 0; column < bitmap.width; ++column) {
-          int x = pen + face->glyph->bitmap_left + int(column);
-          if (x < 0 || y < 0 || x > width || y > line_height) continue;
-          unsigned char& target = block[size_t(y) * size_t(width + 2) + size_t(x)];
-          target = std::max(target, bitmap.buffer[row * bitmap.pitch + column]);
-        }
-      }
+      block.Compose(face->glyph->bitmap, pen, face->glyph->bitmap_left, face->glyph->bitmap_top);
       pen += int(face->glyph->advance.x >> 6);
     }
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// A stricter baseline for comparison: each glyph loaded once, rendered and kept as a copy while
+// the text is measured, then the copies composed (unless `drawn` says the text is not drawn).
+double RasteriseFromScratchOnePass(FT_Face face, const std::vector<std::string>& texts,
+                                   const std::vector<bool>& drawn) {
+  auto start = std::chrono::steady_clock::now();
+  ScratchBlock block;
+  struct PlacedGlyph {
+    FT_Glyph glyph;
+    int pen;
+  };
+  std::vector<PlacedGlyph> placed;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    int pen = 0;
+    FT_UInt previous = 0;
+    placed.clear();
+    for (unsigned char c : texts[i]) {
+      FT_UInt index = FT_Get_Char_Index(face, c);
+      pen += Kern(face, &previous, index);
+      FT_Glyph glyph;
+      if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) || FT_Get_Glyph(face->glyph, &glyph)) continue;
+      placed.push_back({glyph, pen});
+      pen += int(face->glyph->advance.x >> 6);
+    }
+    if (drawn[i]) block.Start(face, pen);
+    for (const PlacedGlyph& entry : placed) {
+      auto bitmap = reinterpret_cast<FT_BitmapGlyph>(entry.glyph);
+      if (drawn[i]) block.Compose(bitmap->bitmap, entry.pen, bitmap->left, bitmap->top);
+      FT_Done_Glyph(entry.glyph);
+    }
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Which of the texts the glyph cache draws: a block larger than its texture is not drawn.
+std::vector<bool> TextsTheCacheDraws(const std::vector<std::string>& texts) {
+  const brio::Texture* cache = brio::GetText(true, {"common", kSize, "x"}).texture;
+  float side = cache ? float(std::min(cache->width, cache->height)) : 0;
+  std::vector<bool> drawn;
+  for (const std::string& text : texts) {
+    brio::TextSize size = brio::MeasureText({"common", kSize, text});  // the block less its border
+    drawn.push_back(size.width + 2 <= side && size.height + 2 <= side);
+  }
+  return drawn;
+}
+
+// A baseline's figures: the median time over the runs.
+struct Baseline {
+  const char* name;
+  double (*rasterise)(FT_Face, const std::vector<std::string>&, const std::vector<bool>&);
+  bool only_what_the_cache_draws;
+  std::vector<double> seconds;
+};
 
 }  // namespace
 
@@ -105,8 +185,18 @@ int main(int argc, char** argv) {
       FT_Set_Char_Size(face, 0, kSize * 64, 72, 72))
     return 1;
 
-  std::vector<double> ours, baseline;
-  int entries = 0, characters = 0;
+  // The first is the goal's baseline; the others do the same work as the glyph cache (texts too
+  // large for the cache texture measured but not drawn), the last loading each glyph once.
+  Baseline baselines[] = {
+      {"FreeType from scratch", RasteriseFromScratch, false, {}},
+      {"FreeType from scratch, the texts the cache draws", RasteriseFromScratch, true, {}},
+      {"FreeType from scratch, one load per glyph, the texts the cache draws",
+       RasteriseFromScratchOnePass,
+       true,
+       {}},
+  };
+  std::vector<double> ours;
+  int entries = 0, characters = 0, drawn_count = 0;
   for (int run = 0; run < runs; ++run) {
     uint32_t seed = uint32_t(run + 1);
     brio::GlyphCacheBenchmarkResult result = brio::RunGlyphCacheBenchmark(seed);
@@ -114,16 +204,26 @@ int main(int argc, char** argv) {
     entries = result.entries, characters = result.characters;
     std::vector<std::string> texts;
     for (int i = 0; i < brio::kBenchmarkEntries; ++i) texts.push_back(brio::BenchmarkText(&seed));
-    baseline.push_back(RasteriseFromScratch(face, texts));
+    std::vector<bool> cache_draws = TextsTheCacheDraws(texts), all(texts.size(), true);
+    drawn_count = int(std::count(cache_draws.begin(), cache_draws.end(), true));
+    for (Baseline& baseline : baselines)
+      baseline.seconds.push_back(
+          baseline.rasterise(face, texts, baseline.only_what_the_cache_draws ? cache_draws : all));
   }
-  double mine = Median(ours), theirs = Median(baseline);
+  double mine = Median(ours);
   std::printf("| window | path | entries/s | chars/s | seconds (median of %d) |\n|---|---|---:|---:|---:|\n",
               runs);
   std::printf("| %dx%d | glyph cache (Shift+F6) | %.0f | %.0f | %.4f |\n", width, height, entries / mine,
               characters / mine, mine);
-  std::printf("| %dx%d | FreeType from scratch | %.0f | %.0f | %.4f |\n", width, height, entries / theirs,
-              characters / theirs, theirs);
-  std::printf("speed-up: %.1fx\n", theirs / mine);
+  for (const Baseline& baseline : baselines) {
+    double theirs = Median(baseline.seconds);
+    std::printf("| %dx%d | %s | %.0f | %.0f | %.4f |\n", width, height, baseline.name, entries / theirs,
+                characters / theirs, theirs);
+  }
+  std::printf("texts the glyph cache draws: %d of %d (the others are larger than its texture)\n", drawn_count,
+              entries);
+  for (const Baseline& baseline : baselines)
+    std::printf("speed-up against %s: %.1fx\n", baseline.name, Median(baseline.seconds) / mine);
 
   FT_Done_Face(face);
   FT_Done_FreeType(library);

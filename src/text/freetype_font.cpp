@@ -134,8 +134,8 @@ void TrueText_FreeTypeFont::PrepareFace() {
   descender = float(face->size->metrics.descender) / 64.0f;
   line_height = float(face->size->metrics.height) / 64.0f;
   if (prepared_size_ != size) {
-    advances_.clear();
-    kernings_.clear();
+    advances_.Clear();
+    kernings_.Clear();
   }
   prepared_size_ = size;
 }
@@ -143,26 +143,21 @@ void TrueText_FreeTypeFont::PrepareFace() {
 unsigned TrueText_FreeTypeFont::GlyphIndex(char16_t code) { return FT_Get_Char_Index(face_->face(), code); }
 
 float TrueText_FreeTypeFont::GetAdvance(char16_t code) {
-  if (auto found = advances_.find(code); found != advances_.end()) return found->second;
-  FT_Face face = face_->face();
-  float advance = 0;
-  if (!FT_Load_Glyph(face, GlyphIndex(code), FT_LOAD_DEFAULT))
-    advance = float(face->glyph->advance.x) / 64.0f;
-  advances_[code] = advance;
-  return advance;
+  return advances_.Get(code, [&] {
+    FT_Face face = face_->face();
+    if (FT_Load_Glyph(face, GlyphIndex(code), FT_LOAD_DEFAULT)) return 0.0f;
+    return float(face->glyph->advance.x) / 64.0f;
+  });
 }
 
 float TrueText_FreeTypeFont::GetKerning(char16_t left, char16_t right) {
   FT_Face face = face_->face();
   if (!FT_HAS_KERNING(face)) return 0;
-  uint32_t pair = uint32_t(left) << 16 | right;
-  if (auto found = kernings_.find(pair); found != kernings_.end()) return found->second;
-  FT_Vector kerning{};
-  float value = 0;
-  if (!FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_DEFAULT, &kerning))
-    value = float(kerning.x) / 64.0f;
-  kernings_[pair] = value;
-  return value;
+  return kernings_.Get(left, right, [&] {
+    FT_Vector kerning{};
+    if (FT_Get_Kerning(face, GlyphIndex(left), GlyphIndex(right), FT_KERNING_DEFAULT, &kerning)) return 0.0f;
+    return float(kerning.x) / 64.0f;
+  });
 }
 
 GlyphRecord TrueText_FreeTypeFont::RenderGlyph(char16_t code, GreyImage* image, float outline) {

@@ -6,9 +6,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "text/metric_memo.h"
 #include "text/truetext_font.h"
 
 struct FT_LibraryRec_;
@@ -59,14 +59,17 @@ class TrueText_FreeTypeFont : public TrueText_Font {
   GlyphRecord RenderGlyph(char16_t code, GreyImage* image, float outline) override;
 
  private:
+  static constexpr uint64_t kFlatAdvances = 256;
+
   unsigned GlyphIndex(char16_t code);
 
   std::shared_ptr<FontFace> face_;
   FT_LibraryRec_* library_;
   char16_t previous_code_ = 0;
   bool has_previous_ = false;
-  std::unordered_map<char16_t, float> advances_;  // at the prepared size
-  std::unordered_map<uint32_t, float> kernings_;  // left << 16 | right, at the prepared size
+  // At the prepared size: advances by code (Latin-1 flat) and kerning by pair.
+  MetricMemo advances_{kFlatAdvances};
+  KerningMemo kernings_;
   float prepared_size_ = -1;
 };
 

@@ -3,6 +3,9 @@
 #include "text/glyph_image.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 #include "render/surface.h"
 
@@ -38,6 +41,20 @@ Rgb RowColour(const FontLayer& layer, int row, int rows) {
           start.b + (end.b - start.b) * row / rows};
 }
 
+// The layer's opacity in 0-255.
+int LayerAlpha(const FontLayer& layer) { return int(std::clamp(layer.alpha, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Where the alpha byte of a pixel's bytes R, G, B, A sits in the pixel read as one word.
+constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
+
+// The colour as a pixel word with alpha 0.
+uint32_t RgbWord(Rgb colour) {
+  const uint8_t bytes[4] = {uint8_t(colour.r), uint8_t(colour.g), uint8_t(colour.b), 0};
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
 // Straight-alpha "over" of one pixel.
 void Over(uint8_t* d, Rgb c, int a) {
   int da = d[3];
@@ -47,6 +64,73 @@ void Over(uint8_t* d, Rgb c, int a) {
   d[1] = uint8_t((c.g * a * 255 + d[1] * kept) / out);
   d[2] = uint8_t((c.b * a * 255 + d[2] * kept) / out);
   d[3] = uint8_t((out + 127) / 255);
+}
+
+// One row of coverage composed over `count` pixels. A pixel still clear, or covered opaquely,
+// takes the glyph's colour and coverage; "over" is needed only where two glyphs' edges meet.
+void ComposeRow(const uint8_t* coverage, uint8_t* target, int count, Rgb colour, int alpha) {
+  uint32_t rgb = RgbWord(colour);
+  for (int i = 0; i < count; ++i, target += 4) {
+    int c = coverage[i];
+    if (c == 0) continue;
+    int a = alpha == 255 ? c : (c * alpha + 127) / 255;
+    if (target[3] != 0 && a != 255) {
+      Over(target, colour, a);
+      continue;
+    }
+    uint32_t pixel = rgb | uint32_t(a) << kAlphaShift;
+    std::memcpy(target, &pixel, 4);
+  }
+}
+
+// "Over" of coverage alone: the alpha of a glyph pixel of coverage c composed over alpha d.
+uint8_t OverCoverage(unsigned c, unsigned d) {
+  if (c == 0 || d == 0) return uint8_t(c | d);
+  return uint8_t((c * 255 + d * (255 - c) + 127) / 255);
+}
+
+// Copies `count` bytes; a glyph's row is mostly shorter than 16, for which a call of memcpy
+// would cost more than the copy.
+void CopyShortRun(const uint8_t* from, uint8_t* to, int count) {
+  if (count > 16 || count < 4) {
+    if (count > 0) std::memcpy(to, from, size_t(count));
+    return;
+  }
+  // Two words that overlap in the middle cover 4-8 or 8-16 bytes.
+  auto copy_ends = [&](auto word) {
+    constexpr int kSize = int(sizeof word);
+    decltype(word) head, tail;
+    std::memcpy(&head, from, kSize);
+    std::memcpy(&tail, from + count - kSize, kSize);
+    std::memcpy(to, &head, kSize);
+    std::memcpy(to + count - kSize, &tail, kSize);
+  };
+  if (count >= 8)
+    copy_ends(uint64_t{});
+  else
+    copy_ends(uint32_t{});
+}
+
+// Calls compose(glyph row, coverage, target x, target y, count) for each row of `glyph` placed at
+// (x, y) that shows in a target `width` × `height`, with the coverage of its visible columns.
+template <typename ComposeVisibleRow>
+void ForEachVisibleRow(const GreyView& glyph, int x, int y, int width, int height,
+                       ComposeVisibleRow compose) {
+  int top = std::max(0, -y), bottom = std::min(glyph.height, height - y);
+  int left = std::max(0, -x), right = std::min(glyph.width, width - x);
+  if (left >= right) return;
+  std::vector<uint8_t> upright;  // a row of a turned glyph (rare: only some cached glyphs are)
+  for (int row = top; row < bottom; ++row) {
+    const uint8_t* coverage;
+    if (glyph.turned) {
+      upright.resize(size_t(right));
+      for (int column = left; column < right; ++column) upright[size_t(column)] = glyph.At(column, row);
+      coverage = upright.data();
+    } else {
+      coverage = glyph.pixels + size_t(row) * glyph.stride;
+    }
+    compose(row, coverage + left, x + left, y + row, right - left);
+  }
 }
 
 }  // namespace
@@ -67,26 +151,54 @@ void BoxBlur(const GreyImage& image, int radius, GreyImage* out, GreyImage* scra
 }
 
 void ComposeGlyph(Surface& block, const GreyView& glyph, int x, int y, const FontLayer& layer) {
-  int alpha = int(std::clamp(layer.alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+  int alpha = LayerAlpha(layer);
   if (alpha == 0) return;
-  int top = std::max(0, -y), bottom = std::min(glyph.height, block.height() - y);
-  int left = std::max(0, -x), right = std::min(glyph.width, block.width() - x);
-  for (int row = top; row < bottom; ++row) {
-    Rgb colour = RowColour(layer, row, glyph.height);
-    uint8_t* target = block.PixelBytes(x + left, y + row);
-    // Upright glyphs (nearly all) are read along their row; turned ones pixel by pixel.
-    const uint8_t* source = glyph.turned ? nullptr : glyph.pixels + size_t(row) * glyph.stride;
-    for (int column = left; column < right; ++column, target += 4) {
-      int coverage = source ? source[column] : glyph.At(column, row);
-      if (coverage == 0) continue;
-      int a = alpha == 255 ? coverage : (coverage * alpha + 127) / 255;
-      if (target[3] == 0 || a == 255) {
-        target[0] = uint8_t(colour.r), target[1] = uint8_t(colour.g), target[2] = uint8_t(colour.b);
-        target[3] = uint8_t(a);
-      } else {
-        Over(target, colour, a);
-      }
-    }
+  ForEachVisibleRow(glyph, x, y, block.width(), block.height(),
+                    [&](int row, const uint8_t* coverage, int tx, int ty, int count) {
+                      ComposeRow(coverage, block.PixelBytes(tx, ty), count,
+                                 RowColour(layer, row, glyph.height), alpha);
+                    });
+}
+
+bool DrawsInOneOpaqueColour(const FontLayer& layer) {
+  return layer.colour_mode != 2 && LayerAlpha(layer) == 255;
+}
+
+void CoveragePlane::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (pixels_.size() < size_t(width_) * size_t(height_)) pixels_.resize(size_t(width_) * size_t(height_));
+  ink_end_.assign(size_t(height_), kUntouched);
+}
+
+void CoveragePlane::Compose(const GreyView& glyph, int x, int y) {
+  // Locals, not members: every byte written could otherwise alias them and force their reload.
+  const int width = width_;
+  uint8_t* const pixels = pixels_.data();
+  int* const ink_ends = ink_end_.data();
+  ForEachVisibleRow(glyph, x, y, width, height_,
+                    [=](int, const uint8_t* coverage, int tx, int ty, int count) {
+                      uint8_t* row = pixels + size_t(ty) * size_t(width);
+                      int end = ink_ends[ty];
+                      if (end == kUntouched) {
+                        std::memset(row, 0, size_t(width));
+                        end = 0;
+                      }
+                      int shared = std::clamp(end - tx, 0, count);  // the columns that may hold ink already
+                      for (int i = 0; i < shared; ++i) row[tx + i] = OverCoverage(coverage[i], row[tx + i]);
+                      CopyShortRun(coverage + shared, row + tx + shared, count - shared);
+                      ink_ends[ty] = std::max(end, tx + count);
+                    });
+}
+
+void CoveragePlane::Colour(const FontLayer& layer, Surface& block) const {
+  uint32_t rgb = RgbWord(RowColour(layer, 0, 1));
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* coverage = pixels_.data() + size_t(y) * size_t(width_);
+    uint32_t* pixels = block.pixels() + size_t(y) * size_t(block.width());
+    int end = std::max(ink_end_[size_t(y)], 0);
+    for (int x = 0; x < end; ++x) pixels[x] = coverage[x] ? rgb | uint32_t(coverage[x]) << kAlphaShift : 0;
+    std::fill(pixels + end, pixels + width_, 0u);
   }
 }
 

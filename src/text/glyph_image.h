@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "text/truetext_font.h"
 
@@ -34,5 +35,33 @@ void BoxBlur(const GreyImage& image, int radius, GreyImage* out, GreyImage* scra
 // Composes the glyph's coverage, tinted as the layer says and faded by its alpha, over `block`
 // at (x, y) (the parts outside are cut off).
 void ComposeGlyph(Surface& block, const GreyView& glyph, int x, int y, const FontLayer& layer);
+
+// A layer of one colour (not a gradient) at full opacity. Drawn first into a clear block, its
+// pixels are that colour wherever any glyph covers them, with the composed coverage as alpha: its
+// glyphs can be composed as coverage alone (CoveragePlane) and coloured once, which gives exactly
+// the pixels ComposeGlyph would.
+bool DrawsInOneOpaqueColour(const FontLayer& layer);
+
+// The composed coverage of such a layer. Each row knows where its ink ends: glyphs come left to
+// right, so most of a glyph lands beyond that end and is copied, and only the columns it shares
+// with the glyph before it are composed. Rows are cleared when a glyph first reaches them; rows
+// no glyph reaches are never read.
+class CoveragePlane {
+ public:
+  // An empty plane of width × height (its buffer kept from block to block).
+  void Reset(int width, int height);
+  // Composes the glyph's coverage at (x, y) (the parts outside are cut off).
+  void Compose(const GreyView& glyph, int x, int y);
+  // Every pixel of `block` (the plane's size): the layer's colour with the coverage as alpha, and
+  // clear where nothing covers it.
+  void Colour(const FontLayer& layer, Surface& block) const;
+
+ private:
+  static constexpr int kUntouched = -1;  // a row no glyph has reached (not cleared yet)
+
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::vector<int> ink_end_;  // per row: no ink from it on (or kUntouched)
+};
 
 }  // namespace brio

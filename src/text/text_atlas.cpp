@@ -46,13 +46,17 @@ void TextAtlas::ResetFreeList() {
 }
 
 AtlasSlot* TextAtlas::Find(std::string_view key) {
-  auto found = slots_.find(std::string(key));
+  auto found = slots_.find(key);
   if (found == slots_.end()) return nullptr;
   Touch(*found->second);
   return found->second.get();
 }
 
 void TextAtlas::Touch(AtlasSlot& slot) {
+  // The use order runs from the oldest use to the newest: a slot already used at this age is among
+  // the newest and stays where it is (a glyph slot is touched for every glyph drawn, the clock only
+  // moves when a glyph is stored).
+  if (slot.last_use == clock_) return;
   slot.last_use = clock_;
   use_order_.splice(use_order_.end(), use_order_, slot.in_use_order);
 }
@@ -109,20 +113,23 @@ bool TextAtlas::FindPlacement(int width, int height, Placement* out) const {
 }
 
 void TextAtlas::TakeArea(const AtlasRect& area) {
-  std::vector<AtlasRect> kept, added;
-  kept.reserve(free_.size());
+  // The rectangles the area overlaps give way to their remainders; the others keep their order.
+  remainders_.clear();
+  size_t kept = 0;
   for (const AtlasRect& free : free_) {
-    if (Overlaps(free, area)) {
-      AddRemainders(free, area, added);
-    } else {
-      kept.push_back(free);
-    }
+    if (Overlaps(free, area))
+      AddRemainders(free, area, remainders_);
+    else
+      free_[kept++] = free;
   }
-  free_ = std::move(kept);
-  AddMaximal(added);
+  free_.resize(kept);
+  AddMaximal(remainders_);
 }
 
-void TextAtlas::FreeArea(const AtlasRect& area) { AddMaximal({area}); }
+void TextAtlas::FreeArea(const AtlasRect& area) {
+  remainders_.assign(1, area);
+  AddMaximal(remainders_);
+}
 
 // Adds rectangles to the free list, keeping only maximal ones. Only the new ones need checking:
 // the old ones were maximal among themselves.
@@ -135,15 +142,12 @@ void TextAtlas::AddMaximal(const std::vector<AtlasRect>& added) {
     for (size_t j = i + 1; j < added.size() && !contained; ++j) contained = Contains(added[j], candidate);
     if (!contained) free_.push_back(candidate);
   }
-  // An old rectangle inside a new one goes.
-  std::vector<bool> drop(old_count, false);
+  // An old rectangle inside a new one goes: it is marked empty (no free rectangle is), then the
+  // list is closed up in order.
   for (size_t j = old_count; j < free_.size(); ++j)
     for (size_t i = 0; i < old_count; ++i)
-      if (!drop[i] && Contains(free_[j], free_[i])) drop[i] = true;
-  size_t write = 0;
-  for (size_t i = 0; i < free_.size(); ++i)
-    if (i >= old_count || !drop[i]) free_[write++] = free_[i];
-  free_.resize(write);
+      if (free_[i].width > 0 && Contains(free_[j], free_[i])) free_[i].width = 0;
+  std::erase_if(free_, [](const AtlasRect& free) { return free.width == 0; });
 }
 
 void TextAtlas::EvictOldest() {
@@ -152,11 +156,13 @@ void TextAtlas::EvictOldest() {
   FreeArea(oldest->area);
   std::string key = oldest->key;  // the slot, and its key with it, goes with the erase
   slots_.erase(key);
+  ++generation_;
 }
 
 void TextAtlas::ForgetKeys() {
   use_order_.clear();
   slots_.clear();
+  ++generation_;
 }
 
 void TextAtlas::Reset() {

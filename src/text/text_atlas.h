@@ -51,6 +51,11 @@ class TextAtlas {
 
   // The slot of `key` (its age back to 0), or null.
   AtlasSlot* Find(std::string_view key);
+  // The slot's age back to 0 (as a Find of its key would).
+  void Touch(AtlasSlot& slot);
+  // Changes whenever slots are dropped (evicted, forgotten, reset): a pointer to a slot stays
+  // valid while it stays the same.
+  uint64_t Generation() const { return generation_; }
   // The slot of `key`, found or newly placed (not rasterised); null when the size cannot be had
   // even in an empty atlas. Old slots are evicted, oldest first, to make room.
   AtlasSlot* Allocate(std::string_view key, int width, int height);
@@ -79,13 +84,20 @@ class TextAtlas {
   void AddMaximal(const std::vector<AtlasRect>& added);
   void EvictOldest();
   void ResetFreeList();
-  void Touch(AtlasSlot& slot);
+
+  // Keys are looked up as views (a glyph key is made per glyph drawn) without copying them.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
 
   int width_, height_, origin_x_, origin_y_;
   std::vector<AtlasRect> free_;
-  std::unordered_map<std::string, std::unique_ptr<AtlasSlot>> slots_;
+  std::vector<AtlasRect> remainders_;  // of the rectangles an area is taken from (kept for reuse)
+  std::unordered_map<std::string, std::unique_ptr<AtlasSlot>, KeyHash, std::equal_to<>> slots_;
   std::list<AtlasSlot*> use_order_;  // least recently used first
   uint64_t clock_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace brio

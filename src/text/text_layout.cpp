@@ -92,19 +92,20 @@ struct LineBuilder {
   }
 };
 
-}  // namespace
-
+// The advance of `unit` with the font's spacing; `previous` (0 for none) adds kerning, which is
+// also given in `kerning`.
 float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit, float* kerning) {
+  *kerning = 0;
   if (IsHardBreak(unit)) return 0;
   char16_t shown = unit == kKeepTogether ? u' ' : unit;
   float advance = font.GetAdvance(shown);
   advance += shown == u' ' ? font.px.word_spacing : font.px.letter_spacing;
-  float kern = 0;
   if (previous && !IsHardBreak(previous))
-    kern = font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
-  if (kerning) *kerning = kern;
-  return advance + kern;
+    *kerning = font.GetKerning(previous == kKeepTogether ? u' ' : previous, shown);
+  return advance + *kerning;
 }
+
+}  // namespace
 
 LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,
                        int flags) {
@@ -125,8 +126,11 @@ LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_wid
     }
     has_hard_break |= IsHardBreak(units[i]);
   }
-  std::vector<float> advances(units.size());
-  for (size_t i = 0; i < units.size(); ++i) advances[i] = UnitAdvance(font, i ? units[i - 1] : 0, units[i]);
+  std::vector<float>& advances = out.advances;
+  advances.resize(units.size());
+  out.kernings.resize(units.size());
+  for (size_t i = 0; i < units.size(); ++i)
+    advances[i] = UnitAdvance(font, i ? units[i - 1] : 0, units[i], &out.kernings[i]);
 
   LineBuilder builder{out, font, max_height, extra_height, {}};
   if (max_width <= 0 && !has_hard_break) {

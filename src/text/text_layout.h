@@ -20,6 +20,9 @@ struct TextLine {
 
 struct LaidOutText {
   std::u16string units;  // the text as laid out (a space appended)
+  // Per unit: how far it moves the pen (spacing and kerning included), and the kerning alone,
+  // which also shifts where its glyph is drawn.
+  std::vector<float> advances, kernings;
   std::vector<TextLine> lines;
   int paragraphs = 0;
   float text_width = 0, text_height = 0;  // before clipping, rounding and the border
@@ -33,9 +36,5 @@ inline bool IsHardBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; 
 // are the alignment flags (right and center widen a wrapped block to the maximum width).
 LaidOutText LayoutText(TrueText_Font& font, std::string_view text, float max_width, float max_height,
                        int flags);
-
-// The advance of `unit` with the font's spacing; `previous` (0 for none) adds kerning, which is
-// also given in `kerning` when asked for.
-float UnitAdvance(TrueText_Font& font, char16_t previous, char16_t unit, float* kerning = nullptr);
 
 }  // namespace brio

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "base/engine_config.h"
@@ -68,35 +68,42 @@ int CacheSide() {
   return side;
 }
 
+// Appends `value` as printf's "%f" would write it ("%g" with the general format). A key is made
+// for every text drawn, and printf costs more than the rest of finding the text.
+void AppendNumber(std::string& text, double value, std::chars_format format = std::chars_format::fixed) {
+  char digits[512];  // the longest "%f" of a double fits
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value, format, 6).ptr);
+}
+
 std::string FontKey(std::string_view name, float size) {
-  std::ostringstream key;
-  key << name << "-" << size;
-  return key.str();
+  std::string key(name);
+  key += '-';
+  AppendNumber(key, size, std::chars_format::general);  // as a stream writes it by default
+  return key;
 }
 
 std::string RequestKey(const TextRequest& request) {
-  std::string key(request.font_name);
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%f_[", double(request.size));
-  key += buffer;
+  std::string key;
+  key.reserve(request.font_name.size() + request.text.size() + 64);
+  key += request.font_name;
+  AppendNumber(key, request.size);
+  key += "_[";
   key += request.text;
-  std::snprintf(buffer, sizeof buffer, "]_%f,%f,%d,%d-%d", double(request.max_width),
-                double(request.max_height), request.flags, 0, g_state->debug_backgrounds ? 1 : 0);
-  key += buffer;
+  key += "]_";
+  AppendNumber(key, request.max_width);
+  key += ',';
+  AppendNumber(key, request.max_height);
+  key += ',';
+  key += std::to_string(request.flags);
+  key += ",0-";
+  key += g_state->debug_backgrounds ? '1' : '0';
   return key;
 }
 
 void RasteriseInto(const AtlasSlot& slot, TrueText_Font& font, const LaidOutText& layout, int flags) {
   Surface& image = g_state->block_image;
-  image.Create(layout.block_width, layout.block_height, true);
-  if (g_state->debug_backgrounds) image.FillRect(0, 0, image.width(), image.height(), 0x55FF0000);
-  g_state->rasteriser.Rasterise(font, layout, flags, g_state->glyphs.get(), image);
-  // The outermost pixels stay clear, so that filtering never reaches a neighbouring block.
-  int w = image.width(), h = image.height();
-  image.FillRect(0, 0, w, 1, 0);
-  image.FillRect(0, h - 1, w, 1, 0);
-  image.FillRect(0, 0, 1, h, 0);
-  image.FillRect(w - 1, 0, 1, h, 0);
+  g_state->rasteriser.Rasterise(font, layout, flags, g_state->glyphs.get(),
+                                g_state->debug_backgrounds ? 0x55FF0000 : 0, image);
   if (slot.rotated) image.RotateClockwise();
   // The slot may have been another block's until now, drawn earlier in this frame: what the batch
   // holds is drawn before the texture changes under it.

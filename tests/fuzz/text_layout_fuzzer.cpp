@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.start < 0 || line.end < line.start || size_t(line.end) > layout.units.size()) __builtin_trap();
   if (int64_t(layout.block_width) * layout.block_height > (1 << 22)) return 0;
   brio::Surface block;
-  block.Create(layout.block_width, layout.block_height, true);
   static brio::BlockRasteriser rasteriser;
-  rasteriser.Rasterise(font, layout, flags, nullptr, block);
+  rasteriser.Rasterise(font, layout, flags, nullptr, 0, block);
   return 0;
 }
