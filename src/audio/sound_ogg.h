@@ -18,7 +18,17 @@ class BOggStream : public BSoundStream {
   void Rewind() override;
 
  private:
+  // Decodes the next frame into frame_; false at the end of the stream.
+  bool DecodeNextFrame();
+
   stb_vorbis* decoder_ = nullptr;
+  // More than two channels in the file: the decoder mixes them down itself.
+  bool mixes_down_ = false;
+  // The last decoded frame, one float array per channel, valid until the next decode; the
+  // samples from frame_at_ to frame_end_ are not handed out yet.
+  float** frame_ = nullptr;
+  int frame_at_ = 0;
+  int frame_end_ = 0;
 };
 
 }  // namespace brio

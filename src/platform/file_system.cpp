@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,8 @@ int64_t GetOpenOsFileSize(std::FILE* file) {
   struct stat status {};
   return fstat(fileno(file), &status) == 0 ? static_cast<int64_t>(status.st_size) : 0;
 }
+
+void SetOsFileSingleThreaded(std::FILE* file) { __fsetlocking(file, FSETLOCKING_BYCALLER); }
 
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
   struct stat status {};

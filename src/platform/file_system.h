@@ -55,6 +55,9 @@ std::FILE* OpenOsFile(const std::string& path, const char* mode);
 std::FILE* CreateNewOsFile(const std::string& path, bool* name_taken);
 // The bytes the open file holds now.
 int64_t GetOpenOsFileSize(std::FILE* file);
+// For a file that one thread at a time reads a byte per call (a decoder's input): stdio takes
+// no lock around each call any more. Where the C library has no such switch, nothing changes.
+void SetOsFileSingleThreaded(std::FILE* file);
 // Moves a file or directory; false when something is already at `new_path`, which stays as it
 // was (as a rename on Windows answers).
 bool RenameOsFile(const std::string& old_path, const std::string& new_path);

@@ -139,6 +139,9 @@ int64_t GetOpenOsFileSize(std::FILE* file) {
   return size.QuadPart;
 }
 
+// The C runtime locks every stream call and has no switch to stop it for one stream.
+void SetOsFileSingleThreaded(std::FILE*) {}
+
 bool RenameOsFile(const std::string& old_path, const std::string& new_path) {
   std::wstring from, to;
   if (!PathToWide(old_path, &from) || !PathToWide(new_path, &to)) return false;

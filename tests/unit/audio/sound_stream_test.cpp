@@ -2,13 +2,18 @@
 // libsndfile, oggenc and Debian's own sound files) and a few made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
 
 #include "audio/sound_ogg.h"
 #include "audio/sound_stream.h"
@@ -194,6 +199,36 @@ TEST_F(SoundStreamTest, OggRewindStartsAgainFromTheFirstSample) {
   stream->Rewind();
   std::vector<char> again = ReadAll(*stream);
   EXPECT_EQ(again, all);
+}
+
+// The stream converts the decoder's float frames itself: the samples must be the decoder's own
+// 16-bit ones, bit for bit, whatever the size of the reads and after a rewind mid-way.
+TEST_F(SoundStreamTest, OggSamplesAreTheDecodersOwnInAnyReadSizes) {
+  for (const char* file : {"ogg/vorbis-mono-22050.ogg", "ogg/vorbis-stereo-44100.ogg"}) {
+    SCOPED_TRACE(file);
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    int frames =
+        stb_vorbis_decode_filename((kAssets + "/sounds/" + file).c_str(), &channels, &rate, &decoded);
+    ASSERT_GT(frames, 0);
+    std::vector<char> expected(reinterpret_cast<char*>(decoded),
+                               reinterpret_cast<char*>(decoded) + size_t(frames) * channels * 2);
+    std::free(decoded);
+    std::unique_ptr<BSoundStream> stream = OpenSoundStream(file);
+    // Reads of one frame, of an odd number of frames, and of more than the stream holds.
+    for (int frames_per_read : {1, 3001, 1 << 20}) {
+      SCOPED_TRACE(frames_per_read);
+      std::vector<char> chunk(size_t(frames_per_read) * channels * 2);
+      std::vector<char> all;
+      while (int got = stream->Read(chunk.data(), static_cast<int>(chunk.size())))
+        all.insert(all.end(), chunk.begin(), chunk.begin() + got);
+      EXPECT_TRUE(all == expected);
+      // Part of a frame read, then a rewind: the next read starts at the first sample.
+      stream->Rewind();
+      stream->Read(chunk.data(), std::min<int>(static_cast<int>(chunk.size()), 1000 * channels));
+      stream->Rewind();
+    }
+  }
 }
 
 // The decoder is chosen by ".ogg" or ".wav" anywhere in the path.
