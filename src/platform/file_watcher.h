@@ -1,10 +1,9 @@
-// Watching files on disk for changes (the developer's hot reload): inotify on the files' folders,
-// so that editors that save by writing a new file and renaming it over the old one are seen too.
+// Watching files on disk for changes (the developer's hot reload). On Linux inotify watches the
+// files' folders, so editors that save by writing a new file and renaming it over the old one are
+// seen too; on Windows the watched files' states are compared a few times a second.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,8 @@ class FileWatcher {
   std::vector<std::string> TakeChangedFiles();
 
  private:
-  void ReadEvents();
-
-  int inotify_fd_ = -1;
-  std::map<int, std::string> folders_;                  // watch descriptor -> folder
-  std::map<std::string, std::set<std::string>> files_;  // folder -> watched names in it
-  std::set<std::string> changed_;
+  struct State;  // the system's own: inotify's watches, or the polled files' last states
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace brio

@@ -6,11 +6,14 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/file_watcher.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/win32_resources.h"
@@ -174,6 +177,37 @@ TEST(Win32FileSystem, FlushReachesTheDiskAndSizesAreSixtyFourBit) {
   EXPECT_TRUE(FlushOsFile(file));
   EXPECT_EQ(GetOpenOsFileSize(file), 3);
   std::fclose(file);
+}
+
+// The hot reload's watcher looks a few times a second: each step waits past its interval.
+std::vector<std::string> ChangesAfterAWhile(FileWatcher& watcher) {
+  Sleep(300);
+  return watcher.TakeChangedFiles();
+}
+
+TEST(Win32FileWatcher, RewrittenReplacedRemovedAndNewFilesAreReportedOnce) {
+  TempFolder folder;
+  ASSERT_TRUE(WriteFile(folder.Path("main.lua"), "x = 1"));
+  FileWatcher watcher;
+  std::string main = watcher.Watch(folder.Path("main.lua"));
+  std::string later = watcher.Watch(folder.Path("later.lua"));  // not there yet
+  EXPECT_TRUE(ChangesAfterAWhile(watcher).empty());
+  // Rewritten with another size.
+  ASSERT_TRUE(WriteFile(folder.Path("main.lua"), "x = 22"));
+  EXPECT_EQ(ChangesAfterAWhile(watcher), std::vector<std::string>{main});
+  EXPECT_TRUE(ChangesAfterAWhile(watcher).empty());
+  // Replaced by a rename of a file of the same size, as editors save.
+  ASSERT_TRUE(WriteFile(folder.Path("main.tmp"), "x = 33"));
+  ASSERT_TRUE(ReplaceOsFile(folder.Path("main.tmp"), folder.Path("main.lua")));
+  EXPECT_EQ(ChangesAfterAWhile(watcher), std::vector<std::string>{main});
+  // Created, and removed.
+  ASSERT_TRUE(WriteFile(folder.Path("later.lua"), "y = 1"));
+  ASSERT_TRUE(DeleteOsFile(folder.Path("main.lua")));
+  std::vector<std::string> both = ChangesAfterAWhile(watcher);
+  std::sort(both.begin(), both.end());
+  std::vector<std::string> expected{later, main};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(both, expected);
 }
 
 TEST(Win32System, WritablePlaceIsTheUsersSavedGamesFolder) {
