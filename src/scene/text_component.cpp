@@ -37,8 +37,8 @@ void TextComponent::SetText(std::string value) {
   RefreshSize();
 }
 
-void TextComponent::SetFont(std::string spec) {
-  font = std::move(spec);
+void TextComponent::SetFont(std::string sized_name) {
+  font = std::move(sized_name);
   RefreshSize();
 }
 
@@ -86,9 +86,9 @@ void TextComponent::RefreshSize() {
   FollowLayerZoom();
   if (IsTrueTextActive()) {
     float s = HorizontalScale();
-    FontSpec spec = ParseFontSpec(font);
+    SizedFont sized = ParseSizedFont(font);
     TextSize size = MeasureText(
-        {spec.name, spec.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
+        {sized.name, sized.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
     SetSize(size.width / s, size.height / s);
   } else {
     BitmapFontManager& fonts = GetBitmapFontManager();
@@ -114,20 +114,20 @@ void TextComponent::ResharpenText(const float* factor) {
   }
   if (!IsTrueTextActive()) return;
   float s = HorizontalScale();
-  FontSpec spec = ParseFontSpec(font);
+  SizedFont sized = ParseSizedFont(font);
   TextSize size = MeasureText(
-      {spec.name, spec.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
+      {sized.name, sized.size * render_scale, text, s * scaled_max_width, s * scaled_max_height, flags});
   SetSize(size.width / s, size.height / s);
 }
 
 void TextComponent::PrepareOrDrawTrueText(bool prepare_only) {
   Placement placement = GetPlacement();
   float s = HorizontalScale();
-  FontSpec spec = ParseFontSpec(font);
+  SizedFont sized = ParseSizedFont(font);
   uint32_t colour = PackColour(color, DrawAlpha());
   float drawn_scale = s / render_scale;
   TrueText_Render(prepare_only,
-                  {spec.name, spec.size * render_scale, text, scaled_max_width * render_scale,
+                  {sized.name, sized.size * render_scale, text, scaled_max_width * render_scale,
                    scaled_max_height * render_scale, flags},
                   {placement.x, placement.y, placement.angle, drawn_scale, drawn_scale, colour});
 }

@@ -20,7 +20,7 @@ class TextComponent : public RenderableComponent {
   void Render() override;
 
   void SetText(std::string text);
-  void SetFont(std::string spec);
+  void SetFont(std::string sized_name);
   void SetAlign(std::string align);
   // The limits as set; they are scaled by the global font scaling of this moment.
   void SetMaxWidth(float value);

@@ -9,25 +9,25 @@
 #include "scene/layout_fields.h"
 #include "scene/text_component.h"
 #include "text/alignment.h"
-#include "text/font_spec.h"
+#include "text/sized_font.h"
 #include "text/text_options.h"
 
 namespace brio {
 namespace {
 
-// The spec with its trailing size scaled, as loading applies the global font scaling.
-std::string ScaledFontSpec(const std::string& spec, float scaling) {
-  size_t digits = TrailingDigitsStart(spec);
-  if (digits == spec.size() || (scaling >= 0.9f && scaling <= 1.1f)) return spec;
-  double size = std::atof(spec.substr(digits).c_str()) * scaling;
+// The sized font name with its trailing size scaled, as loading applies the global font scaling.
+std::string ScaledSizedFont(const std::string& font, float scaling) {
+  size_t digits = TrailingDigitsStart(font);
+  if (digits == font.size() || (scaling >= 0.9f && scaling <= 1.1f)) return font;
+  double size = std::atof(font.substr(digits).c_str()) * scaling;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%d", int(std::min(size, 1e6)));
-  return spec.substr(0, digits) + buffer;
+  return font.substr(0, digits) + buffer;
 }
 
 void ReadTextLayout(TextComponent& self, lua_State* L) {
   float scaling = GlobalFontScaling();
-  if (const char* spec = GetStringField(L, "font")) self.font = ScaledFontSpec(spec, scaling);
+  if (const char* font = GetStringField(L, "font")) self.font = ScaledSizedFont(font, scaling);
   if (const char* value = GetStringField(L, "align")) {
     self.align = value;
     self.flags = ParseAlignment(self.align);
@@ -103,8 +103,10 @@ constexpr auto kTextMethods = std::to_array<ScriptMethod>({
      {"text", "the alignment, words as for `gfx_render_text` (`\"top left\"` at first); measures again"}},
     {"Text", Method<&TextText>, {"→ text", "the text"}},
     {"SetText", Method<&TextSetText>, {"text", "the text shown; measures again"}},
-    {"Font", FieldGetter<&TextComponent::font>, {"→ text", "the font spec"}},
-    {"SetFont", Method<&TextSetFont>, {"spec", "the font spec (`\"common30\"` at first); measures again"}},
+    {"Font", FieldGetter<&TextComponent::font>, {"→ text", "the sized font name"}},
+    {"SetFont",
+     Method<&TextSetFont>,
+     {"font", "the sized font name (`\"common30\"` at first); measures again"}},
     {"MaxWidth", FieldGetter<&TextComponent::max_width>, {"→ number", "the wrapping width (0: none)"}},
     {"SetMaxWidth",
      Method<&TextSetMaxWidth>,

@@ -10,7 +10,7 @@
 #include "formats/parcon.h"
 #include "storage/path.h"
 #include "storage/storage.h"
-#include "text/font_spec.h"
+#include "text/sized_font.h"
 #include "text/unicode_text.h"
 
 namespace brio {

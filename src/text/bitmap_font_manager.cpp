@@ -12,7 +12,7 @@
 #include "storage/path.h"
 #include "storage/storage.h"
 #include "text/alignment.h"
-#include "text/font_spec.h"
+#include "text/sized_font.h"
 #include "text/unicode_text.h"
 
 namespace brio {
@@ -94,8 +94,8 @@ BitmapFont* BitmapFontManager::LoadBitmapFont(const std::string& path) {
   return fonts_.back().get();
 }
 
-bool BitmapFontManager::ReleaseBitmapFont(std::string_view spec) {
-  std::string name = Lower(spec);
+bool BitmapFontManager::ReleaseBitmapFont(std::string_view font_name) {
+  std::string name = Lower(font_name);
   int size = TakeTrailingNumber(name);
   bool removed = false;
   for (auto it = fonts_.begin(); it != fonts_.end();) {
@@ -111,8 +111,8 @@ bool BitmapFontManager::ReleaseBitmapFont(std::string_view spec) {
   return removed;
 }
 
-bool BitmapFontManager::SelectBitmapFont(std::string_view spec, int size) {
-  std::string name = Lower(spec);
+bool BitmapFontManager::SelectBitmapFont(std::string_view font_name, int size) {
+  std::string name = Lower(font_name);
   current_ = nullptr;
   if (size < 1) {
     size = TakeTrailingNumber(name);

@@ -35,9 +35,9 @@ class BitmapFontManager {
   // Every glyph description matching the pattern in the storage chain, in name order; the count loaded.
   int LoadBitmapFonts(const std::string& pattern);
   BitmapFont* LoadBitmapFont(const std::string& path);
-  bool ReleaseBitmapFont(std::string_view spec);
-  // Makes the font of that name nearest the size current (the size from the spec when below 1).
-  bool SelectBitmapFont(std::string_view spec, int size);
+  bool ReleaseBitmapFont(std::string_view font);
+  // Makes the font of that name nearest the size current (the size from the name when below 1).
+  bool SelectBitmapFont(std::string_view font, int size);
   void SetDrawingTransform(float x, float y, float angle, float scale_x, float scale_y);
   void ReleaseAll();
 

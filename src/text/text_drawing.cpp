@@ -1,5 +1,5 @@
-// Text by font spec: TrueText draws without the global font scaling; a bitmap font is chosen at
-// the scaled size and drawn scaled back, so that retina art keeps its on-screen size.
+// Text in a sized font ("common30"): TrueText draws without the global font scaling; a bitmap
+// font is chosen at the scaled size and drawn scaled back, so that retina art keeps its size.
 #include "text/text_drawing.h"
 
 #include <algorithm>
@@ -16,30 +16,30 @@ namespace {
 
 constexpr float kMaxBitmapSize = 900;
 
-// The spec's size times the global font scaling, rounded and held to 0-900; false when no
+// The font's size times the global font scaling, rounded and held to 0-900; false when no
 // bitmap font of that name can be made current.
-bool SelectScaledBitmapFont(std::string_view spec) {
-  FontSpec parsed = ParseFontSpec(spec);
+bool SelectScaledBitmapFont(std::string_view font) {
+  SizedFont parsed = ParseSizedFont(font);
   float size = std::clamp(std::round(parsed.size * GlobalFontScaling()), 0.0f, kMaxBitmapSize);
   return GetBitmapFontManager().SelectBitmapFont(parsed.name + std::to_string(int(size)), 0);
 }
 
-// TrueText draws the spec unless it is off or the spec's definition names a bitmap font.
-bool OnTrueTextPath(std::string_view spec) {
-  return IsTrueTextActive() && !NamesBitmapFont(ParseFontSpec(spec).name);
+// TrueText draws the font unless it is off or the font's definition names a bitmap font.
+bool OnTrueTextPath(std::string_view font) {
+  return IsTrueTextActive() && !NamesBitmapFont(ParseSizedFont(font).name);
 }
 
 }  // namespace
 
-void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view text, const TextBox& box,
+void DrawTextInFont(std::string_view font, float x, float y, std::string_view text, const TextBox& box,
                     uint32_t colour) {
-  if (OnTrueTextPath(spec)) {
-    FontSpec parsed = ParseFontSpec(spec);
+  if (OnTrueTextPath(font)) {
+    SizedFont parsed = ParseSizedFont(font);
     TrueText_Render(false, {parsed.name, parsed.size, text, box.max_width, box.max_height, box.flags},
                     {.x = x, .y = y, .colour = colour});
     return;
   }
-  if (!SelectScaledBitmapFont(spec)) return;
+  if (!SelectScaledBitmapFont(font)) return;
   float scaling = GlobalFontScaling();
   BitmapFontManager& fonts = GetBitmapFontManager();
   fonts.SetDrawingTransform(x, y, 0, 1 / scaling, 1 / scaling);
@@ -48,12 +48,12 @@ void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view te
                        colour);
 }
 
-TextSize MeasureTextBySpec(std::string_view spec, std::string_view text, const TextBox& box) {
-  if (OnTrueTextPath(spec)) {
-    FontSpec parsed = ParseFontSpec(spec);
+TextSize MeasureTextInFont(std::string_view font, std::string_view text, const TextBox& box) {
+  if (OnTrueTextPath(font)) {
+    SizedFont parsed = ParseSizedFont(font);
     return MeasureText({parsed.name, parsed.size, text, box.max_width, box.max_height, box.flags});
   }
-  if (text.empty() || !SelectScaledBitmapFont(spec)) return {};
+  if (text.empty() || !SelectScaledBitmapFont(font)) return {};
   float scaling = GlobalFontScaling();
   BitmapFontManager& fonts = GetBitmapFontManager();
   BitmapLayout layout;

@@ -1,5 +1,5 @@
-// Drawing and measuring a text by font spec on whichever path is on: TrueText when true_text
-// is on, bitmap fonts (with the global font scaling) otherwise.
+// Drawing and measuring a text in a sized font ("common30") on whichever path is on: TrueText
+// when true_text is on, bitmap fonts (with the global font scaling) otherwise.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ struct TextBox {
   int flags = 0;
 };
 
-void DrawTextBySpec(std::string_view spec, float x, float y, std::string_view text, const TextBox& box,
+void DrawTextInFont(std::string_view font, float x, float y, std::string_view text, const TextBox& box,
                     uint32_t colour);
-TextSize MeasureTextBySpec(std::string_view spec, std::string_view text, const TextBox& box);
+TextSize MeasureTextInFont(std::string_view font, std::string_view text, const TextBox& box);
 
 }  // namespace brio

@@ -44,30 +44,30 @@ int GfxLoadFont(lua_State* L) {
 }
 
 int GfxReleaseFont(lua_State* L) {
-  if (const char* spec = OptStringArgument(L, 1)) GetBitmapFontManager().ReleaseBitmapFont(spec);
+  if (const char* font = OptStringArgument(L, 1)) GetBitmapFontManager().ReleaseBitmapFont(font);
   return 0;
 }
 
 int GfxSetFont(lua_State* L) {
-  const char* spec = OptStringArgument(L, 1);
+  const char* font = OptStringArgument(L, 1);
   int size = RoundedIntArgument(L, 2, 0);
-  if (spec) GetBitmapFontManager().SelectBitmapFont(spec, size);
+  if (font) GetBitmapFontManager().SelectBitmapFont(font, size);
   return 0;
 }
 
 int GfxRenderText(lua_State* L) {
-  std::string_view spec = Text(L, 1), text = Text(L, 4);
+  std::string_view font = Text(L, 1), text = Text(L, 4);
   float x = OptNumberArgument(L, 2, 0), y = OptNumberArgument(L, 3, 0);
   TextBox box = BoxArguments(L, 5);
   uint32_t colour = ReadColourArguments(L, 8, 9, kWhite, 1);
-  if (!spec.empty() && !text.empty()) DrawTextBySpec(spec, x, y, text, box, colour);
+  if (!font.empty() && !text.empty()) DrawTextInFont(font, x, y, text, box, colour);
   return 0;
 }
 
 int GfxTextSize(lua_State* L) {
-  std::string_view spec = Text(L, 1), text = Text(L, 2);
+  std::string_view font = Text(L, 1), text = Text(L, 2);
   TextBox box = BoxArguments(L, 3);
-  TextSize size = spec.empty() ? TextSize{} : MeasureTextBySpec(spec, text, box);
+  TextSize size = font.empty() ? TextSize{} : MeasureTextInFont(font, text, box);
   lua_pushnumber(L, size.width);
   lua_pushnumber(L, size.height);
   return 2;
@@ -104,18 +104,18 @@ const ScriptFunction kTextFunctions[] = {
      {"pattern", "loads every bitmap font whose glyph description matches (`\"fonts/*.txt\"`)"}},
     {"gfx_release_font",
      Native<&GfxReleaseFont>,
-     {"spec", "releases the bitmap font of that name and size (every size when the spec has none)"}},
+     {"font", "releases the bitmap font of that name and size (every size when the name has none)"}},
     {"gfx_set_font",
      Native<&GfxSetFont>,
-     {"spec, [size]", "makes the bitmap font nearest the size current (the smallest one at least as large)"}},
+     {"font, [size]", "makes the bitmap font nearest the size current (the smallest one at least as large)"}},
     {"gfx_render_text",
      Native<&GfxRenderText>,
-     {"spec, x, y, text, [align], [maxWidth], [maxHeight], colour = \"ffffff\", alpha = 1",
+     {"font, x, y, text, [align], [maxWidth], [maxHeight], colour = \"ffffff\", alpha = 1",
       "draws the text wrapped at maxWidth (0: no limit); with TrueText a new text appears from its second "
       "drawing (a `TextComponent` has it at once)"}},
     {"gfx_text_size",
      Native<&GfxTextSize>,
-     {"spec, text, [align], [maxWidth], [maxHeight] → width, height", "the size the text takes"}},
+     {"font, text, [align], [maxWidth], [maxHeight] → width, height", "the size the text takes"}},
     {"gfx_use_non_retina_fonts",
      Native<&GfxUseNonRetinaFonts>,
      {"flag", "any value but nil or false sets the global font scaling to 0.5"}},
@@ -141,7 +141,7 @@ ScriptFunctionFamily TextScriptFunctions() {
       .about =
           "With `true_text = true` text is drawn through the glyph cache from TrueType and OpenType fonts; "
           "otherwise through bitmap fonts loaded with `gfx_load_font` (see [Adding a "
-          "font](../README.md#adding-a-font)). A font spec is a font name followed by a size: "
+          "font](../README.md#adding-a-font)). A font argument is a font name followed by a size: "
           "`\"common30\"`. An alignment is a text of words separated by spaces, commas or semicolons: "
           "`left`, `right`, `center`, `top`, `bottom`, `vcenter`, `block_left`, `block_right`, "
           "`block_center`, `block_top`, `block_bottom`, `block_vcenter`, `const_width`, `const_height`, "

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/font_spec.h"
+#include "text/sized_font.h"
 
 namespace brio {
 

@@ -97,17 +97,17 @@ TEST_F(TrueTextTest, TrueTextOffDoesNothing) {
   EXPECT_TRUE(Draw({"dejavu", 20, "x"}).empty());
 }
 
-TEST_F(TrueTextTest, FontSpecsSplitAtTheTrailingDigits) {
+TEST_F(TrueTextTest, SizedFontsSplitAtTheTrailingDigits) {
   struct Case {
-    const char* spec;
+    const char* sized;
     const char* name;
     float size;
   } cases[] = {
       {"georgia24", "georgia", 24}, {"common", "common", 10}, {"my font 18", "my font", 18}, {"", "", 10}};
   for (const Case& c : cases) {
-    FontSpec spec = ParseFontSpec(c.spec);
-    EXPECT_EQ(spec.name, c.name);
-    EXPECT_EQ(spec.size, c.size);
+    SizedFont sized = ParseSizedFont(c.sized);
+    EXPECT_EQ(sized.name, c.name);
+    EXPECT_EQ(sized.size, c.size);
   }
 }
 

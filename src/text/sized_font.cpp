@@ -1,5 +1,5 @@
-// Splitting font specs and file names at their trailing digits.
-#include "text/font_spec.h"
+// Splitting sized font names and font file names at their trailing digits.
+#include "text/sized_font.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -21,12 +21,12 @@ int TakeTrailingNumber(std::string& text) {
   return number;
 }
 
-FontSpec ParseFontSpec(std::string_view spec) {
-  size_t digits = TrailingDigitsStart(spec);
-  if (digits == spec.size()) return {std::string(spec), 10};
-  FontSpec parsed;
-  parsed.size = float(std::atof(std::string(spec.substr(digits)).c_str()));
-  std::string_view name = spec.substr(0, digits);
+SizedFont ParseSizedFont(std::string_view font) {
+  size_t digits = TrailingDigitsStart(font);
+  if (digits == font.size()) return {std::string(font), 10};
+  SizedFont parsed;
+  parsed.size = float(std::atof(std::string(font.substr(digits)).c_str()));
+  std::string_view name = font.substr(0, digits);
   while (!name.empty() && std::strchr(" \t\n\r", name.back())) name.remove_suffix(1);
   parsed.name = std::string(name);
   return parsed;

@@ -1,5 +1,5 @@
-// Font specs ("georgia24": a font name followed by a size) and the trailing-number rules that
-// font file names and specs share.
+// Sized font names ("georgia24": a font name followed by a size) and the trailing-number rules
+// that font file names and sized names share.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 namespace brio {
 
-struct FontSpec {
+struct SizedFont {
   std::string name;
   float size = 10;
 };
@@ -17,8 +17,8 @@ struct FontSpec {
 size_t TrailingDigitsStart(std::string_view text);
 // Removes the trailing decimal digits of `text` and gives their number; -1 when there are none.
 int TakeTrailingNumber(std::string& text);
-// "georgia24" → ("georgia", 24), trailing white space removed from the name; a spec without
+// "georgia24" → ("georgia", 24), trailing white space removed from the name; a name without
 // trailing digits keeps its text and the size 10.
-FontSpec ParseFontSpec(std::string_view spec);
+SizedFont ParseSizedFont(std::string_view font);
 
 }  // namespace brio
