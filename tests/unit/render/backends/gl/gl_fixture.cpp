@@ -19,19 +19,26 @@
 
 namespace brio::testing {
 
-#ifdef _WIN32
-
 void GLRenderFixture::SetUp() {
   saved_config = GetEngineConfig();
+#ifndef _WIN32
+  // Chosen when SDL's video starts, which is when the window is made.
+  video_driver_.emplace("SDL_VIDEODRIVER", "offscreen");
+#endif
   reports = std::make_unique<CapturedReports>();
   StartRenderer();
 }
 
 void GLRenderFixture::TearDown() {
   StopRenderer();
+#ifndef _WIN32
+  video_driver_.reset();
+#endif
   reports.reset();
   GetEngineConfig() = saved_config;
 }
+
+#ifdef _WIN32
 
 std::unique_ptr<RenderBackend> MakeTestBackend() {
   const char* renderer = std::getenv("BRIO_TEST_RENDERER");
@@ -42,25 +49,6 @@ std::unique_ptr<RenderBackend> MakeTestBackend() {
 std::unique_ptr<Platform> MakeTestWindowPlatform() { return std::make_unique<Win32Platform>(); }
 
 #else
-
-void GLRenderFixture::SetUp() {
-  saved_config = GetEngineConfig();
-  if (const char* driver = std::getenv("SDL_VIDEODRIVER")) saved_driver_ = driver;
-  // Chosen when SDL's video starts, which is when the window is made.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  reports = std::make_unique<CapturedReports>();
-  StartRenderer();
-}
-
-void GLRenderFixture::TearDown() {
-  StopRenderer();
-  if (saved_driver_)
-    setenv("SDL_VIDEODRIVER", saved_driver_->c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  reports.reset();
-  GetEngineConfig() = saved_config;
-}
 
 std::unique_ptr<RenderBackend> MakeTestBackend() { return std::make_unique<GLRenderBackend>(); }
 

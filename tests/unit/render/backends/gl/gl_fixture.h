@@ -18,6 +18,9 @@
 #include "render/renderer.h"
 #include "render/surface.h"
 #include "render/texture.h"
+#ifndef _WIN32
+#include "scoped_env.h"
+#endif
 #include "test_support.h"
 
 namespace brio::testing {
@@ -52,7 +55,9 @@ class GLRenderFixture : public ::testing::Test {
   EngineConfig saved_config;
 
  private:
-  std::optional<std::string> saved_driver_;
+#ifndef _WIN32
+  std::optional<ScopedEnv> video_driver_;  // the offscreen driver while the test runs
+#endif
   std::vector<std::unique_ptr<Texture>> textures_;
   int image_count_ = 0;
 };
