@@ -144,11 +144,19 @@ build_dependency() {
   steps=$(declare -f "build_$name" | md5sum | cut -c1-8)
   [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
   dir="$cache/src/$name-$version"
-  if [ ! -f "$dir/.unpacked" ] && ! fetch_source "$name" "$version" "$dir"; then
+  # A source the mirror did not serve was replaced once by a later release's checked tarball; the
+  # choice is kept beside the cache, so later runs neither ask the mirror nor read the indexes again.
+  local replacement="$cache/src/$name-$version.replaced-by" url sha
+  if [ ! -f "$dir/.unpacked" ] && [ -f "$replacement" ]; then
+    read -r version url sha < "$replacement"
+    [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
+    dir="$cache/src/$name-$version"
+    [ -f "$dir/.unpacked" ] || fetch_orig "$url" "$dir" "$sha" || return 1
+  elif [ ! -f "$dir/.unpacked" ] && ! fetch_source "$name" "$version" "$dir"; then
     [ "${2:-}" = --or-newer-release ] || return 1
-    local url sha
     read -r version url sha < <(newer_release_orig "$name") ||
       { log "no later Debian release serves the source of $name"; return 1; }
+    echo "$version $url $sha" > "$replacement"
     [ -f "$prefix/.built-$name-$version-$steps" ] && return 0
     dir="$cache/src/$name-$version"
     log "taking $name $version from a later release instead: $url"
