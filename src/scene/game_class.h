@@ -67,7 +67,8 @@ struct ParentTurn {
   float sin, cos;
 };
 
-class GameClass : public LuaClass {
+// Aligned to cache lines, so that the fields the passes read (below) fill whole lines.
+class alignas(64) GameClass : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
 
@@ -103,20 +104,31 @@ class GameClass : public LuaClass {
   // Stores the enabled state without the callbacks (what data restores).
   void StoreEnabled(bool enabled);
 
-  std::string id = "game_class";
-  bool enabled = true;  // written through SetEnabled or StoreEnabled only
-  bool dead = false;
-  HandlerBinding on_kill, on_destroy;
-  InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
-  float z_index = 0;
-  float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1, abs_z_index = 0;
-  WeakRef<GameClass> transform_parent;
-  CountdownTimer kill_timer, disable_timer, enable_timer;
-  std::vector<ScheduledCall> scheduled_calls;
-
+  // The fields every frame's passes read of each object come first, in four cache lines: the
+  // first with the script links holds the state the update checks, the second the absolute
+  // transform (what drawing reads), the third and fourth the animatable properties. A pass over
+  // many objects then reads few lines of each; the rest follows.
  private:
   std::shared_ptr<LifeToken> life_;
-  uint64_t next_call_serial_ = 1;
+
+ public:
+  bool enabled = true;  // written through SetEnabled or StoreEnabled only
+  bool dead = false;
+  CountdownTimer kill_timer, disable_timer;
+  float z_index = 0;
+  CountdownTimer enable_timer;
+  float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1, abs_z_index = 0;
+  WeakRef<GameClass> transform_parent;
+
+ private:
+  uint64_t next_call_serial_ = 1;  // here as it fits the second line
+
+ public:
+  InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
+  std::vector<ScheduledCall> scheduled_calls;
+
+  std::string id = "game_class";
+  HandlerBinding on_kill, on_destroy;
 };
 
 template <class T>
