@@ -34,13 +34,14 @@ class BitmapComponent : public RenderableComponent {
   // full alpha precision for an alpha-tested image.
   void LoadBitmapFromData(const std::string& name, bool dither);
 
-  // What drawing reads comes first, in the cache line after the base's.
+  // What drawing reads comes first: it ends the base's last cache line.
+  bool skip_drawing = false;
+  bool crop_enabled = false;
+
  private:
   ImageHandle image_;
 
  public:
-  bool skip_drawing = false;
-  bool crop_enabled = false;
   CropMargins crop;
   std::string bitmap_name;
 };

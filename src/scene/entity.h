@@ -94,10 +94,10 @@ class Entity : public GameClass {
   void WalkDown(VisitChild visit_child);
   // This entity's own part of the tree update; false when its children are not to be visited
   // (it is dead or disabled, or a script freed it, then `life` reads dead).
-  bool UpdateNode(float dt, const std::shared_ptr<LifeToken>& life);
-  void UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life);
-  void UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life);
-  void DeleteDeadComponents(const std::shared_ptr<LifeToken>& life);
+  bool UpdateNode(float dt, const LifeRef& life);
+  void UpdateSelf(float dt, const LifeRef& life);
+  void UpdateComponents(float dt, const LifeRef& life);
+  void DeleteDeadComponents(const LifeRef& life);
   // Unlinks the dead children and deletes them; false when a script freed this entity meanwhile.
   bool DeleteDeadChildren();
   void ApplyClipping();
@@ -106,11 +106,9 @@ class Entity : public GameClass {
   // The layer whose tree holds this entity: its own, or the first one found above it.
   Layer* TreeLayer() const;
 
-  // What the per-frame passes read of an entity comes first, as in GameClass: the layer and the
-  // flags fill the cache line after GameClass's, the tree links the next one (hence the bit
-  // fields); the rest follows.
-  WeakRef<Layer> layer_;
-
+  // What the per-frame passes read of an entity comes first, as in GameClass: the flags at the
+  // end of the cache line GameClass's fields end in (hence the bit fields), the layer and the
+  // tree links the next one, the parent (for drawing) the one after; the rest follows.
  public:
   float highlight = 0;
   bool follow_mouse = false;
@@ -121,9 +119,10 @@ class Entity : public GameClass {
 
  private:
   bool clipping_ : 1 = false;
-  WeakRef<Entity> parent_;
+  WeakRef<Layer> layer_;
   std::vector<Entity*> children_;
   std::vector<BaseComponent*> components_;
+  WeakRef<Entity> parent_;
   // IsTreeEnabled's kept answer and the TreeStateVersion it was found at.
   mutable bool tree_enabled_ = false;
   mutable uint64_t tree_enabled_version_ = 0;
