@@ -99,7 +99,7 @@ close_window() { wine "$tools/window_tool.exe" close "Brio Engine" "$1" > /dev/n
 type_keys() {  # product, keys file
   local title
   title="^$(printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g')\$"
-  "$root/tests/games/type_keys.sh" "$engine_pid" "$2" --name "$title"
+  "$root/tests/games/type_keys.sh" "$engine_pid" "$2" "$(log_of "$1")" --name "$title"
 }
 
 # Every game folder with expectations through each renderer: started, then closed through its
@@ -257,8 +257,10 @@ run_crashes() {
     local writable
     writable=$(writable_of "$product")
     dump="$writable/crash.dmp"
-    (cd "$game" && timeout 60 wine "$tools/crash_child_win32.exe" "$how" > "$game/stdout" 2> "$game/stderr") || true
-    for _ in $(seq 50); do
+    # Under Wine a dump takes long: dbghelp reads the process's memory through Wine's server (about
+    # 20 s on an idle machine, minutes on a loaded one).
+    (cd "$game" && timeout 300 wine "$tools/crash_child_win32.exe" "$how" > "$game/stdout" 2> "$game/stderr") || true
+    for _ in $(seq 300); do
       [ -f "$game/crashrep.txt" ] && break
       sleep 0.1
     done

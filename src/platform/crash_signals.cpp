@@ -204,11 +204,13 @@ bool WriteSystemCrashDump(int, const CrashSignal*) { return false; }
 void WriteCrashDebugOutput(const char* text) { SignalSafeWriter(STDERR_FILENO).Text(text); }
 
 int CreateCrashFile(const char* path) {
-  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_SYNC, 0644);
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
 }
 
 void CloseCrashFile(int fd) {
-  if (fd >= 0) close(fd);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 bool StartProgramAfterCrash(const char* path, char* const argv[]) {

@@ -56,7 +56,9 @@ bool WriteSystemCrashDump(int fd, const CrashSignal* signal);
 // The debugger's output after a crash (standard error on Linux).
 void WriteCrashDebugOutput(const char* text);
 
-// Creates `path` for writing anew (not following a link, written through to disk); -1 on failure.
+// Creates `path` for writing anew (not following a link); -1 on failure. Closing it flushes it to
+// the disk once: a dump is thousands of small writes, and writing each one through can take a
+// loaded machine a minute.
 int CreateCrashFile(const char* path);
 void CloseCrashFile(int fd);
 // Starts `path` with `argv` (argv[0] first, null-terminated) in a child process without a shell

@@ -56,7 +56,7 @@ elif [ "$mode" = keys ]; then
   read -r -t 30 display <&3 || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=":$display"
   start_engine x11
-  "$here/type_keys.sh" "$pid" keys.txt --pid "$pid"
+  "$here/type_keys.sh" "$pid" keys.txt "$log" --pid "$pid"
   for _ in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

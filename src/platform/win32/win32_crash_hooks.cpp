@@ -94,6 +94,9 @@ void InstallCrashSignalHandlers(CrashSignalHandler handler) {
   g_main_thread_id = GetCurrentThreadId();
   std::signal(SIGABRT, OnAbort);
   SetUnhandledExceptionFilter(OnUnhandledException);
+  // A dump needs the module list, not the modules' symbols: Wine's dbghelp would otherwise read
+  // the symbols of every loaded library, its own native ones too, before writing a dump.
+  SymSetOptions(SymGetOptions() | SYMOPT_DEFERRED_LOADS);
   PrepareThreadForCrashes("brio");
 }
 
@@ -160,12 +163,11 @@ void CurrentThreadName(char* name, size_t capacity) {
 
 int64_t WallClockSeconds() { return int64_t(std::time(nullptr)); }
 
-// Write access, not shared, always created anew, written through to the disk.
+// Write access, not shared, always created anew.
 int CreateCrashFile(const char* path) {
   wchar_t wide[MAX_PATH];
   if (!MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, MAX_PATH)) return -1;
-  HANDLE file = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  HANDLE file = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
   int fd = _open_osfhandle(intptr_t(file), _O_WRONLY | _O_BINARY);
   if (fd < 0) CloseHandle(file);
@@ -173,7 +175,9 @@ int CreateCrashFile(const char* path) {
 }
 
 void CloseCrashFile(int fd) {
-  if (fd >= 0) _close(fd);
+  if (fd < 0) return;
+  _commit(fd);  // FlushFileBuffers
+  _close(fd);
 }
 
 // The reporter's command line: "LOCAL" as it is, every other argument in double quotes (the
