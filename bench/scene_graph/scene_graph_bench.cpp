@@ -455,10 +455,12 @@ int main() {
   }
   MeasureImageByName();
   MeasureDeepChain(1000000, backend);
-  std::printf(
-      "Entity with one bitmap component: %.0f bytes each (C++ and script heap); create, attach,\n"
-      "kill and prune: %.2f us each (10000 in one frame, median of 5 frames)\n\n",
-      cost.bytes, cost.microseconds);
+  if (cost.bytes > 0) {  // measured in the scene of 10,000
+    std::printf(
+        "Entity with one bitmap component: %.0f bytes each (C++ and script heap); create, attach,\n"
+        "kill and prune: %.2f us each (10000 in one frame, median of 5 frames)\n\n",
+        cost.bytes, cost.microseconds);
+  }
   MeasureAnimations(backend);
   CloseAll(data);
   return 0;
