@@ -34,7 +34,7 @@ class BitmapComponent : public RenderableComponent {
   // full alpha precision for an alpha-tested image.
   void LoadBitmapFromData(const std::string& name, bool dither);
 
-  // What drawing reads comes first: it ends the base's last cache line.
+  // What drawing reads comes first, right after the renderable fields.
   bool skip_drawing = false;
   bool crop_enabled = false;
 

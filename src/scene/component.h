@@ -32,8 +32,8 @@ class BaseComponent : public GameClass {
 
   Entity* owner() const;
 
-  // Read by no per-frame pass; the owner first, so that the drawing subclasses' fields that
-  // follow end in a cache line of their own.
+  // Read by no per-frame pass; the flag last, where the drawing subclasses' first flags pack
+  // next to it.
  private:
   WeakRef<Entity> owner_;
 

@@ -106,9 +106,9 @@ class Entity : public GameClass {
   // The layer whose tree holds this entity: its own, or the first one found above it.
   Layer* TreeLayer() const;
 
-  // What the per-frame passes read of an entity comes first, as in GameClass: the flags at the
-  // end of the cache line GameClass's fields end in (hence the bit fields), the layer and the
-  // tree links the next one, the parent (for drawing) the one after; the rest follows.
+  // What the per-frame passes read of an entity comes first, as in GameClass: the flags packed
+  // together (hence the bit fields), the layer and the tree links, the parent (for drawing);
+  // the rest follows.
  public:
   float highlight = 0;
   bool follow_mouse = false;

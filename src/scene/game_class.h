@@ -93,7 +93,7 @@ struct ParentTurn {
   float sin, cos;
 };
 
-class alignas(64) GameClass : public LuaClass {
+class GameClass : public LuaClass {
  public:
   static const ScriptClassInfo kScriptClass;
 
@@ -129,12 +129,12 @@ class alignas(64) GameClass : public LuaClass {
   // Stores the enabled state without the callbacks (what data restores).
   void StoreEnabled(bool enabled);
 
-  // The fields the per-frame passes read of each object come first, in four cache lines (the
-  // class is aligned to them): the first, with the script links, holds what the update checks;
-  // the second the transform parent and the absolute transform (what drawing reads); the third
-  // and fourth the animatable properties with the rest of what the update reads. A pass over many
-  // objects then reads two or three lines of each: the update the first, third and fourth, the
-  // transforms the last three. What no pass reads follows.
+  // The fields the per-frame passes read of each object come first, grouped by pass: with the
+  // script links, what the update checks; then the transform parent and the absolute transform
+  // (what the transforms write and drawing reads); then the animatable properties with the rest
+  // of what the update reads. A pass over many objects then reads few cache lines of each; what
+  // no pass reads follows. (Aligning the class to cache lines read fewer lines still, but the
+  // passes ran slower with it.)
  private:
   LifeRef life_;
 
@@ -143,12 +143,11 @@ class alignas(64) GameClass : public LuaClass {
   bool dead = false;
   CountdownTimer kill_timer, disable_timer;
 
-  alignas(64) float z_index = 0;
+  float z_index = 0;
   float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1, abs_z_index = 0;
   WeakRef<GameClass> transform_parent;
 
-  alignas(64) InterpolatedFloat x;
-  InterpolatedFloat y, angle, scale_x{1}, scale_y{1}, alpha{1};
+  InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
   CountdownTimer enable_timer;
   std::vector<ScheduledCall> scheduled_calls;
 
