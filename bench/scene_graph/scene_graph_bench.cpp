@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -397,6 +399,23 @@ std::filesystem::path MakeBenchData() {
   return dir;
 }
 
+// The scene sizes of the pass table: SCENE_GRAPH_SIZES ("100000", "1000 10000") when set.
+std::vector<int> SizesToRun() {
+  const char* setting = std::getenv("SCENE_GRAPH_SIZES");
+  if (!setting) return {1000, 10000, 100000};
+  std::vector<int> sizes;
+  std::istringstream words(setting);
+  for (int n; words >> n;) sizes.push_back(n);
+  return sizes;
+}
+
+void CloseAll(const std::filesystem::path& data) {
+  DestroyTextureManager();
+  ShutdownStorage();
+  std::filesystem::remove_all(data);
+  DestroyRenderer();
+}
+
 }  // namespace
 }  // namespace brio
 
@@ -414,12 +433,14 @@ int main() {
   CreateTextureManager();
   GetTextureManager().CacheImage("bunny");
 
-  const std::vector<int> sizes = {1000, 10000, 100000};
+  const std::vector<int> sizes = SizesToRun();
+  const char* frames_setting = std::getenv("SCENE_GRAPH_FRAMES");
   std::vector<std::vector<PassCost>> runs;
   std::vector<double> immediate;
   EntityCost cost{};
   for (int entities : sizes) {
     int frames = entities >= 100000 ? 11 : entities >= 10000 ? 41 : 201;
+    if (frames_setting) frames = std::max(1, std::atoi(frames_setting));
     StartScriptState();
     Scene& scene = *BuildScene(entities, kBitmap);
     runs.push_back(MeasurePasses(scene, frames, backend));
@@ -428,17 +449,19 @@ int main() {
     CloseScriptState();
   }
   PrintPassTable(sizes, runs, immediate);
+  if (std::getenv("SCENE_GRAPH_PASSES_ONLY")) {
+    CloseAll(data);
+    return 0;
+  }
   MeasureImageByName();
   MeasureDeepChain(1000000, backend);
-  std::printf(
-      "Entity with one bitmap component: %.0f bytes each (C++ and script heap); create, attach,\n"
-      "kill and prune: %.2f us each (10000 in one frame, median of 5 frames)\n\n",
-      cost.bytes, cost.microseconds);
+  if (cost.bytes > 0) {  // measured in the scene of 10,000
+    std::printf(
+        "Entity with one bitmap component: %.0f bytes each (C++ and script heap); create, attach,\n"
+        "kill and prune: %.2f us each (10000 in one frame, median of 5 frames)\n\n",
+        cost.bytes, cost.microseconds);
+  }
   MeasureAnimations(backend);
-
-  DestroyTextureManager();
-  ShutdownStorage();
-  std::filesystem::remove_all(data);
-  DestroyRenderer();
+  CloseAll(data);
   return 0;
 }

@@ -30,17 +30,20 @@ class BitmapComponent : public RenderableComponent {
   // Bitmap components alive now, animated grids included.
   static int LiveCount();
 
-  bool skip_drawing = false;
-  std::string bitmap_name;
-  CropMargins crop;
-  bool crop_enabled = false;
-
   // SetBitmap with the loading options layout data may ask for: 16-bit dithering forced on, and
   // full alpha precision for an alpha-tested image.
   void LoadBitmapFromData(const std::string& name, bool dither);
 
+  // What drawing reads comes first, right after the renderable fields.
+  bool skip_drawing = false;
+  bool crop_enabled = false;
+
  private:
   ImageHandle image_;
+
+ public:
+  CropMargins crop;
+  std::string bitmap_name;
 };
 
 // The image's display scale; 0 counts as 1.

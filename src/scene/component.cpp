@@ -11,7 +11,7 @@ BaseComponent::BaseComponent() { id = "component"; }
 Entity* BaseComponent::owner() const { return owner_.get(); }
 
 void BaseComponent::Kill() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (on_kill.has_method) {
     CallLuaFunction(this, "on_kill");
     if (!IsAlive(life)) return;

@@ -32,11 +32,14 @@ class BaseComponent : public GameClass {
 
   Entity* owner() const;
 
-  bool exclude_from_area = false;
-  std::string relative_to;
-
+  // Read by no per-frame pass; the flag last, where the drawing subclasses' first flags pack
+  // next to it.
  private:
   WeakRef<Entity> owner_;
+
+ public:
+  std::string relative_to;
+  bool exclude_from_area = false;
 };
 
 }  // namespace brio

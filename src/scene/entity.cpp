@@ -44,7 +44,7 @@ PendingDeletions& Pending() {
 // next of its children to visit.
 struct TreeVisit {
   Entity* entity;
-  std::shared_ptr<LifeToken> life;
+  LifeRef life;
   size_t next_child;
 };
 
@@ -76,7 +76,7 @@ void Entity::SetLayer(Layer* layer) { layer_ = layer; }
 void Entity::ForgetLayer() { layer_ = WeakRef<Layer>(); }
 
 void Entity::Kill() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (on_kill.has_method) {
     CallLuaFunction(this, "on_kill");
     if (!IsAlive(life)) return;
@@ -244,7 +244,7 @@ void Entity::WalkDown(VisitChild visit_child) {
       continue;
     }
     Entity* child = visit.entity->children_[visit.next_child];
-    std::shared_ptr<LifeToken> child_life = child->life_token();
+    LifeRef child_life = child->life_token();
     WalkStep step = visit_child(*visit.entity, visit.next_child, *child, child_life);
     if (step == WalkStep::kRemoved) continue;
     ++visit.next_child;
@@ -253,14 +253,14 @@ void Entity::WalkDown(VisitChild visit_child) {
 }
 
 void Entity::UpdateTree(float dt) {
-  std::shared_ptr<LifeToken> life = life_token();  // a copy: a script may free this entity
+  LifeRef life = life_token();  // a copy: a script may free this entity
   if (!UpdateNode(dt, life)) return;
-  WalkDown([dt](Entity&, size_t, Entity& child, const std::shared_ptr<LifeToken>& child_life) {
+  WalkDown([dt](Entity&, size_t, Entity& child, const LifeRef& child_life) {
     return child.UpdateNode(dt, child_life) ? WalkStep::kDescend : WalkStep::kPassed;
   });
 }
 
-bool Entity::UpdateNode(float dt, const std::shared_ptr<LifeToken>& life) {
+bool Entity::UpdateNode(float dt, const LifeRef& life) {
   if (dead) return false;
   bool editor = InEditor();
   if (!editor) {
@@ -275,7 +275,7 @@ bool Entity::UpdateNode(float dt, const std::shared_ptr<LifeToken>& life) {
   return IsAlive(life);
 }
 
-void Entity::UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life) {
+void Entity::UpdateSelf(float dt, const LifeRef& life) {
   if (InEditor()) return;
   UpdateScheduledCalls(dt);
   if (!IsAlive(life)) return;
@@ -291,7 +291,7 @@ void Entity::UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life) {
   if (has_on_update) CallLuaFunction(this, "OnUpdate", double(dt));
 }
 
-void Entity::UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life) {
+void Entity::UpdateComponents(float dt, const LifeRef& life) {
   bool editor = InEditor();
   for (size_t i = 0; i < components_.size(); ++i) {
     BaseComponent* component = components_[i];
@@ -309,7 +309,7 @@ void Entity::UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life) 
   DeleteDeadComponents(life);
 }
 
-void Entity::DeleteDeadComponents(const std::shared_ptr<LifeToken>& life) {
+void Entity::DeleteDeadComponents(const LifeRef& life) {
   for (size_t i = 0; IsAlive(life) && i < components_.size();) {
     BaseComponent* component = components_[i];
     if (!component->dead) {
@@ -325,7 +325,7 @@ void Entity::DeleteDeadComponents(const std::shared_ptr<LifeToken>& life) {
 // A child killed meanwhile by a script is deleted when the walk reaches it.
 void Entity::PruneDeadEntities() {
   if (!DeleteDeadChildren()) return;
-  WalkDown([](Entity& parent, size_t place, Entity& child, const std::shared_ptr<LifeToken>&) {
+  WalkDown([](Entity& parent, size_t place, Entity& child, const LifeRef&) {
     if (child.dead) {
       parent.children_.erase(parent.children_.begin() + ptrdiff_t(place));
       DestroyObject(&child);
@@ -352,7 +352,7 @@ bool Entity::DeleteDeadChildren() {
   }
   children_.erase(kept, children_.end());
   NoteTreeStateChange();
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (const WeakRef<Entity>& child : doomed) {
     if (child && child->awaiting_prune_) DestroyObject(child.get());
   }
@@ -404,7 +404,7 @@ bool Entity::ComputeSubtreeTransforms() {
 }
 
 void Entity::PreRenderComponents() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = 0; IsAlive(life) && i < components_.size(); ++i) {
     BaseComponent* component = components_[i];
     if (component->enabled && !component->dead) component->PreRender();
@@ -412,7 +412,7 @@ void Entity::PreRenderComponents() {
 }
 
 void Entity::Render() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   ApplyClipping();
   for (size_t i = 0; i < components_.size(); ++i) {
     BaseComponent* component = components_[i];

@@ -76,12 +76,6 @@ class Entity : public GameClass {
   void Render();
   void PreRenderComponents();
 
-  float highlight = 0;
-  bool mouse_over = false;
-  bool has_on_update = false, has_on_render = false;
-  bool follow_mouse = false;
-  bool is_layer_root = false;  // owned by a layer as its root: it cannot move
-
   // The mouse handlers' bindings (index into kMouseHandlerNames): whether the entity's table
   // defines the handler, and the layer function its data names (null when none).
   bool HasMouseMethod(size_t index) const { return (mouse_methods_ >> index) & 1; }
@@ -100,10 +94,10 @@ class Entity : public GameClass {
   void WalkDown(VisitChild visit_child);
   // This entity's own part of the tree update; false when its children are not to be visited
   // (it is dead or disabled, or a script freed it, then `life` reads dead).
-  bool UpdateNode(float dt, const std::shared_ptr<LifeToken>& life);
-  void UpdateSelf(float dt, const std::shared_ptr<LifeToken>& life);
-  void UpdateComponents(float dt, const std::shared_ptr<LifeToken>& life);
-  void DeleteDeadComponents(const std::shared_ptr<LifeToken>& life);
+  bool UpdateNode(float dt, const LifeRef& life);
+  void UpdateSelf(float dt, const LifeRef& life);
+  void UpdateComponents(float dt, const LifeRef& life);
+  void DeleteDeadComponents(const LifeRef& life);
   // Unlinks the dead children and deletes them; false when a script freed this entity meanwhile.
   bool DeleteDeadChildren();
   void ApplyClipping();
@@ -112,22 +106,34 @@ class Entity : public GameClass {
   // The layer whose tree holds this entity: its own, or the first one found above it.
   Layer* TreeLayer() const;
 
+  // What the per-frame passes read of an entity comes first, as in GameClass: the flags packed
+  // together (hence the bit fields), the layer and the tree links, the parent (for drawing);
+  // the rest follows.
+ public:
+  float highlight = 0;
+  bool follow_mouse = false;
+  bool mouse_over : 1 = false;
+  bool has_on_update : 1 = false;
+  bool has_on_render : 1 = false;
+  bool is_layer_root : 1 = false;  // owned by a layer as its root: it cannot move
+
+ private:
+  bool clipping_ : 1 = false;
+  WeakRef<Layer> layer_;
+  std::vector<Entity*> children_;
+  std::vector<BaseComponent*> components_;
+  WeakRef<Entity> parent_;
+  // IsTreeEnabled's kept answer and the TreeStateVersion it was found at.
+  mutable bool tree_enabled_ = false;
+  mutable uint64_t tree_enabled_version_ = 0;
+  size_t render_slot_ = 0;       // its place in the layer's render list
+  bool awaiting_prune_ = false;  // unlinked by its parent's prune, deleted next unless moved
+  uint16_t mouse_methods_ = 0;   // bit i: the table defines kMouseHandlerNames[i]
+  WeakRef<CollidableComponent> hit_area_;
   ClipRect clip_rect_;
   float clip_center_x_ = 0, clip_center_y_ = 0;
   WeakRef<Entity> clip_reference_;
   float clip_saved_scale_x_ = 1, clip_saved_scale_y_ = 1;
-  bool clipping_ = false;
-  WeakRef<Entity> parent_;
-  std::vector<Entity*> children_;
-  std::vector<BaseComponent*> components_;
-  WeakRef<CollidableComponent> hit_area_;
-  WeakRef<Layer> layer_;
-  // IsTreeEnabled's kept answer and the TreeStateVersion it was found at.
-  mutable uint64_t tree_enabled_version_ = 0;
-  mutable bool tree_enabled_ = false;
-  bool awaiting_prune_ = false;  // unlinked by its parent's prune, deleted next unless moved
-  size_t render_slot_ = 0;       // its place in the layer's render list
-  uint16_t mouse_methods_ = 0;   // bit i: the table defines kMouseHandlerNames[i]
   // Held apart, as most entities name none: the names, and the ones the data gave.
   struct MouseLayerFunctions {
     std::array<std::string, kMouseHandlerNames.size()> names;

@@ -62,7 +62,7 @@ int EntityComponents(Entity& self, lua_State* L) {
 int EntityLayer(Entity& self, lua_State* L) { return PushObjectOrNothing(L, self.layer()); }
 
 int EntityPrepareComponents(Entity& self, lua_State*) {
-  std::shared_ptr<LifeToken> life = self.life_token();
+  LifeRef life = self.life_token();
   for (size_t i = 0; IsAlive(life) && i < self.components().size(); ++i) self.components()[i]->Prepare();
   return 0;
 }

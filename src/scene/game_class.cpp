@@ -18,7 +18,7 @@ constexpr ScriptCallSite kScheduledCallSite{"GameClass::UpdateScheduledCalls", r
 
 }  // namespace
 
-GameClass::GameClass() : life_(std::make_shared<LifeToken>(LifeToken{this})) {}
+GameClass::GameClass() : life_(this) {}
 
 GameClass::~GameClass() { Retire(); }
 
@@ -48,7 +48,7 @@ void GameClass::StoreEnabled(bool value) {
 
 void GameClass::UpdateTimers(float dt) {
   if (!kill_timer.active && !disable_timer.active && !enable_timer.active) return;
-  std::shared_ptr<LifeToken> life = life_;
+  LifeRef life = life_;
   if (kill_timer.active) {
     kill_timer.remaining -= dt;
     if (kill_timer.remaining <= 0) {
@@ -78,7 +78,7 @@ void GameClass::UpdateTimers(float dt) {
 // entries (its own too), appended new ones or killed and freed this object.
 void GameClass::UpdateScheduledCalls(float dt) {
   if (scheduled_calls.empty()) return;
-  std::shared_ptr<LifeToken> life = life_;
+  LifeRef life = life_;
   size_t i = 0;
   while (i < scheduled_calls.size()) {
     ScheduledCall& call = scheduled_calls[i];
@@ -158,7 +158,7 @@ void GameClass::ToLocalSpace(float px, float py, float* lx, float* ly) const {
 
 void DestroyObject(GameClass* object) {
   if (object->on_destroy.has_method) {
-    std::shared_ptr<LifeToken> life = object->life_token();
+    LifeRef life = object->life_token();
     CallLuaFunction(object, "on_destroy");
     if (!IsAlive(life)) return;  // its own callback had it freed already
   }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/interpolated_float.h"
@@ -19,6 +19,32 @@ class GameClass;
 // a reference held across a script callback can tell that the object has gone.
 struct LifeToken {
   GameClass* object;
+  size_t holders;
+};
+
+// A counted hold on a LifeToken, freed with its last holder. The count is a plain one: scene
+// objects live on the main thread only, and a locked increment (as a shared pointer's) per
+// object visited would make each pass over the scene wait for every object's memory in turn.
+class LifeRef {
+ public:
+  LifeRef() = default;
+  explicit LifeRef(GameClass* object) : token_(new LifeToken{object, 1}) {}
+  LifeRef(const LifeRef& other) : token_(other.token_) {
+    if (token_) ++token_->holders;
+  }
+  LifeRef(LifeRef&& other) noexcept : token_(std::exchange(other.token_, nullptr)) {}
+  LifeRef& operator=(LifeRef other) noexcept {
+    std::swap(token_, other.token_);
+    return *this;
+  }
+  ~LifeRef() {
+    if (token_ && --token_->holders == 0) delete token_;
+  }
+  LifeToken* operator->() const { return token_; }
+  explicit operator bool() const { return token_ != nullptr; }
+
+ private:
+  LifeToken* token_ = nullptr;
 };
 
 // A non-owning reference to a scene object that reads as null once the object is gone.
@@ -32,7 +58,7 @@ class WeakRef {
   explicit operator bool() const { return get() != nullptr; }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  LifeRef token_;
 };
 
 // The optional handler of an event: a method of the object's own table and/or a function of
@@ -95,7 +121,7 @@ class GameClass : public LuaClass {
   void SetEnabled(bool enabled);
 
   // The shared token of this object, for checks across script callbacks.
-  const std::shared_ptr<LifeToken>& life_token() const { return life_; }
+  const LifeRef& life_token() const { return life_; }
   // Ends the object's script life before its owner frees it: weak references read null and
   // the table's methods fail from here on. Destructors call it first.
   void Retire();
@@ -103,24 +129,37 @@ class GameClass : public LuaClass {
   // Stores the enabled state without the callbacks (what data restores).
   void StoreEnabled(bool enabled);
 
-  std::string id = "game_class";
+  // The fields the per-frame passes read of each object come first, grouped by pass: with the
+  // script links, what the update checks; then the transform parent and the absolute transform
+  // (what the transforms write and drawing reads); then the animatable properties with the rest
+  // of what the update reads. A pass over many objects then reads few cache lines of each; what
+  // no pass reads follows. (Aligning the class to cache lines read fewer lines still, but the
+  // passes ran slower with it.)
+ private:
+  LifeRef life_;
+
+ public:
   bool enabled = true;  // written through SetEnabled or StoreEnabled only
   bool dead = false;
-  HandlerBinding on_kill, on_destroy;
-  InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
+  CountdownTimer kill_timer, disable_timer;
+
   float z_index = 0;
   float abs_x = 0, abs_y = 0, abs_angle = 0, abs_scale_x = 1, abs_scale_y = 1, abs_alpha = 1, abs_z_index = 0;
   WeakRef<GameClass> transform_parent;
-  CountdownTimer kill_timer, disable_timer, enable_timer;
+
+  InterpolatedFloat x, y, angle, scale_x{1}, scale_y{1}, alpha{1};
+  CountdownTimer enable_timer;
   std::vector<ScheduledCall> scheduled_calls;
 
+  std::string id = "game_class";
+  HandlerBinding on_kill, on_destroy;
+
  private:
-  std::shared_ptr<LifeToken> life_;
   uint64_t next_call_serial_ = 1;
 };
 
 template <class T>
-WeakRef<T>::WeakRef(T* object) : token_(object ? object->life_token() : nullptr) {}
+WeakRef<T>::WeakRef(T* object) : token_(object ? object->life_token() : LifeRef()) {}
 
 // A count that moves on whenever an object's enabled state changes or an entity changes its tree
 // parent or is deleted: answers derived from them (whether an entity's whole branch is enabled)
@@ -132,7 +171,7 @@ inline uint64_t TreeStateVersion() { return detail::tree_state_version; }
 inline void NoteTreeStateChange() { ++detail::tree_state_version; }
 
 // True while the object behind the token has not retired.
-inline bool IsAlive(const std::shared_ptr<LifeToken>& token) { return token->object != nullptr; }
+inline bool IsAlive(const LifeRef& token) { return token->object != nullptr; }
 
 // Retires the object (after its on_destroy callback, when it defines one) and frees it: the
 // one way owners delete scene objects they own.

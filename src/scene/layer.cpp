@@ -72,7 +72,7 @@ Scene* Layer::scene() const { return scene_.get(); }
 void Layer::SetScene(Scene* scene) { scene_ = scene; }
 
 void Layer::Kill() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (on_kill.has_method) {
     CallLuaFunction(this, "on_kill");
     if (!IsAlive(life)) return;
@@ -133,7 +133,7 @@ void Layer::RemoveAllEntities() {
 }
 
 void Layer::UpdateLogic(float dt) {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (!in_editor) {
     UpdateScheduledCalls(dt);
     if (!IsAlive(life)) return;
@@ -173,7 +173,7 @@ void Layer::SortRenderList() {
 }
 
 void Layer::PreRenderEntities() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = 0; IsAlive(life) && i < render_list_.size(); ++i) {
     Entity* entity = render_list_[i];
     if (entity && entity->enabled && !entity->dead && entity->IsTreeEnabled()) entity->PreRenderComponents();
@@ -183,7 +183,7 @@ void Layer::PreRenderEntities() {
 void Layer::Render() {
   if (!HasRenderer()) return;
   Renderer& renderer = GetRenderer();
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (clipping) {
     renderer.Flush(kFlushAllLayers);
     Placement p = GetPlacement();
@@ -200,7 +200,7 @@ void Layer::Render() {
 }
 
 void Layer::RenderEntities() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = 0; i < render_list_.size(); ++i) {
     Entity* entity = render_list_[i];
     if (!IsEntityActive(entity)) continue;
@@ -216,7 +216,7 @@ bool Layer::SwitchToPrerendered() {
   Texture* target = CreateScreenTarget(true);
   if (!target) return false;
   Renderer& renderer = GetRenderer();
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (!renderer.BeginRenderToTexture(*target, 0)) {
     ReleaseScreenTarget(&target);
     return false;
@@ -265,7 +265,7 @@ void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
   float px = event.x + mouse.offset_x, py = event.y + mouse.offset_y;
   bool ignore_buttons = scene() && scene()->ignore_next_click;
   std::vector<const char*> handlers = ClickHandlers(event, ignore_buttons);
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = render_list_.size(); i-- > 0;) {
     if (i >= render_list_.size()) continue;
     CollidableComponent* area = ActiveHitArea(render_list_[i]);
@@ -284,7 +284,7 @@ void Layer::HandleClick(const SceneMouseEvent& event, bool* go_on) {
 
 void Layer::HandleMouseMove(float px, float py, bool* go_on, WeakRef<Entity>* under_cursor) {
   if (in_editor || input_locked || !has_hit_areas_) return;
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = render_list_.size(); i-- > 0;) {
     if (i >= render_list_.size()) continue;
     Entity* entity = render_list_[i];

@@ -70,7 +70,7 @@ int LayerRemoveAllEntities(Layer& self, lua_State*) {
 }
 
 int LayerRemoveEverything(Layer& self, lua_State*) {
-  std::shared_ptr<LifeToken> life = self.life_token();
+  LifeRef life = self.life_token();
   self.RemoveAllEntities();
   if (IsAlive(life)) self.ReleasePrerenderTarget();
   return 0;

@@ -11,7 +11,7 @@ void LuaComponent::Update(float dt) {
 void LuaComponent::Render() {
   BeginRenderState();
   if (has_on_render) {
-    std::shared_ptr<LifeToken> life = life_token();
+    LifeRef life = life_token();
     CallLuaFunction(this, "OnRender");
     if (!IsAlive(life)) return;  // the script freed it (its entity, say) while drawing
   }

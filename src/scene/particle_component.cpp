@@ -82,7 +82,7 @@ void ParticleComponent::Update(float dt) {
 
 bool ParticleComponent::ReportFinished() {
   finished_reported = true;
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   if (on_finished.has_method) {
     CallLuaFunction(this, "on_finished");
     if (!IsAlive(life)) return false;

@@ -49,10 +49,11 @@ class RenderableComponent : public BaseComponent {
   // the texture coordinates are the caller's.
   ImageQuad PlacedQuad() const;
 
-  float width = 0, height = 0;
-  float pivot_x = 0, pivot_y = 0;
+  // All read when drawing; the flags first, where they pack next to the base's last field.
   bool auto_pivot = false;
   bool mouse_highlight = false;
+  float width = 0, height = 0;
+  float pivot_x = 0, pivot_y = 0;
   float color[3] = {1, 1, 1};
   int blending = 1;
   int blend_src = kBlendFactorUnset, blend_dst = kBlendFactorUnset;

@@ -172,7 +172,7 @@ void Scene::Render() {
 }
 
 void Scene::RenderLayers() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = 0; IsAlive(life) && i < layers_.size(); ++i) {
     Layer* layer = layers_[i];
     if (layer->enabled && !layer->dead) layer->Render();
@@ -180,7 +180,7 @@ void Scene::RenderLayers() {
 }
 
 void Scene::PreRender() {
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   for (size_t i = 0; IsAlive(life) && i < layers_.size(); ++i) {
     Layer* layer = layers_[i];
     if (layer->enabled && !layer->dead) layer->PreRenderEntities();
@@ -197,7 +197,7 @@ bool Scene::SwitchToPrerendered() {
     ReleaseScreenTarget(&target);
     return false;
   }
-  std::shared_ptr<LifeToken> life = life_token();
+  LifeRef life = life_token();
   RenderLayers();
   renderer.EndRenderToTexture();
   if (!IsAlive(life)) {

@@ -70,6 +70,32 @@ TEST(GameClassTest, WithoutParentTheAbsoluteTransformIsTheLocalOne) {
 
 class GameClassScriptTest : public SceneTest {};
 
+// The token stays as long as any reference holds it (ASan tells a token freed too early or never),
+// and every copy, moved-to or assigned reference reads null once the object is gone.
+TEST(GameClassTest, WeakReferencesReadNullAfterTheObjectAndKeepTheTokenUntilTheLast) {
+  auto* entity = new Entity();
+  WeakRef<Entity> first(entity);
+  WeakRef<Entity> copy = first;
+  WeakRef<Entity> moved = std::move(copy);
+  WeakRef<Entity> assigned;
+  assigned = moved;
+  WeakRef<Entity>& same = assigned;
+  assigned = same;  // assigned to itself, it keeps its hold
+  WeakRef<Entity> empty(nullptr);
+  LifeRef held = entity->life_token();
+  EXPECT_EQ(first.get(), entity);
+  EXPECT_EQ(moved.get(), entity);
+  EXPECT_EQ(assigned.get(), entity);
+  EXPECT_FALSE(empty);
+  delete entity;
+  for (const WeakRef<Entity>* ref : {&first, &moved, &assigned}) EXPECT_EQ(ref->get(), nullptr);
+  EXPECT_FALSE(IsAlive(held));
+  WeakRef<Entity> after = first;  // a reference to a deleted object copies like any other
+  EXPECT_FALSE(after);
+  first = WeakRef<Entity>();
+  moved = empty;
+}
+
 TEST_F(GameClassScriptTest, AnimatableSettersTakeNumbersStringsAndNothingElse) {
   RunLua(R"(
     e = NewCppEntity()
