@@ -19,38 +19,32 @@ void KeyTrack::Insert(int time, const float values[3]) {
   std::copy(values, values + 3, keys_[at].values);
 }
 
-// The first `count` values at `time`: a key's own values, or those interpolated between its
-// neighbours.
-void KeyTrack::EvaluateInto(int time, float* out, int count) const {
-  const TrackKey* key = nullptr;
+// Where `time` falls: on a key's own values (`next` null), or `f` of the way from `key` to `next`.
+// Before the first key and after the last the track holds that key's values.
+KeyTrack::Position KeyTrack::Locate(int time) const {
+  const TrackKey* first = keys_.data();
+  const TrackKey* last = first + keys_.size() - 1;
+  if (time <= first->time || first == last) return {first, nullptr, 0};
+  if (time >= last->time) return {last, nullptr, 0};
+  // The first key not before `time` lies after the first and at the latest on the last.
+  const TrackKey* key =
+      std::lower_bound(first + 1, last, time, [](const TrackKey& k, int t) { return k.time < t; });
+  if (key->time == time) return {key, nullptr, 0};
+  const TrackKey* before = key - 1;
+  // Subtracted in 64 bits, so that times far apart cannot overflow.
+  float f = float(int64_t(time) - before->time) / float(int64_t(key->time) - before->time);
+  return {before, key, f};
+}
+
+void KeyTrack::Evaluate(int time, float out[3]) const {
   if (keys_.empty()) {
-    std::fill(out, out + count, 0.0f);
+    std::fill(out, out + 3, 0.0f);
     return;
   }
-  if (time <= keys_.front().time || keys_.size() == 1) {
-    key = &keys_.front();
-  } else if (time >= keys_.back().time) {
-    key = &keys_.back();
-  } else {
-    size_t at = LowerBound(time);
-    key = &keys_[at];
-    if (key->time != time) {
-      const TrackKey& before = keys_[at - 1];
-      // Subtracted in 64 bits, so that times far apart cannot overflow.
-      float f = float(int64_t(time) - before.time) / float(int64_t(key->time) - before.time);
-      for (int i = 0; i < count; ++i) out[i] = before.values[i] + (key->values[i] - before.values[i]) * f;
-      return;
-    }
-  }
-  std::copy(key->values, key->values + count, out);
+  Position at = Locate(time);
+  for (int i = 0; i < 3; ++i) out[i] = at.Value(i);
 }
 
-void KeyTrack::Evaluate(int time, float out[3]) const { EvaluateInto(time, out, 3); }
-
-float KeyTrack::EvaluateFirst(int time) const {
-  float value;
-  EvaluateInto(time, &value, 1);
-  return value;
-}
+float KeyTrack::EvaluateFirst(int time) const { return keys_.empty() ? 0.0f : Locate(time).Value(0); }
 
 }  // namespace brio

@@ -29,9 +29,19 @@ class KeyTrack {
   void Clear() { keys_.clear(); }
 
  private:
+  // Where a time falls on the track: a key, or `f` of the way from `key` to `next`.
+  struct Position {
+    const TrackKey* key;
+    const TrackKey* next;
+    float f;
+    float Value(int i) const {
+      return next ? key->values[i] + (next->values[i] - key->values[i]) * f : key->values[i];
+    }
+  };
+
   // The index of the first key whose time is not before `time`.
   size_t LowerBound(int time) const;
-  void EvaluateInto(int time, float* out, int count) const;
+  Position Locate(int time) const;  // the track has keys
 
   std::vector<TrackKey> keys_;
 };

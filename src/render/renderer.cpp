@@ -201,38 +201,42 @@ void Renderer::DrawImage(const Texture* texture, const float* tint, const ImageQ
   }
   float left = -pivot_x * scale_x, right = (quad.width - pivot_x) * scale_x;
   float top = -pivot_y * scale_y, bottom = (quad.height - pivot_y) * scale_y;
-  float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
-  // Most sprites are upright: they skip the sine and cosine and the rotation's products.
-  float angle = quad.angle * 0.017453292f;
-  if (angle != 0) {
-    float cosine = std::cos(angle), sine = std::sin(angle);
-    for (int i = 0; i < 4; ++i) {
-      float dx = xs[i], dy = ys[i];
-      xs[i] = dx * cosine - dy * sine;
-      ys[i] = dx * sine + dy * cosine;
-    }
-  }
-  for (int i = 0; i < 4; ++i) {
-    xs[i] += quad.x;
-    ys[i] += quad.y;
-  }
-  if (geometry_.aspect_correction && !render_to_texture_) {
-    for (int i = 0; i < 4; ++i) {
-      xs[i] = xs[i] * geometry_.scale_x + geometry_.offset_x;
-      ys[i] = ys[i] * geometry_.scale_y + geometry_.offset_y;
-    }
-  }
-  const float z = quad.z;
   const uint32_t colour = PackColour(tint, alpha);
   const int64_t area = TruncateArea(quad.width * quad.height * scale_x * scale_y);
   bool clamp = InClampRange(u_left) && InClampRange(u_right) && InClampRange(v_top) && InClampRange(v_bottom);
   const int address_mode = clamp ? kAddressClamp : kAddressWrap;
+  const float z = quad.z;
+  const bool corrected = geometry_.aspect_correction && !render_to_texture_;
   // Written straight into the batch: the quad is not built and then copied.
   Vertex* target = ReserveQuad(texture, address_mode);
-  target[0] = Vertex{xs[0], ys[0], z, colour, u_left, v_top};
-  target[1] = Vertex{xs[1], ys[1], z, colour, u_right, v_top};
-  target[2] = Vertex{xs[2], ys[2], z, colour, u_right, v_bottom};
-  target[3] = Vertex{xs[3], ys[3], z, colour, u_left, v_bottom};
+  float angle = quad.angle * 0.017453292f;
+  if (angle == 0) {
+    // Most sprites are upright: two columns and two rows, no sine, cosine or rotation products.
+    float x0 = left + quad.x, x1 = right + quad.x, y0 = top + quad.y, y1 = bottom + quad.y;
+    if (corrected) {
+      x0 = x0 * geometry_.scale_x + geometry_.offset_x;
+      x1 = x1 * geometry_.scale_x + geometry_.offset_x;
+      y0 = y0 * geometry_.scale_y + geometry_.offset_y;
+      y1 = y1 * geometry_.scale_y + geometry_.offset_y;
+    }
+    target[0] = Vertex{x0, y0, z, colour, u_left, v_top};
+    target[1] = Vertex{x1, y0, z, colour, u_right, v_top};
+    target[2] = Vertex{x1, y1, z, colour, u_right, v_bottom};
+    target[3] = Vertex{x0, y1, z, colour, u_left, v_bottom};
+  } else {
+    float xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
+    const float us[4] = {u_left, u_right, u_right, u_left}, vs[4] = {v_top, v_top, v_bottom, v_bottom};
+    float cosine = std::cos(angle), sine = std::sin(angle);
+    for (int i = 0; i < 4; ++i) {
+      float x = xs[i] * cosine - ys[i] * sine + quad.x;
+      float y = xs[i] * sine + ys[i] * cosine + quad.y;
+      if (corrected) {
+        x = x * geometry_.scale_x + geometry_.offset_x;
+        y = y * geometry_.scale_y + geometry_.offset_y;
+      }
+      target[i] = Vertex{x, y, z, colour, us[i], vs[i]};
+    }
+  }
   CommitQuad(texture, address_mode);
   statistics_.drawn_pixel_area = AddArea(statistics_.drawn_pixel_area, area);
 }
