@@ -298,10 +298,11 @@ build_libvorbis() {
   autotools_configure "$1" --disable-docs --disable-examples --disable-oggtest
   make -j "$jobs" install
 }
-# Only the library and its headers: Debian's source lacks parts of the documentation.
+# Only the library and its headers are built and installed: Debian's source lacks parts of the
+# documentation (its format document is never built either: only lib/ and include/ are made).
 build_libtheora() {
   autotools_configure "$1" --disable-examples --disable-oggtest --disable-vorbistest --disable-sdltest \
-    --disable-spec --disable-encode --disable-doc
+    --disable-encode --disable-doc
   make -j "$jobs" -C lib install
   make -C include install
   make install-pkgconfigDATA
