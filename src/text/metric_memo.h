@@ -10,6 +10,14 @@
 
 namespace brio {
 
+// The value of `key` in `map`, given by `compute()` (and kept) the first time it is asked for.
+template <typename Map, typename Compute>
+float MemoizedIn(Map& map, typename Map::key_type key, Compute compute) {
+  auto [found, added] = map.try_emplace(key, 0.0f);
+  if (added) found->second = compute();
+  return found->second;
+}
+
 class MetricMemo {
  public:
   // Keys below `flat_size` index the table (made on first use); the others go to the map.
@@ -24,9 +32,7 @@ class MetricMemo {
       if (std::isnan(value)) value = compute();
       return value;
     }
-    auto [found, added] = others_.try_emplace(key, 0.0f);
-    if (added) found->second = compute();
-    return found->second;
+    return MemoizedIn(others_, key, compute);
   }
 
   void Clear() {
@@ -51,11 +57,7 @@ class KerningMemo {
   template <typename Compute>
   float Get(char16_t left, char16_t right, Compute compute) {
     uint32_t pair = uint32_t(left) << 16 | right;
-    if (left >= kFlatSide || right >= kFlatSide) {
-      auto [found, added] = values_.try_emplace(pair, 0.0f);
-      if (added) found->second = compute();
-      return found->second;
-    }
+    if (left >= kFlatSide || right >= kFlatSide) return MemoizedIn(values_, pair, compute);
     if (asked_.empty()) {
       asked_.assign(kWords, 0);
       kerned_.assign(kWords, 0);
